@@ -1,0 +1,37 @@
+// A span of a virtual drive: one extent on the drives of one array. The element Span and its
+// data interface SpanData.
+#ifndef SPAN_H
+#define SPAN_H
+
+#include <cstdint>
+
+#include "RaidManager/RaidElement.h"
+
+class SpanData : public RaidElementData {
+public:
+    SpanData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
+    ~SpanData() override;
+
+    // First block of the span's extent on each drive; 0, or -1 with `block` untouched.
+    virtual int getStartBlock(uint64_t* block) = 0;
+    // Length of the span's extent on each drive, in blocks; 0, or -1 with `count` untouched.
+    virtual int getBlockCount(uint64_t* count) = 0;
+};
+
+class Span : public RaidElement {
+public:
+    Span(SpanData* data, Controller* controller);
+    string toString() override;
+    ~Span() override;
+
+    // The creator registered under ELEMENT_TYPE_SPAN; null without a data object.
+    static RaidElement* create(RaidElementData* data, Controller* controller);
+
+    int getStartBlock(uint64_t* block) { return spanData->getStartBlock(block); }
+    int getBlockCount(uint64_t* count) { return spanData->getBlockCount(count); }
+
+protected:
+    SpanData* spanData;  // the element's data object, seen as its interface
+};
+
+#endif
