@@ -1,0 +1,31 @@
+// The virtual-drive information ("-LDInfo -Lx|-L0,1,2|-Lall"): for each virtual drive selected,
+// a title, the drive's information block and the hot spares dedicated to its arrays.
+#ifndef LDINFOCP_H
+#define LDINFOCP_H
+
+#include <cstdint>
+
+#include "CpMgmt/CommandProcessor.h"
+
+class VirtualDisk;
+
+class LdInfoCp : public CommandProcessor {
+public:
+    static CommandProcessor* create(unsigned short kind);
+    static ArrayList<unsigned short>* commandIds();
+
+    LdInfoCp() {}
+    // The drives in the request's order (every drive by target id with -Lall); an id that is
+    // not configured is reported and the walk goes on. The result is that of the last id: 0
+    // when it was shown, -1 when it does not exist; 0 without virtual drives; -1 without model,
+    // VD count or VD list; a failed spare lookup ends the walk with its status.
+    int process(CpController* cpController, ParsedObject* request) override;
+    ~LdInfoCp() override {}
+
+private:
+    // The title, the block and the dedicated spares of one drive: 0, or the failing status.
+    static int showVd(VirtualDisk* vd, uint8_t targetId);
+    static int showDedicatedSpares(VirtualDisk* vd);
+};
+
+#endif
