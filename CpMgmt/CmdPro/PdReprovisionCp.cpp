@@ -1,0 +1,104 @@
+#include "CpMgmt/CmdPro/PdReprovisionCp.h"
+
+#include <cstdint>
+
+#include "CpMgmt/CmdPro/AdpCpSteps.h"
+#include "CpMgmt/CmdPro/PdProgressSteps.h"
+#include "CpMgmt/CpFactoryRegistry.h"
+#include "CpMgmt/EnclosureIdText.h"
+#include "Parser/PdParsedObjects.h"
+#include "Parser/TokenIds.h"
+#include "RaidManager/Adapter.h"
+#include "RaidManager/PhysicalDevice.h"
+#include "RaidManager/RaidManager.h"
+
+namespace {
+
+// How a drive can be erased at once.
+enum class InstantErase {
+    NOT_ALLOWED,
+    REPROVISION,      // the firmware marks the drive as reprovisionable
+    UNLOCK_FOREIGN,   // locked by a foreign key, on an adapter with encryption enabled
+};
+
+// A flag the firmware does not answer counts as not set.
+InstantErase eraseKindOf(Adapter* adapter, PhysicalDevice* pd)
+{
+    uint8_t reprovisionable = 0;
+    pd->getFlag362Bit1(&reprovisionable);
+    if (reprovisionable == 1)
+        return InstantErase::REPROVISION;
+    uint8_t foreignLocked = 0;
+    uint8_t encryption = 0;
+    uint8_t locked = 0;
+    pd->isForeignLocked(&foreignLocked);
+    adapter->isEncryptionEnabled(&encryption);
+    pd->isLocked(&locked);
+    return foreignLocked == 1 && encryption == 1 && locked == 1 ? InstantErase::UNLOCK_FOREIGN
+                                                                : InstantErase::NOT_ALLOWED;
+}
+
+// One drive: 0 to go on with the next, -1 to end the command.
+int eraseDrive(int adapterNumber, Adapter* adapter, const DriveInRequest& drive, bool force)
+{
+    const char* enclosure = formatEnclosureId(drive.enclosureId);
+    const InstantErase kind = eraseKindOf(adapter, drive.pd);
+    if (kind == InstantErase::NOT_ALLOWED) {
+        printMessage(MSG_INSTANT_ERASE_NOT_ALLOWED, adapterNumber, enclosure, drive.slot);
+        return 0;
+    }
+    if (!force) {
+        printMessage(MSG_FORCE_REQUIRED);
+        return -1;
+    }
+    const int status = kind == InstantErase::REPROVISION ? drive.pd->startReprovision()
+                                                         : drive.pd->reprovisionLockedDrive();
+    if (status != 0) {
+        printMessage(MSG_INSTANT_ERASE_FAILED, adapterNumber, enclosure, drive.slot);
+        return -1;
+    }
+    printMessage(MSG_INSTANT_ERASE_DONE, adapterNumber, enclosure, drive.slot);
+    return 0;
+}
+
+}  // namespace
+
+CommandProcessor* PdReprovisionCp::create(unsigned short kind) { return createCommandProcessor<PdReprovisionCp>(kind); }
+
+ArrayList<unsigned short>* PdReprovisionCp::commandIds()
+{
+    static const unsigned short ids[] = {TOKEN_PDINSTANTSECUREERASE, TOKEN_PDREPROVISION};
+    return makeCommandIdList(ids, 2);
+}
+
+int PdReprovisionCp::process(CpController* cpController, ParsedObject* request)
+{
+    const uint8_t adapterNumber = request != nullptr ? request->getAdapterNumber() : adapterNumberOf(cpController);
+    PdReprovisionParsedObject* own =
+        requestAs<PdReprovisionParsedObject>(request, adapterNumber, "PdReprovisionParsedObject *");
+    if (own == nullptr)
+        return -1;
+    if (own->getCommandToken() == TOKEN_PDREPROVISION) {
+        printMessage(MSG_REPROVISION_DEPRECATED);
+        return -1;
+    }
+    RaidManager* manager = nullptr;
+    Adapter* adapter = takeModelAdapter(cpController, adapterNumber, &manager);
+    if (adapter == nullptr)
+        return -1;
+    for (const DriveAddress& address : driveAddressesOf(own->getDriveList())) {
+        DriveInRequest drive;
+        int status = findRequestedDrive(cpController, manager, address, &drive);
+        if (status == 0)
+            status = eraseDrive(adapterNumber, adapter, drive, own->force == 1);
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
+
+namespace {
+
+const CpRegistration<PdReprovisionCp> registration;
+
+}  // namespace
