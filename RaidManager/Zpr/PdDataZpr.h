@@ -22,95 +22,95 @@ public:
     ~PdDataZpr() override;
     string toString() override;
 
-    int getEnclosureIndex(uint8_t* index) override;
-    int getEnclosureDeviceId(uint16_t* deviceId) override;
-    int getSlotNumber(uint8_t* slot) override;
-    int getSequenceNumber(uint16_t* sequence) override;
-    int getDeviceId(uint16_t* deviceId) override;
-    int getDeviceRef(uint32_t* reference) override;
-    int isWidePortCapable() override;
-    int getMediaErrorCount(uint32_t* count) override;
-    int getOtherErrorCount(uint32_t* count) override;
-    int getPredictiveFailureCount(uint32_t* count) override;
-    int getLastPredictiveFailureSeq(uint32_t* sequence) override;
-    int getRawSize(uint64_t* sectors) override;
-    int getNonCoercedSize(uint64_t* sectors) override;
-    int getCoercedSize(uint64_t* sectors) override;
-    int getFirmwareState(uint16_t* state) override;
-    int getSasAddresses(const uint8_t** addresses) override;
-    int getInquiryData(const uint8_t** inquiry) override;
-    int getScsiDeviceType(uint8_t* type) override;
-    int isInfoUnavailable(uint8_t* unavailable) override;
-    int getInterfaceType(uint8_t* type) override;
-    int getMediaType(uint8_t* type) override;
-    int getLogicalSectorSize(uint16_t* bytes) override;
-    int getPhysicalSectorSizeExponent(uint16_t* exponent) override;
-    int getDeviceSpeed(uint8_t* speed) override;
-    int getLinkSpeed(uint8_t* speed) override;
-    int getNotCertifiedFlag(uint8_t* flag) override;
-    int getUnsupportedFlag(uint8_t* flag) override;
-    int isUnconfiguredGoodDisk(uint8_t* answer) override;
-    int isForeign(uint8_t* answer) override;
-    int setForeignState(uint16_t state) override;
-    int getForeignState(uint16_t* state) override;
-    int isOutdated() override;
-    int isForeignConfig() override;
-    int markOutdated() override;
-    int isCommissionedSpare() override;
-    int isEmergencySpare() override;
-    int getFlag361Bit6(uint8_t* flag) override;
-    int getFlag361Bit7(uint8_t* flag) override;
-    int getFlag362Bit1(uint8_t* flag) override;
-    int getFlag362Bit2(uint8_t* flag) override;
-    int getPowerState(uint16_t* state) override;
-    int isFdeCapable(uint16_t* answer) override;
-    int isSecured(uint16_t* answer) override;
-    int isForeignLocked(uint8_t* answer) override;
-    int isLocked(uint8_t* answer) override;
-    int hasSasSataBridge(uint8_t* answer) override;
-    int needsEkmAttention(uint8_t* answer) override;
-    int isPiEligible(uint16_t* answer) override;
-    int getPiType(uint16_t* type) override;
-    int getTemperature(uint8_t* celsius) override;
-    int getWidePortCapable(uint8_t* answer) override;
-    int canSuspendRebuild(uint8_t* answer) override;
-    int canResumeRebuild(uint8_t* answer) override;
-    int canSuspendCopyback(uint8_t* answer) override;
-    int canResumeCopyback(uint8_t* answer) override;
-    int unsupportedOperation35() override;
+    [[nodiscard]] int getEnclosureIndex(uint8_t* index) override;
+    [[nodiscard]] int getEnclosureDeviceId(uint16_t* deviceId) override;
+    [[nodiscard]] int getSlotNumber(uint8_t* slot) override;
+    [[nodiscard]] int getSequenceNumber(uint16_t* sequence) override;
+    [[nodiscard]] int getDeviceId(uint16_t* deviceId) override;
+    [[nodiscard]] int getDeviceRef(uint32_t* reference) override;
+    [[nodiscard]] int isWidePortCapable() override;
+    [[nodiscard]] int getMediaErrorCount(uint32_t* count) override;
+    [[nodiscard]] int getOtherErrorCount(uint32_t* count) override;
+    [[nodiscard]] int getPredictiveFailureCount(uint32_t* count) override;
+    [[nodiscard]] int getLastPredictiveFailureSeq(uint32_t* sequence) override;
+    [[nodiscard]] int getRawSize(uint64_t* sectors) override;
+    [[nodiscard]] int getNonCoercedSize(uint64_t* sectors) override;
+    [[nodiscard]] int getCoercedSize(uint64_t* sectors) override;
+    [[nodiscard]] int getFirmwareState(uint16_t* state) override;
+    [[nodiscard]] int getSasAddresses(const uint8_t** addresses) override;
+    [[nodiscard]] int getInquiryData(const uint8_t** inquiry) override;
+    [[nodiscard]] int getScsiDeviceType(uint8_t* type) override;
+    [[nodiscard]] int isInfoUnavailable(uint8_t* unavailable) override;
+    [[nodiscard]] int getInterfaceType(uint8_t* type) override;
+    [[nodiscard]] int getMediaType(uint8_t* type) override;
+    [[nodiscard]] int getLogicalSectorSize(uint16_t* bytes) override;
+    [[nodiscard]] int getPhysicalSectorSizeExponent(uint16_t* exponent) override;
+    [[nodiscard]] int getDeviceSpeed(uint8_t* speed) override;
+    [[nodiscard]] int getLinkSpeed(uint8_t* speed) override;
+    [[nodiscard]] int getNotCertifiedFlag(uint8_t* flag) override;
+    [[nodiscard]] int getUnsupportedFlag(uint8_t* flag) override;
+    [[nodiscard]] int isUnconfiguredGoodDisk(uint8_t* answer) override;
+    [[nodiscard]] int isForeign(uint8_t* answer) override;
+    [[nodiscard]] int setForeignState(uint16_t state) override;
+    [[nodiscard]] int getForeignState(uint16_t* state) override;
+    [[nodiscard]] int isOutdated() override;
+    [[nodiscard]] int isForeignConfig() override;
+    [[nodiscard]] int markOutdated() override;
+    [[nodiscard]] int isCommissionedSpare() override;
+    [[nodiscard]] int isEmergencySpare() override;
+    [[nodiscard]] int getFlag361Bit6(uint8_t* flag) override;
+    [[nodiscard]] int getFlag361Bit7(uint8_t* flag) override;
+    [[nodiscard]] int getFlag362Bit1(uint8_t* flag) override;
+    [[nodiscard]] int getFlag362Bit2(uint8_t* flag) override;
+    [[nodiscard]] int getPowerState(uint16_t* state) override;
+    [[nodiscard]] int isFdeCapable(uint16_t* answer) override;
+    [[nodiscard]] int isSecured(uint16_t* answer) override;
+    [[nodiscard]] int isForeignLocked(uint8_t* answer) override;
+    [[nodiscard]] int isLocked(uint8_t* answer) override;
+    [[nodiscard]] int hasSasSataBridge(uint8_t* answer) override;
+    [[nodiscard]] int needsEkmAttention(uint8_t* answer) override;
+    [[nodiscard]] int isPiEligible(uint16_t* answer) override;
+    [[nodiscard]] int getPiType(uint16_t* type) override;
+    [[nodiscard]] int getTemperature(uint8_t* celsius) override;
+    [[nodiscard]] int getWidePortCapable(uint8_t* answer) override;
+    [[nodiscard]] int canSuspendRebuild(uint8_t* answer) override;
+    [[nodiscard]] int canResumeRebuild(uint8_t* answer) override;
+    [[nodiscard]] int canSuspendCopyback(uint8_t* answer) override;
+    [[nodiscard]] int canResumeCopyback(uint8_t* answer) override;
+    [[nodiscard]] int unsupportedOperation35() override;
     string formatStateDetails() override;
     string formatSecurityDetails() override;
 
     // The world-wide name into `out` (WWN_TEXT_SIZE bytes): for a SAS drive the last SCSI name
     // string of its device identification, for a SATA drive its 8-byte name in 16 lowercase
     // hex digits, else empty. 0, or -1 (empty text) without the drive information.
-    int formatWwn(char* out);
+    [[nodiscard]] int formatWwn(char* out);
     // Where the drive sits in the configuration, counted from 0: 0 when found, 255 when not,
     // or the low 8 bits of a failed model query.
-    int findDrivePosition(uint8_t* group, uint8_t* span, uint8_t* arm);
+    [[nodiscard]] int findDrivePosition(uint8_t* group, uint8_t* span, uint8_t* arm);
 
     // Where the drive sits and what only the drive itself can tell.
-    int isBehindEnclosure() override;
-    int getEnclosurePosition(uint8_t* position) override;
-    int getConnectorNumber(uint8_t* connector) override;
-    int getConnectorName(string** name) override;
-    int getConnectorLocation(uint8_t* location) override;
-    int getEnclosureSlotCount(uint16_t* slots) override;
-    int hasNoEnclosureProperty() override;
-    int getPartnerDevice(PhysicalDevice** partner) override;
-    int getAtaIdentifyData(uint8_t* identify) override;
-    int getFruCru(uint8_t* found, uint8_t* text) override;
-    int getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
+    [[nodiscard]] int isBehindEnclosure() override;
+    [[nodiscard]] int getEnclosurePosition(uint8_t* position) override;
+    [[nodiscard]] int getConnectorNumber(uint8_t* connector) override;
+    [[nodiscard]] int getConnectorName(string** name) override;
+    [[nodiscard]] int getConnectorLocation(uint8_t* location) override;
+    [[nodiscard]] int getEnclosureSlotCount(uint16_t* slots) override;
+    [[nodiscard]] int hasNoEnclosureProperty() override;
+    [[nodiscard]] int getPartnerDevice(PhysicalDevice** partner) override;
+    [[nodiscard]] int getAtaIdentifyData(uint8_t* identify) override;
+    [[nodiscard]] int getFruCru(uint8_t* found, uint8_t* text) override;
+    [[nodiscard]] int getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
                               uint8_t* esmSerial, uint8_t* zoningMode) override;
     // The controller's adapter element: 0, or -1 (null written) without a manager or adapter.
-    int getAdapterElement(Adapter** adapter);
+    [[nodiscard]] int getAdapterElement(Adapter** adapter);
     // Serial number, model number and firmware revision of a SATA drive's identify data, 68
     // characters into `text` (room for 68); the identify read's status.
-    int getAtaIdentifyText(char* text, uint8_t* length);
+    [[nodiscard]] int getAtaIdentifyText(char* text, uint8_t* length);
     // The temperature log page (32 bytes; byte 9 the temperature) and a bridge's firmware
     // page (158 bytes) of device `deviceId`; the read's status (the bridge page's low 8 bits).
-    int readTemperaturePage(uint8_t* page);
-    int readBridgeFirmwarePage(uint8_t* page, uint16_t deviceId);
+    [[nodiscard]] int readTemperaturePage(uint8_t* page);
+    [[nodiscard]] int readBridgeFirmwarePage(uint8_t* page, uint16_t deviceId);
 
     // White space removed in place at the end, at the start, or both; null stays null.
     static char* trimTrailingSpaces(char* text);
@@ -118,70 +118,70 @@ public:
     static char* trimSpaces(char* text);
 
     // The drive commands (PdDataZprCommands.cpp).
-    int setFirmwareState(uint8_t state) override;
-    int startRebuild() override;
-    int stopRebuild() override;
-    int suspendRebuild() override;
-    int resumeRebuild() override;
-    int startClear() override;
-    int stopClear() override;
-    int startLocate(uint16_t argument) override;
-    int stopLocate() override;
-    int markMissing() override;
-    int prepareForRemoval() override;
-    int undoPrepareForRemoval() override;
-    int startCopyback(PhysicalDevice* destination) override;
-    int stopCopyback() override;
-    int suspendCopyback() override;
-    int resumeCopyback() override;
-    int startReprovision() override;
-    int reprovisionLockedDrive() override;
-    int startSecureErase(uint8_t eraseType, uint8_t pattern1, uint8_t pattern2) override;
-    int stopSecureErase() override;
-    int makeHotSpare(ArrayList<Array*>* arrays, uint8_t revertible, uint8_t enclosureAffinity) override;
-    int removeHotSpare() override;
-    int spinUp() override;
-    int getProgress(uint8_t* block) override;
-    int getSecurityKeyId(string& keyId) override;
-    int getDpmStatistics(uint32_t type, uint8_t* out) override;
-    int getDpmStatisticsEx(uint32_t type, uint8_t* out) override;
-    int getDpmCounters(uint8_t* out) override;
+    [[nodiscard]] int setFirmwareState(uint8_t state) override;
+    [[nodiscard]] int startRebuild() override;
+    [[nodiscard]] int stopRebuild() override;
+    [[nodiscard]] int suspendRebuild() override;
+    [[nodiscard]] int resumeRebuild() override;
+    [[nodiscard]] int startClear() override;
+    [[nodiscard]] int stopClear() override;
+    [[nodiscard]] int startLocate(uint16_t argument) override;
+    [[nodiscard]] int stopLocate() override;
+    [[nodiscard]] int markMissing() override;
+    [[nodiscard]] int prepareForRemoval() override;
+    [[nodiscard]] int undoPrepareForRemoval() override;
+    [[nodiscard]] int startCopyback(PhysicalDevice* destination) override;
+    [[nodiscard]] int stopCopyback() override;
+    [[nodiscard]] int suspendCopyback() override;
+    [[nodiscard]] int resumeCopyback() override;
+    [[nodiscard]] int startReprovision() override;
+    [[nodiscard]] int reprovisionLockedDrive() override;
+    [[nodiscard]] int startSecureErase(uint8_t eraseType, uint8_t pattern1, uint8_t pattern2) override;
+    [[nodiscard]] int stopSecureErase() override;
+    [[nodiscard]] int makeHotSpare(ArrayList<Array*>* arrays, uint8_t revertible, uint8_t enclosureAffinity) override;
+    [[nodiscard]] int removeHotSpare() override;
+    [[nodiscard]] int spinUp() override;
+    [[nodiscard]] int getProgress(uint8_t* block) override;
+    [[nodiscard]] int getSecurityKeyId(string& keyId) override;
+    [[nodiscard]] int getDpmStatistics(uint32_t type, uint8_t* out) override;
+    [[nodiscard]] int getDpmStatisticsEx(uint32_t type, uint8_t* out) override;
+    [[nodiscard]] int getDpmCounters(uint8_t* out) override;
 #define PD_OVERRIDE_ALLOWED_BIT(n) int isAllowedOperationBit##n(uint8_t* allowed) override;
     PD_ALLOWED_OPERATION_BITS(PD_OVERRIDE_ALLOWED_BIT)
 #undef PD_OVERRIDE_ALLOWED_BIT
-    int isFirmwareDownloadBlocked(uint8_t* blocked) override;
-    int isAllowedOperationBit24() override;
-    int canStopSecureErase() override;
-    int isForeignImportable() override;
+    [[nodiscard]] int isFirmwareDownloadBlocked(uint8_t* blocked) override;
+    [[nodiscard]] int isAllowedOperationBit24() override;
+    [[nodiscard]] int canStopSecureErase() override;
+    [[nodiscard]] int isForeignImportable() override;
 
 protected:
     // Reads the information record unless it is cached: 0, -1 without an identifier or
     // memory, or the read's status (nothing cached, so the next query reads again).
-    int fetchDriveInfo();
+    [[nodiscard]] int fetchDriveInfo();
     // Reads the allowed-operations word anew when the controller's adapter reports such words:
     // the adapter query's status (0 with `supported` 0 when it does not report them; the word is
     // then left as it was), else the read's status. -1 without a RAID manager or adapter.
-    int fetchAllowedOperations(uint8_t* supported);
+    [[nodiscard]] int fetchAllowedOperations(uint8_t* supported);
     // One command about the drive without data: the opcode with mailbox bytes 0-7 as one value.
-    int sendDriveCommand(uint32_t opcode, uint64_t mailbox);
+    [[nodiscard]] int sendDriveCommand(uint32_t opcode, uint64_t mailbox);
 
 private:
     // Checks that the connector queries may be answered (a drive behind an enclosure, an
     // adapter with connector information) and loads the record: 0, or -1 / the load status.
-    int connectorPreconditions(Adapter** adapter);
+    [[nodiscard]] int connectorPreconditions(Adapter** adapter);
     // The connector of an enclosure's own record: the first port that is not passive and is
     // cabled; false when no port qualifies.
     bool ownConnector(uint8_t* connector);
     // The adapter and the connector leading to the drive (after connectorPreconditions): its
     // own for an enclosure, else its enclosure's (0xFF when there is none); 0, the
     // preconditions' status, or -1 when the enclosure cannot be asked.
-    int connectorOfPlace(Adapter** adapter, uint8_t* connector);
+    [[nodiscard]] int connectorOfPlace(Adapter** adapter, uint8_t* connector);
     // Runs `ask` on the data of the drive's enclosure, whose record must name itself (the
     // chain ends there): ask's result, or -1 without such an enclosure.
     template <typename Ask>
-    int askEnclosure(Ask ask);
+    [[nodiscard]] int askEnclosure(Ask ask);
     // One pass-through read from device `deviceId` (sense data into `sense` when given).
-    int readFromDevice(uint16_t deviceId, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t length,
+    [[nodiscard]] int readFromDevice(uint16_t deviceId, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t length,
                        uint8_t* sense = nullptr);
 
     void appendStateTail(string& text, Adapter* adapter);
@@ -190,24 +190,24 @@ private:
     void appendSecurityTail(string& text);
     // Loads the record and writes read(record) to `out`; the load's status otherwise.
     template <typename T, typename Read>
-    int answer(T* out, Read read);
+    [[nodiscard]] int answer(T* out, Read read);
     // 1 when bit `bitNumber` of the byte at `offset` is set.
-    int answerBit(uint8_t* out, size_t offset, unsigned bitNumber);
+    [[nodiscard]] int answerBit(uint8_t* out, size_t offset, unsigned bitNumber);
     // Loads the record; `onFailure` instead of the status when it cannot.
-    int answerFlag(size_t offset, unsigned bitNumber, int onFailure);
+    [[nodiscard]] int answerFlag(size_t offset, unsigned bitNumber, int onFailure);
     // Loads the record, then sends `opcode` with the drive's device reference (or device id)
     // in mailbox bytes 0-3 and `high` in bytes 4-7.
-    int sendForReference(uint32_t opcode, uint32_t high = 0);
-    int sendForDeviceId(uint32_t opcode, uint16_t argument = 0);
+    [[nodiscard]] int sendForReference(uint32_t opcode, uint32_t high = 0);
+    [[nodiscard]] int sendForDeviceId(uint32_t opcode, uint16_t argument = 0);
     // Suspend (0) or resume (1) of a rebuild or copyback, by the drive's reference.
-    int sendSuspendResume(uint32_t opcode, uint8_t resume);
+    [[nodiscard]] int sendSuspendResume(uint32_t opcode, uint8_t resume);
     // A read of `length` bytes about the drive into `buffer`.
-    int readDriveData(uint32_t opcode, uint64_t mailbox, void* buffer, uint32_t length);
+    [[nodiscard]] int readDriveData(uint32_t opcode, uint64_t mailbox, void* buffer, uint32_t length);
     // The out-parameter forms of the allowed-operation queries: bit `n` of the word, or
     // `unreported` when the controller does not report allowed operations.
-    int allowedBit(uint8_t* out, unsigned n, int unreported);
+    [[nodiscard]] int allowedBit(uint8_t* out, unsigned n, int unreported);
     // The result forms: bit `n`, or 1 when the word is not reported.
-    int allowedBitResult(unsigned n);
+    [[nodiscard]] int allowedBitResult(unsigned n);
 
     PdIdZpr* pdId;            // the base's identifier, typed; not deleted separately
     uint8_t* driveInfo;       // ZprDriveInfo::SIZE bytes, or null until a read succeeds
