@@ -68,6 +68,12 @@ int ssdCacheListUnreadable(uint8_t adapterNumber, int status)
     return failure(status);
 }
 
+int allowedOperationsUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get allowed operations");
+    return failure(status);
+}
+
 int lookUpDrive(RaidManager* manager, uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, PhysicalDevice** pd)
 {
     *pd = nullptr;

@@ -145,14 +145,6 @@ struct VdErase {
     LdProgressBlock* block;
 };
 
-// The allowed-operations word could not be read: the drive was not refused, its answer is
-// unknown. Message 0x36017 and the read's status.
-int allowedOperationsUnreadable(int adapter, int status)
-{
-    printMessage(MSG_OPERATION_FAILED, adapter, "get allowed operations");
-    return status;
-}
-
 int startVdErase(const VdErase& step)
 {
     // Neither a state nor an allowed-operations word that cannot be read refuses the drive:
