@@ -7,6 +7,7 @@
 
 #include "DrivesHostTexts.h"
 #include "E2eHarness.h"
+#include "FirmwareCaseE2e.h"
 
 #include <gtest/gtest.h>
 
