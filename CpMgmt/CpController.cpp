@@ -6,8 +6,10 @@
 #include "CpMgmt/CpTraits.h"
 #include "CpMgmt/FwErrorDescriptions.h"
 #include "DataProvider/ControllerId.h"
+#include "Output/VoError.h"
 #include "Output/VoMessage.h"
 #include "Parser/ParsedObject.h"
+#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/Memory.h"
 #include "RaidManager/Adapter.h"
 #include "RaidManager/RaidManager.h"
@@ -70,8 +72,16 @@ bool CpController::checkController(int& status)
 
     int32_t oemId = -1;
     useOem2FwErrorDescriptions = 0;
-    if (adapter->getOemId(&oemId) == 0 && oemId == OEM_ID_DRIVE_WORDING)
+    const int oemStatus = adapter->getOemId(&oemId);
+    if (oemStatus == 0 && oemId == OEM_ID_DRIVE_WORDING)
         useOem2FwErrorDescriptions = 1;
+    if (oemStatus != 0) {
+        ignoreStatus(oemStatus, "the OEM id only picks the wording of firmware errors: the standard texts stay");
+        // Nothing is sent between this read and the processor when the controller information
+        // is loaded already, so its status would otherwise stay in the last-error word and
+        // speak for any non-zero result of the command (a drive count among them).
+        setLastErrorCode(0);
+    }
 
     uint8_t updateNeeded = 0;
     uint16_t firmwareLevel = 0;

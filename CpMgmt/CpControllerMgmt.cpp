@@ -14,6 +14,7 @@
 #include "Parser/ParsedObject.h"
 #include "PavUtil/Memory.h"
 #include "RaidManager/RaidManager.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -60,16 +61,69 @@ ArrayList<CpController*>* addControllerless(ArrayList<CpController*>* list, Pars
     return list;
 }
 
+// What a command ends with over the adapters it ran on. A command that is not a count ends with
+// its first failure, with the last-error word as that failure left it, so that the exit code and
+// the firmware description are those of the adapter that failed, not of an adapter that ran after
+// it. A count ends with the last count, unless a count failed (-1): a failed count is never
+// passed off as a number of drives.
+class CommandOutcome {
+public:
+    explicit CommandOutcome(bool isCount) : isCount(isCount) {}
+
+    void take(int adapterResult)
+    {
+        if (isCount) {
+            countFailed = countFailed || adapterResult == -1;
+            result = adapterResult;
+            return;
+        }
+        if (result != 0 || adapterResult == 0)
+            return;
+        result = adapterResult;
+        failureWord = PavError::takeLastError();
+        PavError::setLastError(failureWord);
+    }
+
+    // The command's result so far.
+    int current() const { return isCount && countFailed ? -1 : result; }
+
+    // The command's result; a failure's last-error word is put back for the entry point.
+    int finish() const
+    {
+        if (!isCount && result != 0)
+            PavError::setLastError(failureWord);
+        return current();
+    }
+
+private:
+    bool isCount;
+    bool countFailed = false;
+    int result = 0;
+    uint32_t failureWord = 0;
+};
+
+// Whether the command's result is a count. Every request of one command carries the same
+// command id.
+bool isCountCommand(ArrayList<ParsedObject*>* requests)
+{
+    for (unsigned char i = 0; requests != nullptr && i < requests->count(); ++i) {
+        if (requests->get(i) != nullptr)
+            return commandTraits(requests->get(i)->getCommandToken()).resultIsCount;
+    }
+    return false;
+}
+
 // Runs the executors of one request in order and deletes them, keeping those whose processor
 // has not finished in `pending` (made on first need). A non-zero result ends the request's
-// controller loop, unless the command's result is a count. Gives the last result (`result`
-// when the list is empty).
-int runOnEachController(ArrayList<CpController*>* list, const CpTraits& traits, ArrayList<CpController*>*& pending,
-                        int result)
+// controller loop (the later adapters of -aALL are not run), unless the command's result is a
+// count. Each result goes to `outcome`.
+void runOnEachController(ArrayList<CpController*>* list, const CpTraits& traits, ArrayList<CpController*>*& pending,
+                         CommandOutcome& outcome)
 {
     for (unsigned char i = 0; i < list->count(); ++i) {
         CpController* cpController = list->get(i);
-        result = cpController->process();
+        int result = cpController->process();
+        outcome.take(result);
         if (result != 0 && !traits.resultIsCount) {
             // This request's later adapters are not run; the next request still is.
             for (unsigned char j = i; j < list->count(); ++j)
@@ -88,7 +142,6 @@ int runOnEachController(ArrayList<CpController*>* list, const CpTraits& traits, 
         }
     }
     delete list;
-    return result;
 }
 
 // Later passes over the executors whose processors have not finished, until all are done or a
@@ -415,10 +468,10 @@ ArrayList<CpController*>* CpControllerMgmt::cpControllersFor(ParsedObject* reque
 
 int CpControllerMgmt::run(ArrayList<ParsedObject*>* requests)
 {
-    int result = 0;
     ArrayList<CpController*>* pending = nullptr;
     unsigned char next = 0;
     unsigned char requestCount = requests != nullptr ? requests->count() : 0;
+    CommandOutcome outcome(isCountCommand(requests));
 
     while (next < requestCount) {
         ParsedObject* request = requests->get(next);
@@ -435,19 +488,20 @@ int CpControllerMgmt::run(ArrayList<ParsedObject*>* requests)
         }
         ArrayList<CpController*>* list = cpControllersFor(request);
         if (list == nullptr) {
-            result = -1;
+            outcome.take(-1);
             break;
         }
-        result = runOnEachController(list, traits, pending, result);
+        // A failure on one adapter of a list does not keep the adapters after it from running.
+        runOnEachController(list, traits, pending, outcome);
     }
 
     // Requests after a dispatch failure never run; they still belong to the dispatcher.
     deleteRequests(requests, next);
-    if (result == 0)
-        result = runLaterPasses(pending);
+    if (outcome.current() == 0)
+        outcome.take(runLaterPasses(pending));
     deleteCpControllers(pending);
 
     releaseRaidManagers();
     releaseControllers();
-    return result;
+    return outcome.finish();
 }

@@ -9,10 +9,12 @@
 // itself, as the controller count has) comes from the command's traits (CpTraits.h); nothing
 // here names a command.
 //
-// The result of a command is that of the last CpController::process call: with "-aALL" a
-// failure on one adapter leaves the later adapters unrun; with "-a0,1,2" each adapter is a
-// request of its own and runs regardless of the others; a request that cannot be dispatched
-// ends the command with -1.
+// With "-aALL" a failure on one adapter leaves the later adapters unrun and ends the command
+// with that result; with "-a0,1,2" each adapter is a request of its own and runs regardless of
+// the others, and the command ends with the first failing adapter's result (and the last-error
+// word that failure left); a request that cannot be dispatched ends the command with -1 (unless
+// an adapter failed before it) and the requests after it are not run. A count command runs on
+// every adapter and ends with the last count, or with -1 when a count failed.
 #ifndef CPCONTROLLERMGMT_H
 #define CPCONTROLLERMGMT_H
 

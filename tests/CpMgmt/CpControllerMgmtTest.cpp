@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpControllerMgmt.h"
 #include "CpMgmt/FwErrorDescriptions.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/TokenIds.h"
 #include "RaidManager/RaidManager.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -158,7 +162,8 @@ TEST_F(DispatchTest, AdapterListRunsEachAdapterAndAllAdaptersStopsAtAFailure)
 {
     addControllers(3);
     processorScript.results[0] = -1;
-    EXPECT_EQ(run({new TestRequest(TOKEN_TEST, 0), new TestRequest(TOKEN_TEST, 1), new TestRequest(TOKEN_TEST, 2)}), 0);
+    EXPECT_EQ(run({new TestRequest(TOKEN_TEST, 0), new TestRequest(TOKEN_TEST, 1), new TestRequest(TOKEN_TEST, 2)}), -1)
+        << "the first failing adapter's result, though the later ones succeed";
     EXPECT_EQ(adaptersRun(), std::vector<int>({0, 1, 2}));
 
     processorScript.calls.clear();
@@ -168,12 +173,92 @@ TEST_F(DispatchTest, AdapterListRunsEachAdapterAndAllAdaptersStopsAtAFailure)
     EXPECT_EQ(adaptersRun(), std::vector<int>({0, 1})) << "adapter 2 is left unrun";
 }
 
+// A list of adapters ends with its first failure, whatever the adapters after it give.
+TEST_F(DispatchTest, AdapterListEndsWithTheFirstFailure)
+{
+    struct Case {
+        const char* what;
+        std::map<int, int> results;
+        int expected;
+    } cases[] = {
+        {"every adapter succeeds", {}, 0},
+        {"only the last fails", {{2, 9}}, 9},
+        {"the first fails, then another", {{0, 12}, {1, 9}}, 12},
+        {"a firmware status after a failure found by the processor", {{1, -1}, {2, 3}}, -1},
+        {"the middle one fails", {{1, 0xFFFF}}, 0xFFFF},
+    };
+    addControllers(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        processorScript = ProcessorScript();
+        processorScript.results = c.results;
+        EXPECT_EQ(run({new TestRequest(TOKEN_TEST, 0), new TestRequest(TOKEN_TEST, 1), new TestRequest(TOKEN_TEST, 2)}),
+                  c.expected);
+        EXPECT_EQ(adaptersRun(), std::vector<int>({0, 1, 2})) << "a failure keeps no adapter of a list from running";
+    }
+}
+
+// The exit code and the firmware description are formed from the last-error word: the command
+// ends with the word of its first failure, not with that of the adapters run after it.
+TEST_F(DispatchTest, AdapterListKeepsTheFirstFailuresLastErrorWord)
+{
+    addControllers(2);
+    processorScript.results = {{0, 0x2d}};
+    processorScript.lastErrorWords = {{0, 0x0201002Du}};
+    EXPECT_EQ(run({new TestRequest(TOKEN_TEST, 0), new TestRequest(TOKEN_TEST, 1)}), 0x2d);
+    EXPECT_EQ(adaptersRun(), std::vector<int>({0, 1}));
+    EXPECT_EQ(PavError::takeLastError(), 0x0201002Du) << "adapter 1's check sent commands that succeeded after it";
+
+    processorScript = ProcessorScript();
+    processorScript.results = {{0, 0x2d}, {1, 0x0c}};
+    processorScript.lastErrorWords = {{0, 0x0201002Du}, {1, 0x0201000Cu}};
+    EXPECT_EQ(run({new TestRequest(TOKEN_TEST, 0), new TestRequest(TOKEN_TEST, 1)}), 0x2d);
+    EXPECT_EQ(PavError::takeLastError(), 0x0201002Du);
+
+    // A failure after an absent adapter: the dispatch failure comes first and ends the command.
+    processorScript = ProcessorScript();
+    processorScript.results = {{0, 0x2d}};
+    EXPECT_EQ(run({new TestRequest(TOKEN_TEST, 5), new TestRequest(TOKEN_TEST, 0)}), -1);
+    EXPECT_TRUE(processorScript.calls.empty());
+    // An absent adapter after a failure: the failure came first.
+    processorScript = ProcessorScript();
+    processorScript.results = {{0, 0x2d}};
+    processorScript.lastErrorWords = {{0, 0x0201002Du}};
+    EXPECT_EQ(run({new TestRequest(TOKEN_TEST, 0), new TestRequest(TOKEN_TEST, 5), new TestRequest(TOKEN_TEST, 1)}),
+              0x2d);
+    EXPECT_EQ(adaptersRun(), std::vector<int>({0})) << "requests after a dispatch failure are not run";
+    EXPECT_EQ(PavError::takeLastError(), 0x0201002Du);
+}
+
 TEST_F(DispatchTest, CountCommandsRunOnEveryAdapter)
 {
+    struct Case {
+        const char* what;
+        std::map<int, int> results;
+        bool asList;  // -a0,1,2 rather than -aALL
+        int expected;
+    } cases[] = {
+        {"-aALL: the last count", {{0, 4}, {1, 0}, {2, 7}}, false, 7},
+        {"-aALL: a count of 0 last", {{0, 4}, {1, 7}, {2, 0}}, false, 0},
+        {"-aALL: a failed count wins", {{0, 4}, {1, -1}, {2, 7}}, false, -1},
+        {"-aALL: the last count fails", {{0, 4}, {1, 3}, {2, -1}}, false, -1},
+        {"a list: the last count", {{0, 3}, {1, 5}, {2, 2}}, true, 2},
+        {"a list: the first count fails", {{0, -1}, {1, 5}, {2, 2}}, true, -1},
+    };
     addControllers(3);
-    processorScript.results = {{0, 4}, {1, 0}, {2, 7}};
-    EXPECT_EQ(run({new TestRequest(TOKEN_LDNUMBER, ALL_ADAPTERS)}), 7);
-    EXPECT_EQ(adaptersRun(), std::vector<int>({0, 1, 2}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        processorScript = ProcessorScript();
+        processorScript.results = c.results;
+        std::vector<ParsedObject*> requests;
+        if (c.asList)
+            requests = {new TestRequest(TOKEN_LDNUMBER, 0), new TestRequest(TOKEN_LDNUMBER, 1),
+                        new TestRequest(TOKEN_LDNUMBER, 2)};
+        else
+            requests = {new TestRequest(TOKEN_LDNUMBER, ALL_ADAPTERS)};
+        EXPECT_EQ(run(requests), c.expected);
+        EXPECT_EQ(adaptersRun(), std::vector<int>({0, 1, 2}));
+    }
 }
 
 TEST_F(DispatchTest, AllAdaptersWithoutExecutorsFailsSilently)
@@ -264,6 +349,25 @@ TEST_F(DispatchTest, OemTwoSelectsTheDriveWording)
         useOem2FwErrorDescriptions = c.expected ? 0 : 1;  // the check must set it either way
         EXPECT_EQ(run({new TestRequest(TOKEN_TEST, 0)}), 0);
         EXPECT_EQ(useOem2FwErrorDescriptions, c.expected) << "OEM id " << int(c.oemId);
+    }
+}
+
+// The OEM-data read decides only the wording of firmware errors: when it fails, the command
+// goes on and ends as on a healthy controller, so the read's status must not be left in the
+// last-error word for the entry point to report with the command's result.
+TEST_F(DispatchTest, FailedOemReadLeavesNoStatusBehind)
+{
+    for (int status : {0x03, 0x0b, 0x0c, 0x1a}) {
+        SCOPED_TRACE(status);
+        management.reset();
+        processorScript = ProcessorScript();
+        addControllers(1);
+        management.firmware(0).failStatus[DCMD_ADP_MFC_GET_OEM_DATA] = status;
+        processorScript.results = {{0, 4}};
+        EXPECT_EQ(run({new TestRequest(TOKEN_LDNUMBER, 0)}), 4);
+        const uint32_t word = PavError::takeLastError();
+        EXPECT_TRUE((word & PAVERROR_KIND_MASK) != PAVERROR_KIND_FW_STATUS || (word & 0xFFFFu) == 0)
+            << std::hex << word;
     }
 }
 

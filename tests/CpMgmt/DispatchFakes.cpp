@@ -159,6 +159,9 @@ int ScriptedCp::process(CpController* cpController, ParsedObject* request)
         adapter = controller->controllerId()->getNumber();
     processorScript.calls.push_back({adapter, request != nullptr ? request->getCommandToken() : (unsigned short)0,
                                      request != nullptr});
+    auto word = processorScript.lastErrorWords.find(adapter);
+    if (word != processorScript.lastErrorWords.end())
+        PavError::setLastError(word->second);
     auto scripted = processorScript.resultOnCall.find(callCount);
     if (scripted != processorScript.resultOnCall.end())
         return scripted->second;

@@ -122,6 +122,8 @@ struct ProcessorScript {
     int callsUntilDone = 1;
     // Result of a processor's n-th call (counted per processor from 1), over `results`.
     std::map<int, int> resultOnCall;
+    // The last-error word the processor of an adapter leaves, as its last firmware command would.
+    std::map<int, uint32_t> lastErrorWords;
     struct Call {
         int adapter;          // adapter number of the controller, -1 without a controller
         unsigned short token;

@@ -99,8 +99,10 @@ TEST_F(AdapterProcessorsE2e, FactoryDefaults)
         {"-aALL: a refusal on adapter 0 leaves adapter 1 alone", "two", {{"status", FACTORY, "0x2d", "--host", "2"}},
          {"-AdpFacDefSet", "-aALL"}, 0x2d, BLANK_OUT + factoryFailed(0) + DEVICE_BUSY + exitLine("2d"),
          discovered2 + checked(2) + std::vector<std::string>{sent(2, FACTORY, "status=0x2d")}},
+        // The command ends with adapter 0's refusal, its firmware status and description.
         {"-a0,1: a refusal on adapter 0, adapter 1 still runs", "two", {{"status", FACTORY, "0x2d", "--host", "2"}},
-         {"-AdpFacDefSet", "-a0,1"}, 0, "," + BLANK_OUT + factoryFailed(0) + factoryDone(1) + exitLine("00"),
+         {"-AdpFacDefSet", "-a0,1"}, 0x2d,
+         "," + BLANK_OUT + factoryFailed(0) + factoryDone(1) + DEVICE_BUSY + exitLine("2d"),
          std::vector<std::string>{sent(2, INFO)} + checked(2) + std::vector<std::string>{sent(2, FACTORY, "status=0x2d")} +
              std::vector<std::string>{sent(3, INFO)} + checked(3) + std::vector<std::string>{sent(3, FACTORY)}},
     });

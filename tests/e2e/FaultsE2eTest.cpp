@@ -13,7 +13,8 @@
 // - A transport failure reaches the caller as 0xFFFF; only a completed firmware command leaves a
 //   firmware status for the exit code and its description.
 // - With -aALL a failed adapter leaves the adapters after it unrun; with -a0,1 each adapter is a
-//   request of its own, and the drive counts run on every adapter whatever the one before did.
+//   request of its own that runs whatever the one before did, and the command ends with the
+//   first failure; the drive counts run on every adapter.
 #include "E2eHarness.h"
 
 #include <gtest/gtest.h>
@@ -260,9 +261,9 @@ TEST_F(FaultsE2e, FirmwareStatusOfTheControllerInformation)
         {"-aALL: adapter 0 fails its check, adapter 1 is not checked", "two", {busy("2")}, {"-AdpFacDefSet", "-aALL"},
          0x2d, BLANK_OUT + DEVICE_BUSY + exitLine("2d"), DEVICE_BUSY + exitLine("2d"),
          {sent(2, INFO, OK), sent(3, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x2d")}},
-        // The result is adapter 1's; the firmware status of adapter 0 is not reported.
-        {"-a0,1: adapter 0 fails its check, adapter 1 still runs", "two", {busy("2")}, {"-AdpFacDefSet", "-a0,1"}, 1,
-         "," + BLANK_OUT + UNSUPPORTED + exitLine("01"), UNSUPPORTED + exitLine("01"),
+        // Adapter 1 runs, but the command ends with adapter 0's firmware status, the first failure.
+        {"-a0,1: adapter 0 fails its check, adapter 1 still runs", "two", {busy("2")}, {"-AdpFacDefSet", "-a0,1"},
+         0x2d, "," + BLANK_OUT + UNSUPPORTED + DEVICE_BUSY + exitLine("2d"), UNSUPPORTED + DEVICE_BUSY + exitLine("2d"),
          {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x2d"), sent(3, INFO, OK), sent(3, OEM, OK),
           sent(3, INFO, OK)},
          TOKEN_ADPFACDEFSET},

@@ -100,11 +100,11 @@ TEST_F(ReadFailureConfigE2e, AReadThatFailsIsNamedAndEndsTheCommand)
         {"the summary to a file: the drive list cannot be read (failed ioctl)", "configs", nullptr,
          {{"ioctl", "--opcode", PD_LIST}}, {"-ShowSummary", "-f", "s.txt", "-a0"}, 255,
          BLANK_OUT + "Adapter #0: Failed to Perform get PD list Operation.\n" + exitLine("ffff"), {}},
-        // A count that cannot be read ends with the read's status, not a count of 1.
+        // A count that cannot be read is -1, not the read's status (3 would read as three
+        // drives), and it wins over the other adapter's count.
         {"drive counts: the second adapter's drive list cannot be read", "two", nullptr,
-         {{"status", PD_LIST, "3", "--host", "3"}}, {"-PDGetNum", "-aALL"}, 3,
-         BLANK_OUT + " Number of Physical Drives on Adapter 0: 4\nAdapter 1: Failed to get PD Count\n" +
-             INVALID_ARGUMENTS + exitLine("03"),
+         {{"status", PD_LIST, "3", "--host", "3"}}, {"-PDGetNum", "-aALL"}, 1,
+         BLANK_OUT + " Number of Physical Drives on Adapter 0: 4\nAdapter 1: Failed to get PD Count\n" + exitLine("01"),
          {}},
         {"PCI link speed: the controller information cannot be read", "configs", pci,
          {{"status", CONTROLLER_INFO, "3", "--from", "3"}}, {"-PciSetLinkSpeed", "3", "-a0"}, 3,

@@ -174,7 +174,12 @@ int showCacheBypass(PropertyRun&, int provisional)
 
 int showWriteBack(PropertyRun& run, int)
 {
-    const bool possible = AdpPropertyCp::isWriteBackPossible(run.cpController) == 0;
+    bool possible = false;
+    if (const int status = readWriteBackPossible(run.cpController, &possible)) {
+        // The line naming the read is said; neither answer is.
+        run.endNow = true;
+        return status;
+    }
     printMessage(possible ? MSG_PROP_WRITE_BACK_POSSIBLE : MSG_PROP_WRITE_BACK_NOT_POSSIBLE,
                  static_cast<int>(run.adapterNumber));
     return 0;
@@ -401,11 +406,6 @@ int AdpPropertyCp::change(PropertyRun& run, unsigned short code)
     if (code != TOKEN_DSBL_CACHEBYPASS)
         printMessage(MSG_PROP_SET_DONE, adapter, run.setText);
     return 0;
-}
-
-int AdpPropertyCp::isWriteBackPossible(CpController* cpController)
-{
-    return checkWriteBackPossible(cpController);
 }
 
 namespace {

@@ -52,9 +52,6 @@ public:
     int process(CpController* cpController, ParsedObject* request) override;
     ~AdpPropertyCp() override {}
 
-    // 0 when write-back caching is possible now; -1 after the message that says why not.
-    static int isWriteBackPossible(CpController* cpController);
-
 private:
     static int show(PropertyRun& run, unsigned short code, int provisional);
     static int change(PropertyRun& run, unsigned short code);

@@ -8,11 +8,13 @@
 
 namespace {
 
-// A count that could not be read ends with the read's status, as any failed read does: with
-// its firmware description it is not taken for a count (-1 when the read gave no status).
-int readFailure(int status)
+// A count that could not be read: its line names the list read, and the result is -1, never the
+// read's status, which a script would take for a count (status 3 reads as three drives). The
+// dispatcher lets a failed count win over the counts of the other adapters.
+int countFailed(unsigned int messageId, uint8_t adapterNumber)
 {
-    return status != 0 ? status : -1;
+    printMessage(messageId, static_cast<int>(adapterNumber));
+    return -1;
 }
 
 } // namespace
@@ -27,19 +29,15 @@ int ObjNumberCp::process(CpController* cpController, ParsedObject* request)
     unsigned short command = request != nullptr ? request->getCommandToken() : 0;
     if (command == TOKEN_LDNUMBER) {
         uint8_t count = 0;
-        if (int status = manager->getVdCount(&count)) {
-            printMessage(MSG_VD_COUNT_FAILED, static_cast<int>(adapterNumber));
-            return readFailure(status);
-        }
+        if (manager->getVdCount(&count) != 0)
+            return countFailed(MSG_VD_COUNT_FAILED, adapterNumber);
         printMessage(MSG_VD_NUMBER_CONFIGURED, static_cast<int>(adapterNumber), static_cast<int>(count));
         return count;
     }
     if (command == TOKEN_PDNUMBER) {
         uint16_t count = 0;
-        if (int status = manager->countDiskPds(&count)) {
-            printMessage(MSG_PD_COUNT_FAILED, static_cast<int>(adapterNumber));
-            return readFailure(status);
-        }
+        if (manager->countDiskPds(&count) != 0)
+            return countFailed(MSG_PD_COUNT_FAILED, adapterNumber);
         printMessage(MSG_PD_NUMBER, static_cast<int>(adapterNumber), static_cast<int>(count));
         return count;
     }

@@ -10,8 +10,9 @@
 class ObjNumberCp : public CpFrame<ObjNumberCp, TOKEN_LDNUMBER, TOKEN_PDNUMBER> {
 public:
     ObjNumberCp() {}
-    // The count printed; -1 without model; the status of the read that failed (message 0x32001
-    // or 0x33001 first) when the count cannot be read; 0 for a command the class does not serve.
+    // The count printed; -1 without model; -1 when the count cannot be read (message 0x32001 or
+    // 0x33001 first): a read's status would pass for a count; 0 for a command the class does
+    // not serve.
     int process(CpController* cpController, ParsedObject* request) override;
     ~ObjNumberCp() override {}
 };

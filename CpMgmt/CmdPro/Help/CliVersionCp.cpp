@@ -7,6 +7,7 @@
 #include "CpMgmt/CmdPro/AdpDcmd.h"
 #include "CpMgmt/CmdPro/Help/AppVersionCp.h"
 #include "CpMgmt/CmdPro/Display/HostTexts.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/AdpParsedObjects.h"
@@ -97,21 +98,32 @@ void CliVersionCp::printDriver() const
     printMessage(MSG_NEWLINE);
 }
 
-void CliVersionCp::printDrives(RaidManager* manager) const
+int CliVersionCp::printDrives(RaidManager* manager, uint8_t adapterNumber) const
 {
     printMessage(MSG_TEXT, "Location");
     printMessage(MSG_TEXT, "\tModel\t        ");
     printMessage(MSG_TEXT, "Fw Version");
     printMessage(MSG_NEWLINE);
     ArrayList<PhysicalDevice*>* drives = nullptr;
-    if (manager->getAllPds(&drives) != 0 || drives == nullptr)
-        return;
-    for (unsigned char i = 0; i < drives->count(); ++i) {
+    if (const int status = manager->getAllPds(&drives)) {
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get PD list");
+        return status;
+    }
+    // The list takes the configured drives from the configuration's disk groups: without it the
+    // same drives would be listed in another order, as if none were configured.
+    ArrayList<DiskGroup*>* groups = nullptr;
+    if (const int status = takeDiskGroups(manager, &groups))
+        return status;
+    for (unsigned char i = 0; drives != nullptr && i < drives->count(); ++i) {
         PhysicalDevice* drive = drives->get(i);
-        uint8_t unavailable = 1;
         const uint8_t* inquiry = nullptr;
-        if (drive == nullptr || drive->isInfoUnavailable(&unavailable) != 0 || unavailable != 0 ||
-            drive->getInquiryData(&inquiry) != 0 || inquiry == nullptr)
+        if (drive == nullptr)
+            continue;
+        // A drive whose information cannot be read is no missing row: its read is named and
+        // ends the list, after the rows read before it.
+        if (const int status = drive->getInquiryData(&inquiry))
+            return driveUnreadable(adapterNumber, drive, status);
+        if (inquiry == nullptr)
             continue;
         uint16_t enclosure = 0;
         uint8_t slot = 0;
@@ -128,6 +140,7 @@ void CliVersionCp::printDrives(RaidManager* manager) const
         printMessage(MSG_TEXT, makePrintable(model));
         printMessage(MSG_NEWLINE);
     }
+    return 0;
 }
 
 int CliVersionCp::process(CpController* cpController, ParsedObject* request)
@@ -155,8 +168,7 @@ int CliVersionCp::process(CpController* cpController, ParsedObject* request)
         // Only the drives' versions need the model.
         if (!start.take(CP_NEEDS_MODEL))
             return start.result();
-        printDrives(start.manager());
-        return 0;
+        return printDrives(start.manager(), start.number());
     default:
         return -1;
     }

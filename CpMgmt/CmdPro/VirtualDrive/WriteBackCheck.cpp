@@ -3,6 +3,7 @@
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
 #include "CpMgmt/CmdPro/CpFrame.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/VirtualDisk.h"
@@ -22,50 +23,67 @@ const unsigned BBU_DISCHARGING = 1;
 const uint8_t BBU_TYPE_NONE = 0;
 const uint8_t BBU_TYPE_WITHOUT_LEARN = 2;
 
+// The message that says why the battery stands in the way of write-back caching; 0 when it
+// does not.
+uint32_t batteryObstacle(const ZprBbuStatus& battery)
+{
+    if (battery.type() == BBU_TYPE_NONE)
+        return MSG_NO_BATTERY;
+    if (battery.statusBit(BBU_NEEDS_REPLACEMENT))
+        return MSG_BATTERY_REPLACE;
+    if (battery.statusBit(BBU_CAPACITY_LOW))
+        return MSG_BATTERY_LOW;
+    if (battery.type() != BBU_TYPE_WITHOUT_LEARN &&
+        (battery.statusBit(BBU_LEARN_ACTIVE) ||
+         (battery.statusBit(BBU_LEARN_REQUESTED) && !battery.statusBit(BBU_LEARN_PENDING)) ||
+         battery.statusBit(BBU_CHARGING) || battery.statusBit(BBU_DISCHARGING)))
+        return MSG_LEARN_CYCLE_ACTIVE;
+    return 0;
+}
+
+int failedRead(int status)
+{
+    return status != 0 ? status : -1;
+}
+
 }  // namespace
 
-int checkWriteBackPossible(CpController* cpController)
+int readWriteBackPossible(CpController* cpController, bool* possible)
 {
+    *possible = false;
     const uint8_t adapterNumber = adapterNumberOf(cpController);
     CpModelSteps model(cpController, adapterNumber, CP_NEEDS_MODEL);
     if (!model)
-        return model.result();
+        return failedRead(model.result());
     RaidManager* manager = model.manager();
     uint8_t bbu[ZprBbuStatus::SIZE] = {};
-    if (sendDcmd(cpController, DCMD_BBU_GET_STATUS, bbu) != 0) {
+    if (const int status = sendDcmd(cpController, DCMD_BBU_GET_STATUS, bbu)) {
         printMessage(MSG_ADAPTER_TEXT, static_cast<int>(adapterNumber), "Get BBU Status Failed.");
-        return -1;
+        return failedRead(status);
     }
-    const ZprBbuStatus battery(bbu, sizeof bbu);
-    uint32_t reason = 0;
-    if (battery.type() == BBU_TYPE_NONE)
-        reason = MSG_NO_BATTERY;
-    else if (battery.statusBit(BBU_NEEDS_REPLACEMENT))
-        reason = MSG_BATTERY_REPLACE;
-    else if (battery.statusBit(BBU_CAPACITY_LOW))
-        reason = MSG_BATTERY_LOW;
-    else if (battery.type() != BBU_TYPE_WITHOUT_LEARN &&
-             (battery.statusBit(BBU_LEARN_ACTIVE) ||
-              (battery.statusBit(BBU_LEARN_REQUESTED) && !battery.statusBit(BBU_LEARN_PENDING)) ||
-              battery.statusBit(BBU_CHARGING) || battery.statusBit(BBU_DISCHARGING)))
-        reason = MSG_LEARN_CYCLE_ACTIVE;
-    if (reason != 0) {
+    if (const uint32_t reason = batteryObstacle(ZprBbuStatus(bbu, sizeof bbu))) {
         printMessage(reason);
-        return -1;
+        return 0;
     }
     ArrayList<VirtualDisk*>* vds = nullptr;
-    if (manager->getVds(&vds) != 0 || vds == nullptr)
-        return 0;
-    for (unsigned i = 0; i < vds->count(); ++i) {
+    if (const int status = manager->getVds(&vds))
+        return vdListUnreadable(status);
+    for (unsigned i = 0; vds != nullptr && i < vds->count(); ++i) {
         LdProgressBlock progress;
         VirtualDisk* vd = vds->get(static_cast<unsigned char>(i));
         // A progress block that cannot be read counts as nothing running.
         if (vd != nullptr && vd->getProgress(&progress) == 0 &&
             (progress.running() & LdProgressBlock::RUNNING_RECONSTRUCTION) != 0) {
             printMessage(MSG_RECON_IN_PROGRESS);
-            return -1;
+            return 0;
         }
     }
+    *possible = true;
     return 0;
 }
 
+int checkWriteBackPossible(CpController* cpController)
+{
+    bool possible = false;
+    return readWriteBackPossible(cpController, &possible) == 0 && possible ? 0 : -1;
+}

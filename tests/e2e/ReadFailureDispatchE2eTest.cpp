@@ -1,0 +1,254 @@
+// How a read that fails ends a command on one adapter and on several: the drive counts, the
+// dispatcher's own controller check, a list of adapters and -aALL, the write-back property and
+// the drives' versions. Unknown is not absent: a count that cannot be read is -1, never a status
+// that reads as a count; a read the controller check ignores leaves no status for the exit code;
+// a list of adapters runs every adapter and ends with the first failing adapter's result; a
+// display names the read that failed and ends with its status (a failed ioctl: 0xFFFF, exit
+// status 255), keeping the rows it read before.
+#include "ReadFailureE2e.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+class ReadFailureDispatchE2e : public ReadFailureE2e {};
+
+const char* const CFG_READ = "0x04010000";
+const char* const PD_LIST = "0x02010000";
+const char* const PD_INFO = "0x02020000";
+const char* const LD_LIST = "0x03010000";
+const char* const BBU_STATUS = "0x05010000";
+const char* const OEM_DATA = "0x010e8481";
+
+// Deleting a virtual drive: the change these rows may send.
+const char* const LD_DELETE = "0x03090000";
+
+// The mailbox that picks one drive's information by its device id (drive 252:N is device 8 + N
+// on the presets).
+const char* const DRIVE_252_0 = "0=08000000";
+const char* const DRIVE_252_2 = "0=0a000000";
+const char* const DRIVE_252_3 = "0=0b000000";
+
+std::string fwError(const char* description)
+{
+    return std::string("\nFW error description: \n ") + description + "  \n";
+}
+
+const std::string RESOURCES_IN_USE =
+    fwError("The requested command cannot be completed, as specified resources are already in use.");
+const std::string NO_SUCH_DEVICE =
+    fwError("The requested command cannot be completed, as the specified device does not exist.");
+const std::string VD_MAXIMUM =
+    fwError("Requested command cannot be completed as maximum supported virtual disks are already configured.");
+
+std::string pdCount(int adapter, int count)
+{
+    return " Number of Physical Drives on Adapter " + std::to_string(adapter) + ": " + std::to_string(count) + "\n";
+}
+
+std::string pdCountFailed(int adapter)
+{
+    return "Adapter " + std::to_string(adapter) + ": Failed to get PD Count\n";
+}
+
+std::string vdCount(int adapter, int count)
+{
+    return " Number of Virtual Drives Configured on Adapter " + std::to_string(adapter) + ": " + std::to_string(count) +
+           "\n";
+}
+
+std::string vdCountFailed(int adapter)
+{
+    return "Failed to get VD count on adapter " + std::to_string(adapter) + ".\n";
+}
+
+std::string deleted(int adapter)
+{
+    return "Adapter " + std::to_string(adapter) + ": Deleted Virtual Drive-0(target id-0)\n";
+}
+
+std::string writeBackPossible(int adapter)
+{
+    return "\nAdapter " + std::to_string(adapter) + ": Write Back is possible now\n";
+}
+
+std::string batteryFailed(int adapter)
+{
+    return "Adapter " + std::to_string(adapter) + ": Get BBU Status Failed.\n";
+}
+
+std::string pdListFailed(int adapter)
+{
+    return "Adapter #" + std::to_string(adapter) + ": Failed to Perform get PD list Operation.\n";
+}
+
+const std::string DISK_GROUPS_FAILED = "Failed to get Disk Group list\n";
+
+// -Version -PD on the presets: the heading, then the drives outside every disk group and those
+// of the disk group, each with its model and revision.
+const std::string VERSION_HEADING = "Location\tModel\t        Fw Version\n";
+std::string versionRow(int slot)
+{
+    return "252 " + std::to_string(slot) + " \t\tQD1000SAS       A001\n";
+}
+
+// The separator the parser prints for each further adapter of a list.
+const std::string LIST_OF_TWO = "," + BLANK_OUT;
+
+
+// A count that cannot be read is -1 (exit 1, no firmware description), so a status of 3 or 11
+// never reads as three or eleven drives; over several adapters a failed count wins.
+TEST_F(ReadFailureDispatchE2e, Counts)
+{
+    const nlohmann::json none;
+    expectRows({
+        {"-PDGetNum: the drive list, status 0x0B", "one", none, {{"status", PD_LIST, "0x0b"}}, {"-PDGetNum", "-a0"}, 1,
+         BLANK_OUT + pdCountFailed(0) + exitLine("01"), {}},
+        {"-PDGetNum: the drive list, status 3", "one", none, {{"status", PD_LIST, "3"}}, {"-PDGetNum", "-a0"}, 1,
+         BLANK_OUT + pdCountFailed(0) + exitLine("01"), {}},
+        {"-PDGetNum: the drive list's ioctl fails", "one", none, {{"ioctl", "--opcode", PD_LIST}}, {"-PDGetNum", "-a0"},
+         1, BLANK_OUT + pdCountFailed(0) + exitLine("01"), {}},
+        {"-LDGetNum: the logical-drive list, status 0x0C", "one", none, {{"status", LD_LIST, "0x0c"}},
+         {"-LDGetNum", "-a0"}, 1, BLANK_OUT + vdCountFailed(0) + exitLine("01"), {}},
+        {"-LDGetNum: the logical-drive list, status 0x1A", "one", none, {{"status", LD_LIST, "0x1a"}},
+         {"-LDGetNum", "-a0"}, 1, BLANK_OUT + vdCountFailed(0) + exitLine("01"), {}},
+        // The first adapter's count fails, the second's is read: the failure is not lost.
+        {"-PDGetNum -a0,1: the first adapter's list fails", "two", none, {{"status", PD_LIST, "0x1a", "--host", "2"}},
+         {"-PDGetNum", "-a0,1"}, 1, LIST_OF_TWO + pdCountFailed(0) + pdCount(1, 4) + exitLine("01"), {}},
+        {"-LDGetNum -aALL: the first adapter's list fails, the second still counts", "two", none,
+         {{"ioctl", "--opcode", LD_LIST, "--host", "2"}}, {"-LDGetNum", "-aALL"}, 1,
+         BLANK_OUT + vdCountFailed(0) + vdCount(1, 1) + exitLine("01"), {}},
+        // The refresh of each adapter reads the drive list in two passes: the third send is the
+        // second adapter's.
+        {"-PDGetNum -a0,1: a later send, the second adapter's list", "two", none,
+         {{"status", PD_LIST, "3", "--from", "3"}}, {"-PDGetNum", "-a0,1"}, 1,
+         LIST_OF_TWO + pdCount(0, 4) + pdCountFailed(1) + exitLine("01"), {}},
+        {"-PDGetNum -a0,1: every count read: the last count", "two", none, {}, {"-PDGetNum", "-a0,1"}, 4,
+         LIST_OF_TWO + pdCount(0, 4) + pdCount(1, 4) + exitLine("04"), {}},
+    });
+}
+
+// The controller check reads the OEM data only to pick the wording of firmware errors; when that
+// read fails the command runs and ends as on a healthy controller: the count is the exit code,
+// with no firmware description.
+TEST_F(ReadFailureDispatchE2e, AReadTheCheckIgnoresLeavesNoStatus)
+{
+    const nlohmann::json none;
+    expectRows({
+        {"-PDGetNum: the OEM data, status 3", "one", none, {{"status", OEM_DATA, "3"}}, {"-PDGetNum", "-a0"}, 4,
+         BLANK_OUT + pdCount(0, 4) + exitLine("04"), {}},
+        {"-PDGetNum: the OEM data, status 0x1A", "one", none, {{"status", OEM_DATA, "0x1a"}}, {"-PDGetNum", "-a0"}, 4,
+         BLANK_OUT + pdCount(0, 4) + exitLine("04"), {}},
+        {"-LDGetNum: the OEM data's ioctl fails", "one", none, {{"ioctl", "--opcode", OEM_DATA}}, {"-LDGetNum", "-a0"},
+         1, BLANK_OUT + vdCount(0, 1) + exitLine("01"), {}},
+        {"-PDGetNum -a0,1: the second adapter's OEM data, a later send", "two", none,
+         {{"status", OEM_DATA, "0x0b", "--from", "2"}}, {"-PDGetNum", "-a0,1"}, 4,
+         LIST_OF_TWO + pdCount(0, 4) + pdCount(1, 4) + exitLine("04"), {}},
+        // A failure of the command's own still ends with its read's status and description.
+        {"-PDGetNum: the OEM data and then the drive list fail", "one", none,
+         {{"status", OEM_DATA, "0x0b"}, {"status", PD_LIST, "0x0c"}}, {"-PDGetNum", "-a0"}, 1,
+         BLANK_OUT + pdCountFailed(0) + exitLine("01"), {}},
+        {"-Version -PD: the OEM data fails, a drive's information then", "one", none,
+         {{"status", OEM_DATA, "3"}, {"status", PD_INFO, "0x0c", "--mailbox", DRIVE_252_3}}, {"-Version", "-PD", "-a0"},
+         12, BLANK_OUT + VERSION_HEADING + versionRow(2) + PD_INFO_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},
+    });
+}
+
+// A list of adapters runs every adapter named and ends with the first failing adapter's result,
+// its firmware status and description; -aALL stops at the first adapter that fails.
+TEST_F(ReadFailureDispatchE2e, AdapterLists)
+{
+    const nlohmann::json none;
+    expectRows({
+        {"-CfgLdDel -a0,1: the first adapter's configuration, status 3", "two", none,
+         {{"status", CFG_READ, "3", "--host", "2"}}, {"-CfgLdDel", "-L0", "-a0,1"}, 3,
+         LIST_OF_TWO + VD_LIST_FAILED + deleted(1) + INVALID_ARGUMENTS + exitLine("03"), {change(3, LD_DELETE, "0x00010000")}},
+        {"-CfgLdDel -a0,1: the first adapter's configuration, status 0x0C", "two", none,
+         {{"status", CFG_READ, "0x0c", "--host", "2"}}, {"-CfgLdDel", "-L0", "-a0,1"}, 12,
+         LIST_OF_TWO + VD_LIST_FAILED + deleted(1) + NO_SUCH_DEVICE + exitLine("0c"), {change(3, LD_DELETE, "0x00010000")}},
+        {"-CfgLdDel -a0,1: the first adapter's configuration's ioctl fails", "two", none,
+         {{"ioctl", "--opcode", CFG_READ, "--host", "2"}}, {"-CfgLdDel", "-L0", "-a0,1"}, 255,
+         LIST_OF_TWO + VD_LIST_FAILED + deleted(1) + exitLine("ffff"), {change(3, LD_DELETE, "0x00010000")}},
+        {"-CfgLdDel -a0,1: the second adapter's configuration, status 0x0B", "two", none,
+         {{"status", CFG_READ, "0x0b", "--host", "3"}}, {"-CfgLdDel", "-L0", "-a0,1"}, 11,
+         LIST_OF_TWO + deleted(0) + VD_LIST_FAILED + RESOURCES_IN_USE + exitLine("0b"), {change(2, LD_DELETE, "0x00010000")}},
+        {"-CfgLdDel -a0,1: both adapters fail: the first one's status", "two", none,
+         {{"status", CFG_READ, "0x1a", "--host", "2"}, {"status", CFG_READ, "0x0b", "--host", "3"}},
+         {"-CfgLdDel", "-L0", "-a0,1"}, 26, LIST_OF_TWO + VD_LIST_FAILED + VD_LIST_FAILED + VD_MAXIMUM + exitLine("1a"),
+         {}},
+        {"-CfgLdDel -aALL: the first adapter fails, the second is not run", "two", none,
+         {{"status", CFG_READ, "0x0c", "--host", "2"}}, {"-CfgLdDel", "-L0", "-aALL"}, 12,
+         BLANK_OUT + VD_LIST_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"-AdpGetProp WBSupport -a0,1: the first adapter's battery status", "two", none,
+         {{"status", BBU_STATUS, "0x0b", "--host", "2"}}, {"-AdpGetProp", "WBSupport", "-a0,1"}, 11,
+         LIST_OF_TWO + batteryFailed(0) + writeBackPossible(1) + RESOURCES_IN_USE + exitLine("0b"), {}},
+        {"-AdpGetProp WBSupport -a0,1: a later send, the second adapter's battery status", "two", none,
+         {{"ioctl", "--opcode", BBU_STATUS, "--from", "2"}}, {"-AdpGetProp", "WBSupport", "-a0,1"}, 255,
+         LIST_OF_TWO + writeBackPossible(0) + batteryFailed(1) + exitLine("ffff"), {}},
+        {"-Version -PD -a0,1: the first adapter's drive list", "two", none,
+         {{"status", PD_LIST, "0x1a", "--host", "2"}}, {"-Version", "-PD", "-a0,1"}, 26,
+         LIST_OF_TWO + VERSION_HEADING + pdListFailed(0) + VERSION_HEADING + versionRow(2) + versionRow(3) +
+             versionRow(0) + versionRow(1) + VD_MAXIMUM + exitLine("1a"),
+         {}},
+    });
+}
+
+// -AdpGetProp WBSupport: a battery status or a configuration that cannot be read is neither
+// "possible" nor "not possible".
+TEST_F(ReadFailureDispatchE2e, WriteBackSupport)
+{
+    const nlohmann::json none;
+    const Lines args = {"-AdpGetProp", "WBSupport", "-a0"};
+    expectRows({
+        {"the battery status, status 0x0B", "one", none, {{"status", BBU_STATUS, "0x0b"}}, args, 11,
+         BLANK_OUT + batteryFailed(0) + RESOURCES_IN_USE + exitLine("0b"), {}},
+        {"the battery status, status 0x0C", "one", none, {{"status", BBU_STATUS, "0x0c"}}, args, 12,
+         BLANK_OUT + batteryFailed(0) + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"the battery status's ioctl fails", "one", none, {{"ioctl", "--opcode", BBU_STATUS}}, args, 255,
+         BLANK_OUT + batteryFailed(0) + exitLine("ffff"), {}},
+        {"the configuration, status 3", "one", none, {{"status", CFG_READ, "3"}}, args, 3,
+         BLANK_OUT + VD_LIST_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"the configuration, status 0x1A", "one", none, {{"status", CFG_READ, "0x1a"}}, args, 26,
+         BLANK_OUT + VD_LIST_FAILED + VD_MAXIMUM + exitLine("1a"), {}},
+        {"the configuration's ioctl fails", "one", none, {{"ioctl", "--opcode", CFG_READ}}, args, 255,
+         BLANK_OUT + VD_LIST_FAILED + exitLine("ffff"), {}},
+        {"healthy", "one", none, {}, args, 0, BLANK_OUT + writeBackPossible(0) + exitLine("00"), {}},
+    });
+}
+
+// -Version -PD: the rows read before a failed read stay; the read is named; the command ends
+// with its status.
+TEST_F(ReadFailureDispatchE2e, DriveVersions)
+{
+    const nlohmann::json none;
+    const Lines args = {"-Version", "-PD", "-a0"};
+    expectRows({
+        {"the drive list, status 3", "one", none, {{"status", PD_LIST, "3"}}, args, 3,
+         BLANK_OUT + VERSION_HEADING + pdListFailed(0) + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"the drive list's ioctl fails", "one", none, {{"ioctl", "--opcode", PD_LIST}}, args, 255,
+         BLANK_OUT + VERSION_HEADING + pdListFailed(0) + exitLine("ffff"), {}},
+        // Without the configuration the configured drives would be listed in another order.
+        {"the configuration, status 0x0B", "one", none, {{"status", CFG_READ, "0x0b"}}, args, 11,
+         BLANK_OUT + VERSION_HEADING + DISK_GROUPS_FAILED + RESOURCES_IN_USE + exitLine("0b"), {}},
+        {"the first drive's information, status 0x0C", "one", none,
+         {{"status", PD_INFO, "0x0c", "--mailbox", DRIVE_252_2}}, args, 12,
+         BLANK_OUT + VERSION_HEADING + PD_INFO_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"the third drive's information, status 0x1A", "one", none,
+         {{"status", PD_INFO, "0x1a", "--mailbox", DRIVE_252_0}}, args, 26,
+         BLANK_OUT + VERSION_HEADING + versionRow(2) + versionRow(3) + PD_INFO_FAILED + VD_MAXIMUM + exitLine("1a"),
+         {}},
+        {"the second drive's information's ioctl fails", "one", none,
+         {{"ioctl", "--opcode", PD_INFO, "--mailbox", DRIVE_252_3}}, args, 255,
+         BLANK_OUT + VERSION_HEADING + versionRow(2) + PD_INFO_FAILED + exitLine("ffff"), {}},
+        {"healthy", "one", none, {}, args, 0,
+         BLANK_OUT + VERSION_HEADING + versionRow(2) + versionRow(3) + versionRow(0) + versionRow(1) + exitLine("00"),
+         {}},
+    });
+}
+
+}  // namespace
