@@ -84,7 +84,10 @@ int LdInfoCp::showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId)
     const int read = vd->getLdInfoBlock256(&blocks);
     if (read != 0)
         return vdUnreadable(adapterNumber, targetId, read);
-    printMessage(MSG_VD_TITLE, vd->isTidewellCache() != 0 ? SSD_VD_PREFIX : "", static_cast<int>(targetId),
+    uint8_t cache = 0;
+    if (const int unread = vd->isTidewellCache(&cache))
+        return vdUnreadable(adapterNumber, targetId, unread);
+    printMessage(MSG_VD_TITLE, cache != 0 ? SSD_VD_PREFIX : "", static_cast<int>(targetId),
                  static_cast<int>(targetId));
     printMessage(MSG_TEXT, vd->toString().c_str());
     printMessage(MSG_NEWLINE);

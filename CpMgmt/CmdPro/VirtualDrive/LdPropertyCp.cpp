@@ -148,7 +148,9 @@ void printAccessPolicy(VirtualDisk* vd)
     ignoreStatus(vd->getCacheAssociation(&association), "an unread association keeps 0");
     printIfAny(textOf(DEFAULT_ACCESS_TEXTS, defaultPolicy));
     printIfAny(textOf(CURRENT_ACCESS_TEXTS, currentPolicy));
-    if (vd->isTidewellCache() == 0 && currentPolicy == ACCESS_BLOCKED && defaultPolicy != ACCESS_BLOCKED &&
+    uint8_t cache = 1;
+    ignoreStatus(vd->isTidewellCache(&cache), "an unread kind keeps 1: no reason line");
+    if (cache == 0 && currentPolicy == ACCESS_BLOCKED && defaultPolicy != ACCESS_BLOCKED &&
         association == 1)
         printMessage(MSG_TEXT, "Reason for difference in Access Policy: Associated Tidewell - SSD Caching virtual "
                                "drive is offline\n");
