@@ -704,6 +704,20 @@ int LinExpLd::removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber
 
 int LinExpLd::expose(Controller* controller, uint16_t targetId, int operation)
 {
+    int unread = 0;
+    const int result = exposeWithRead(controller, targetId, operation, &unread);
+    // The removal of a drive whose information cannot be read removes no disk.
+    return unread != 0 ? 0 : result;
+}
+
+int LinExpLd::removeOne(Controller* controller, uint16_t targetId, int* unread)
+{
+    return exposeWithRead(controller, targetId, EXPOSE_REMOVE_ONE, unread);
+}
+
+int LinExpLd::exposeWithRead(Controller* controller, uint16_t targetId, int operation, int* unread)
+{
+    *unread = 0;
     if (controller == nullptr || controller->controllerId() == nullptr) {
         return -1;
     }
@@ -713,13 +727,14 @@ int LinExpLd::expose(Controller* controller, uint16_t targetId, int operation)
     }
     int result = get_ld_list(controller, list);
     if (result == 0) {
-        result = exposeListed(controller, targetId, operation, list);
+        result = exposeListed(controller, targetId, operation, list, unread);
     }
     delete[] list;
     return result;
 }
 
-int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list)
+int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list,
+                           int* unread)
 {
     const uint8_t adapterNumber = controller->controllerId()->getNumber();
     const ZprLdList ldList = ldListOf(list);
@@ -740,9 +755,10 @@ int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operat
     if (operation == EXPOSE_REMOVE_ONE) {
         uint8_t info[ZprLdInfo::SIZE];
         memset(info, 0, sizeof info);
-        get_ld_info(controller, targetId, info);
-        // An offline drive (or one whose information cannot be read) has no disk to remove.
-        if (ZprLdInfo(info, sizeof info).parameters().state() == ZprLdParameters::STATE_OFFLINE) {
+        *unread = get_ld_info(controller, targetId, info);
+        // An offline drive has no disk to remove; of one whose information cannot be read the
+        // disk is unknown.
+        if (*unread != 0 || ZprLdInfo(info, sizeof info).parameters().state() == ZprLdParameters::STATE_OFFLINE) {
             return 0;
         }
         if (newKernel) {

@@ -90,6 +90,10 @@ public:
     static LinExpLd* instance(uint8_t adapterNumber = 0);
 
     int expose(Controller* controller, uint16_t targetId, int operation) override;
+    // EXPOSE_REMOVE_ONE for a change that must not go ahead on a drive whose information the
+    // removal could not read: that read's status goes to `unread` (0 when it was read, or not
+    // needed) and nothing is removed; the result is expose's.
+    int removeOne(Controller* controller, uint16_t targetId, int* unread);
     ~LinExpLd() override {}
 
     // Firmware reads (a firmware status passes through unchanged). The list must hold room
@@ -144,8 +148,10 @@ private:
     LinExpLd(const LinExpLd&) = delete;
     LinExpLd& operator=(const LinExpLd&) = delete;
 
-    // The operation once the logical-drive list has been read.
-    int exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list);
+    // expose, the status of the drive's information that a removal reads going to `unread`.
+    int exposeWithRead(Controller* controller, uint16_t targetId, int operation, int* unread);
+    // The operation once the logical-drive list has been read; `unread` as removeOne's.
+    int exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list, int* unread);
     int removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber, const uint8_t* list);
     // Removes the sd devices of the given logical drives through /proc/scsi/scsi: the result of
     // the last removal, or the status of the matching when that failed.

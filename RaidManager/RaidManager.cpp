@@ -325,10 +325,9 @@ int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out)
         }
     }
     VirtualDisk* made = nullptr;
-    if (rmData->createVd(id, &made) != 0 || made == nullptr)
-        return -1;
-    *out = made;
-    return 0;
+    const int status = rmData->createVd(id, &made);
+    *out = status == 0 ? made : nullptr;
+    return status;
 }
 
 int SnapShotRaidManager::getOnlyEnclosureId(uint16_t* enclosureId)
@@ -426,9 +425,9 @@ int SnapShotRaidManager::getVdPds(ArrayList<PhysicalDevice*>* list, uint8_t targ
     return rmData != nullptr ? rmData->getVdPds(list, targetId) : -1;
 }
 
-int SnapShotRaidManager::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4)
+int SnapShotRaidManager::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread)
 {
-    return rmData != nullptr ? rmData->deleteVd(id, skipOs, mailbox4) : -1;
+    return rmData != nullptr ? rmData->deleteVd(id, skipOs, mailbox4, unread) : -1;
 }
 
 int SnapShotRaidManager::clearConfig(uint8_t force)

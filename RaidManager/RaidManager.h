@@ -68,8 +68,9 @@ public:
     // that read fails).
     [[nodiscard]] virtual int getDiskGroups(ArrayList<DiskGroup*>** list) = 0;
     // The virtual drive with the id's target id: the snapshot's (the id completed from the
-    // logical-drive list), else a new element owned by the caller; -1 when there is none; the
-    // configuration read's status when no configuration is cached and it cannot be read.
+    // logical-drive list), else a new element owned by the caller. 0 with a null drive when the
+    // configuration and the logical-drive list were read and neither has it; else the status of
+    // the read that failed (the configuration's, or the list's), -1 when nothing came back.
     [[nodiscard]] virtual int getVd(VdId* id, VirtualDisk** vd) = 0;
     [[nodiscard]] virtual int getVdCount(uint8_t* count) = 0;
     // The virtual drives that are SSD caches (each drive's information read anew); a failed
@@ -110,7 +111,7 @@ public:
     [[nodiscard]] virtual int getVdPds(ArrayList<PhysicalDevice*>* list, uint8_t targetId) = 0;
     // The configuration changes of the RmData; the snapshot keeps what it holds until the
     // next refresh.
-    [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4) = 0;
+    [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) = 0;
     [[nodiscard]] virtual int clearConfig(uint8_t force) = 0;
     [[nodiscard]] virtual int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) = 0;
     // The RmData's saved-configuration file: neither changes the snapshot.
@@ -208,7 +209,7 @@ public:
     [[nodiscard]] int sortVdsByTargetId(ArrayList<VirtualDisk*>* list) override;
     [[nodiscard]] int parseConfigBuffer(const ZprConfigBuffer& buffer) override;
     [[nodiscard]] int getVdPds(ArrayList<PhysicalDevice*>* list, uint8_t targetId) override;
-    [[nodiscard]] int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4) override;
+    [[nodiscard]] int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) override;
     [[nodiscard]] int clearConfig(uint8_t force) override;
     [[nodiscard]] int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) override;
     [[nodiscard]] int saveConfig(const char* fileName) override;

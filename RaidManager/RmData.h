@@ -48,7 +48,9 @@ public:
     [[nodiscard]] virtual int countLockedForeignPds(uint16_t* count) = 0;
     [[nodiscard]] virtual int countEkmAttentionPds(uint16_t* count) = 0;
     // A new virtual-drive element (owned by the caller) for the logical drive the id names;
-    // the id's unknown sequence number is completed from the logical-drive list.
+    // the id's unknown sequence number is completed from the logical-drive list. 0 with a null
+    // element when the list, read, has no such drive; the list read's status when it fails; -1
+    // for an id without a target id or an element that cannot be made.
     [[nodiscard]] virtual int createVd(RaidElementId* id, VirtualDisk** vd) = 0;
     // Completes the id's unknown sequence number from the logical-drive list.
     [[nodiscard]] virtual int refreshVd(VdIdZpr* id, VirtualDisk* ignored, uint8_t flag) = 0;
@@ -120,8 +122,10 @@ public:
     // operating system's view of the logical drives could not be brought up to date.
     // Deletes the logical drive the id names (its reference from the logical-drive list; -1
     // when none has the target id). Unless `skipOs` is set, its disk leaves the operating
-    // system first. `mailbox4` goes to mailbox byte 4 of the delete command.
-    [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4) = 0;
+    // system first; when that step cannot read the drive's information, nothing is sent and the
+    // read's status is returned, also into `unread` (given as null when not wanted; 0 otherwise).
+    // `mailbox4` goes to mailbox byte 4 of the delete command.
+    [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) = 0;
     // Clears the whole configuration; `force` 1 asks the controller to clear it even while it
     // keeps SSD-cache data.
     [[nodiscard]] virtual int clearConfig(uint8_t force) = 0;

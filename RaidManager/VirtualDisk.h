@@ -65,15 +65,16 @@ public:
     [[nodiscard]] virtual int returnsZero53() = 0;
     [[nodiscard]] virtual int markForeign() = 0;
 
-    [[nodiscard]] virtual int getLdInfoFlag303() = 0;
+    // The status form: 0 with the answer, else the read's status with `answer` untouched.
+    [[nodiscard]] virtual int getLdInfoFlag303(uint8_t* answer) = 0;
     [[nodiscard]] virtual int setPropertyFlag25Bit0(uint8_t value) = 0;
     [[nodiscard]] virtual int getPropertyFlag25Bit0(uint8_t* value) = 0;
     [[nodiscard]] virtual int setPropertyFlag25Bit1(uint8_t value) = 0;
     [[nodiscard]] virtual int getPropertyFlag25Bit1(uint8_t* value) = 0;
-    [[nodiscard]] virtual int getLdInfoFlag303b() = 0;
-    [[nodiscard]] virtual int isSnapshotEnabled() = 0;
-    // 1 also when the parameters cannot be loaded.
-    [[nodiscard]] virtual int isTidewellCache() = 0;
+    [[nodiscard]] virtual int getLdInfoFlag303b(uint8_t* answer) = 0;
+    [[nodiscard]] virtual int isSnapshotEnabled(uint8_t* answer) = 0;
+    // 1 for a drive that is an SSD cache; a failed read of its parameters leaves it unknown.
+    [[nodiscard]] virtual int isTidewellCache(uint8_t* answer) = 0;
     [[nodiscard]] virtual int getLdInfoBlock256(uint64_t* blocks) = 0;
     [[nodiscard]] virtual int getPowerSavingsPolicy(uint8_t* policy) = 0;
     [[nodiscard]] virtual int setPowerSavingsPolicy(uint8_t policy) = 0;
@@ -136,14 +137,14 @@ public:
     [[nodiscard]] int addSpan(Span* v) { return vdData->addSpan(v); }
     [[nodiscard]] int returnsZero53() { return vdData->returnsZero53(); }
     [[nodiscard]] int markForeign() { return vdData->markForeign(); }
-    [[nodiscard]] int getLdInfoFlag303() { return vdData->getLdInfoFlag303(); }
+    [[nodiscard]] int getLdInfoFlag303(uint8_t* v) { return vdData->getLdInfoFlag303(v); }
     [[nodiscard]] int setPropertyFlag25Bit0(uint8_t v) { return vdData->setPropertyFlag25Bit0(v); }
     [[nodiscard]] int getPropertyFlag25Bit0(uint8_t* v) { return vdData->getPropertyFlag25Bit0(v); }
     [[nodiscard]] int setPropertyFlag25Bit1(uint8_t v) { return vdData->setPropertyFlag25Bit1(v); }
     [[nodiscard]] int getPropertyFlag25Bit1(uint8_t* v) { return vdData->getPropertyFlag25Bit1(v); }
-    [[nodiscard]] int getLdInfoFlag303b() { return vdData->getLdInfoFlag303b(); }
-    [[nodiscard]] int isSnapshotEnabled() { return vdData->isSnapshotEnabled(); }
-    [[nodiscard]] int isTidewellCache() { return vdData->isTidewellCache(); }
+    [[nodiscard]] int getLdInfoFlag303b(uint8_t* v) { return vdData->getLdInfoFlag303b(v); }
+    [[nodiscard]] int isSnapshotEnabled(uint8_t* v) { return vdData->isSnapshotEnabled(v); }
+    [[nodiscard]] int isTidewellCache(uint8_t* v) { return vdData->isTidewellCache(v); }
     [[nodiscard]] int getLdInfoBlock256(uint64_t* v) { return vdData->getLdInfoBlock256(v); }
     [[nodiscard]] int getPowerSavingsPolicy(uint8_t* v) { return vdData->getPowerSavingsPolicy(v); }
     [[nodiscard]] int setPowerSavingsPolicy(uint8_t v) { return vdData->setPowerSavingsPolicy(v); }

@@ -1,8 +1,12 @@
 // The lines a processor prints when a read it depends on fails. Unknown is not absent: a drive
 // list, a configuration or a drive's information that could not be read never stands for "no
 // such drive" or "nothing to do". The processor prints the line that names the read, sends
-// nothing more that changes the controller, and ends with the read's status, which each of
-// these gives back (-1 when the read gave none, so that the command still ends non-zero). The
+// nothing that changes the object it could not read, and ends with the read's status, which each
+// of these gives back (-1 when the read gave none, so that the command still ends non-zero).
+// A walk over several drives or virtual drives goes on past a drive whose own record failed, as
+// past a drive it refuses, and ends with the first failure's status and its last-error word
+// (VdWalk, VdSelection.h); a failed read of what the whole command depends on (the
+// configuration, the drive list, the logical-drive list) stops it on that adapter. The
 // configuration's disk groups have their own step, takeDiskGroups (AdpCpSteps.h).
 #ifndef READFAILURE_H
 #define READFAILURE_H

@@ -9,6 +9,7 @@
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/VirtualDisk.h"
+#include "System/PavError.h"
 
 bool selectsAllVds(const LdParsedObject* request)
 {
@@ -67,7 +68,7 @@ int VdLookup::lookUp(RaidManager* manager, uint8_t targetId)
     if (status != 0 || found == nullptr) {
         if (found != nullptr && !inSnapshot)
             delete found;
-        return status != 0 ? status : -1;
+        return status;
     }
     vd = found;
     owned = !inSnapshot;
@@ -107,4 +108,68 @@ bool walkTargetId(const LdParsedObject* request, ArrayList<VirtualDisk*>* vds, b
     }
     *targetId = request->getLd(static_cast<unsigned char>(i));
     return configHoldsTargetId(manager, adapterNumber, *targetId, failure);
+}
+
+VdWalk::VdWalk(RaidManager* manager, uint8_t adapterNumber, const LdParsedObject* request)
+    : manager(manager), adapterNumber(adapterNumber), request(request), allDrives(selectsAllVds(request)), counted(0),
+      sorted(nullptr), failure(0), failureWord(0)
+{
+}
+
+int VdWalk::count(VdCountLine line)
+{
+    if (line == VdCountLine::VD_COUNT)
+        return readVdCount(manager, adapterNumber, &counted);
+    const int status = manager != nullptr ? manager->getVdCount(&counted) : -1;
+    if (status != 0)
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "LD");
+    return status;
+}
+
+int VdWalk::list()
+{
+    return sortedVds(manager, &sorted);
+}
+
+unsigned VdWalk::steps() const
+{
+    if (!allDrives)
+        return request != nullptr ? request->getLdCount() : 0;
+    const unsigned listed = sorted != nullptr ? sorted->count() : 0;
+    return counted < listed ? counted : listed;
+}
+
+VdWalk::Next VdWalk::next(unsigned i, uint8_t* targetId, int* stop)
+{
+    *stop = 0;
+    if (walkTargetId(request, sorted, allDrives, i, manager, adapterNumber, targetId, stop))
+        return Next::DRIVE;
+    return *stop != 0 ? Next::STOP : Next::ABSENT;
+}
+
+int VdWalk::lookUp(uint8_t targetId, VdLookup* lookup)
+{
+    int status = lookup->lookUp(manager, targetId);
+    if (status == 0 && lookup->get() != nullptr)
+        return 0;
+    printMessage(MSG_GET_FAILED, "VD object");
+    return failed(status != 0 ? status : -1);
+}
+
+int VdWalk::failed(int status)
+{
+    if (failure == 0 && status != 0) {
+        failure = status;
+        failureWord = PavError::takeLastError();
+        PavError::setLastError(failureWord);
+    }
+    return status;
+}
+
+int VdWalk::end(int result) const
+{
+    if (failure == 0)
+        return result;
+    PavError::setLastError(failureWord);
+    return failure;
 }

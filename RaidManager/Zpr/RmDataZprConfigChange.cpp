@@ -73,8 +73,10 @@ int sendWithMailbox(Controller* controller, uint32_t opcode, uint32_t mailbox0, 
 
 }  // namespace
 
-int RmDataZpr::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4)
+int RmDataZpr::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread)
 {
+    if (unread != nullptr)
+        *unread = 0;
     if (id == nullptr || zprData == nullptr)
         return -1;
     ZprLdList list;
@@ -93,8 +95,18 @@ int RmDataZpr::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4)
     if (!found)
         return -1;
     int osStatus = 0;
-    if (skipOs == 0)
-        osStatus = exposeChange(controller, controllerId, static_cast<uint16_t>(reference & 0xFFFF), EXPOSE_REMOVE_ONE);
+    if (skipOs == 0) {
+        // A drive whose disk cannot be told is not deleted: it would stay in the system.
+        int infoRead = 0;
+        const uint8_t adapterNumber = controllerId != nullptr ? controllerId->getNumber() : 0;
+        osStatus = LinExpLd::instance(adapterNumber)
+                       ->removeOne(controller, static_cast<uint16_t>(reference & 0xFFFF), &infoRead);
+        if (infoRead != 0) {
+            if (unread != nullptr)
+                *unread = infoRead;
+            return infoRead;
+        }
+    }
     status = sendWithMailbox(controller, DCMD_LD_DELETE, reference, mailbox4);
     return changeResult(controller, controllerId, status, skipOs == 0, osStatus);
 }

@@ -315,8 +315,12 @@ int RmDataZpr::createVd(RaidElementId* id, VirtualDisk** vd)
     uint32_t entry = 0;
     while (entry < list.entryCount() && list.targetId(entry) != vdId->getTargetId())
         ++entry;
-    if (entry >= list.entryCount())
-        return -1;
+    if (entry >= list.entryCount()) {
+        // A list that was read and has no such drive: absent, not a failed read.
+        if (vd != nullptr)
+            *vd = nullptr;
+        return 0;
+    }
     if (vdId->getSequenceNumber() == VdIdZpr::SEQUENCE_UNKNOWN)
         vdId->setSequenceNumber(list.sequenceNumber(entry));
     VirtualDisk* built = nullptr;

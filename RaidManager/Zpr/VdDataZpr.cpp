@@ -380,28 +380,33 @@ int VdDataZpr::markForeign()
     return 0;
 }
 
-int VdDataZpr::getLdInfoFlag303()
+int VdDataZpr::getLdInfoFlag303(uint8_t* answer)
 {
-    int status = loadLdInfo();
-    return status != 0 ? status : (infoOf(ldInfo).sizeIsDriveSize() ? 1 : 0);
+    const int status = loadLdInfo();
+    if (status == 0 && answer != nullptr)
+        *answer = infoOf(ldInfo).sizeIsDriveSize() ? 1 : 0;
+    return status;
 }
 
-int VdDataZpr::getLdInfoFlag303b()
+int VdDataZpr::getLdInfoFlag303b(uint8_t* answer)
 {
-    return getLdInfoFlag303();
+    return getLdInfoFlag303(answer);
 }
 
-int VdDataZpr::isSnapshotEnabled()
+int VdDataZpr::isSnapshotEnabled(uint8_t* answer)
 {
-    int status = loadLdInfo();
-    return status != 0 ? status : (infoOf(ldInfo).snapshotEnabled() != 0 ? 1 : 0);
+    const int status = loadLdInfo();
+    if (status == 0 && answer != nullptr)
+        *answer = infoOf(ldInfo).snapshotEnabled() != 0 ? 1 : 0;
+    return status;
 }
 
-int VdDataZpr::isTidewellCache()
+int VdDataZpr::isTidewellCache(uint8_t* answer)
 {
-    if (loadParameters() != 0)
-        return 1;
-    return parametersOf(parameters).isSsdCache() ? 1 : 0;
+    const int status = loadParameters();
+    if (status == 0 && answer != nullptr)
+        *answer = parametersOf(parameters).isSsdCache() ? 1 : 0;
+    return status;
 }
 
 int VdDataZpr::getLdInfoBlock256(uint64_t* blocks)

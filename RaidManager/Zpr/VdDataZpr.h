@@ -58,14 +58,14 @@ public:
     [[nodiscard]] int addSpan(Span* span) override;
     [[nodiscard]] int returnsZero53() override;
     [[nodiscard]] int markForeign() override;
-    [[nodiscard]] int getLdInfoFlag303() override;
+    [[nodiscard]] int getLdInfoFlag303(uint8_t* answer) override;
     [[nodiscard]] int setPropertyFlag25Bit0(uint8_t value) override;
     [[nodiscard]] int getPropertyFlag25Bit0(uint8_t* value) override;
     [[nodiscard]] int setPropertyFlag25Bit1(uint8_t value) override;
     [[nodiscard]] int getPropertyFlag25Bit1(uint8_t* value) override;
-    [[nodiscard]] int getLdInfoFlag303b() override;
-    [[nodiscard]] int isSnapshotEnabled() override;
-    [[nodiscard]] int isTidewellCache() override;
+    [[nodiscard]] int getLdInfoFlag303b(uint8_t* answer) override;
+    [[nodiscard]] int isSnapshotEnabled(uint8_t* answer) override;
+    [[nodiscard]] int isTidewellCache(uint8_t* answer) override;
     [[nodiscard]] int getLdInfoBlock256(uint64_t* blocks) override;
     [[nodiscard]] int getPowerSavingsPolicy(uint8_t* policy) override;
     [[nodiscard]] int setPowerSavingsPolicy(uint8_t policy) override;
@@ -122,10 +122,9 @@ private:
     // Reads the allowed-operations word into allowedOperations when the adapter reports such
     // words; `supported` tells whether it does. -1 without a manager or adapter.
     [[nodiscard]] int readAllowedOperations(uint8_t* supported);
-    // The status form of the word's tests.
-    [[nodiscard]] int allowedBitStatus(unsigned bit, uint8_t* answer);
-    // The answer form: the bit; `unsupportedAnswer` when the adapter has no such words.
-    [[nodiscard]] int allowedBitAnswer(unsigned bit, int unsupportedAnswer);
+    // The word's tests: 0 with the bit in `answer` (`unsupportedAnswer` when the adapter has no
+    // such words), else the read's status with `answer` untouched.
+    [[nodiscard]] int allowedBitStatus(unsigned bit, uint8_t* answer, uint8_t unsupportedAnswer = 1);
 
     uint8_t foreign;
     uint8_t dirty;

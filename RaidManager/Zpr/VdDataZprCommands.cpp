@@ -199,26 +199,15 @@ int VdDataZpr::getAllowedOperations(uint8_t* word)
     return 0;
 }
 
-int VdDataZpr::allowedBitStatus(unsigned bit, uint8_t* answer)
+int VdDataZpr::allowedBitStatus(unsigned bit, uint8_t* answer, uint8_t unsupportedAnswer)
 {
     uint8_t supported = 0;
     int status = readAllowedOperations(&supported);
     if (status != 0)
         return status;
     if (answer != nullptr)
-        *answer = supported != 0 ? static_cast<uint8_t>((allowedOperations >> bit) & 1u) : 1;
+        *answer = supported != 0 ? static_cast<uint8_t>((allowedOperations >> bit) & 1u) : unsupportedAnswer;
     return 0;
-}
-
-int VdDataZpr::allowedBitAnswer(unsigned bit, int unsupportedAnswer)
-{
-    uint8_t supported = 0;
-    allowedOperations = 0;
-    // The answer is the bit whatever the read's status: a failed read leaves the word at 0.
-    ignoreStatus(readAllowedOperations(&supported), "a failed read leaves the word at 0");
-    if (supported == 0)
-        return unsupportedAnswer;
-    return static_cast<int>((allowedOperations >> bit) & 1u);
 }
 
 int VdDataZpr::isLdAllowedOperationBit0(uint8_t* a) { return allowedBitStatus(0, a); }
@@ -228,19 +217,17 @@ int VdDataZpr::isLdAllowedOperationBit3(uint8_t* a) { return allowedBitStatus(3,
 int VdDataZpr::isExpansionAllowed(uint8_t* a) { return allowedBitStatus(4, a); }
 int VdDataZpr::isLdAllowedOperationBit5(uint8_t* a) { return allowedBitStatus(5, a); }
 int VdDataZpr::isMakeSecureAllowed(uint8_t* a) { return allowedBitStatus(6, a); }
+int VdDataZpr::isLdAllowedOperationBit7(uint8_t* a) { return allowedBitStatus(7, a); }
+int VdDataZpr::isLdAllowedOperationBit8(uint8_t* a) { return allowedBitStatus(8, a); }
+int VdDataZpr::isLdAllowedOperationBit9(uint8_t* a) { return allowedBitStatus(9, a); }
 int VdDataZpr::isLdAllowedOperationBit14(uint8_t* a) { return allowedBitStatus(14, a); }
-int VdDataZpr::isLdAllowedOperationBit24(uint8_t* a) { return allowedBitStatus(24, a); }
-int VdDataZpr::isLdAllowedOperationBit25(uint8_t* a) { return allowedBitStatus(25, a); }
+int VdDataZpr::isLdAllowedOperationBit15(uint8_t* a) { return allowedBitStatus(15, a); }
+int VdDataZpr::hasMirror(uint8_t* a) { return allowedBitStatus(16, a); }
 int VdDataZpr::canStartSecureErase(uint8_t* a) { return allowedBitStatus(21, a); }
 int VdDataZpr::canStopSecureErase(uint8_t* a) { return allowedBitStatus(22, a); }
-int VdDataZpr::isLdAllowedOperationBit7() { return allowedBitAnswer(7, 1); }
-int VdDataZpr::isLdAllowedOperationBit8() { return allowedBitAnswer(8, 1); }
-int VdDataZpr::isLdAllowedOperationBit9() { return allowedBitAnswer(9, 1); }
-int VdDataZpr::hasMirror() { return allowedBitAnswer(16, 1); }
-int VdDataZpr::isLdAllowedOperationBit15() { return allowedBitAnswer(15, 1); }
-int VdDataZpr::isSecureEraseAllowed() { return allowedBitAnswer(21, 1); }
-int VdDataZpr::isSecureEraseStopAllowed() { return allowedBitAnswer(22, 1); }
-int VdDataZpr::isLdAllowedOperationBit26() { return allowedBitAnswer(26, 0); }
+int VdDataZpr::isLdAllowedOperationBit24(uint8_t* a) { return allowedBitStatus(24, a); }
+int VdDataZpr::isLdAllowedOperationBit25(uint8_t* a) { return allowedBitStatus(25, a); }
+int VdDataZpr::isLdAllowedOperationBit26(uint8_t* a) { return allowedBitStatus(26, a, 0); }
 
 int VdDataZpr::getTidewellAssociations(uint8_t** list)
 {

@@ -25,7 +25,10 @@ const uint32_t CATALOGUE_LENGTH = 0;
 
 int VdDataZpr::snapshotOperation56()
 {
-    if (isSnapshotEnabled() == 0)
+    uint8_t enabled = 0;
+    if (const int unread = isSnapshotEnabled(&enabled))
+        return unread;
+    if (enabled == 0)
         return 0;
     return sendByReference(DCMD_LD_SNAPSHOT_SUBCMD_02, 0);
 }
@@ -45,7 +48,10 @@ int VdDataZpr::readSnapshotIds(uint8_t** list, uint32_t* size)
 
 int VdDataZpr::snapshotOperation57(uint32_t* targetIds, uint32_t* count)
 {
-    if (getLdInfoFlag303() == 0)
+    uint8_t listed = 0;
+    if (const int unread = getLdInfoFlag303(&listed))
+        return unread;
+    if (listed == 0)
         return 0;
     uint8_t* list = nullptr;
     uint32_t size = 0;
@@ -64,7 +70,10 @@ int VdDataZpr::snapshotOperation57(uint32_t* targetIds, uint32_t* count)
 
 int VdDataZpr::snapshotOperation59(const char* text)
 {
-    if (isSnapshotEnabled() == 0 || text == nullptr || strlen(text) > ZprSnapshotBlock::NAME_MAX_LENGTH)
+    uint8_t enabled = 0;
+    if (const int unread = isSnapshotEnabled(&enabled))
+        return unread;
+    if (enabled == 0 || text == nullptr || strlen(text) > ZprSnapshotBlock::NAME_MAX_LENGTH)
         return -1;
     uint8_t block[ZprSnapshotBlock::SIZE];
     memset(block, 0, sizeof block);

@@ -92,7 +92,7 @@ TEST(ConfigChange, DeleteWithoutTheOsStepSendsOnlyTheDelete)
     ASSERT_NE(m.rmData, nullptr);
     host.clearCommands();
     VdIdZpr id(1, VdIdZpr::SEQUENCE_UNKNOWN);
-    EXPECT_EQ(m.manager->deleteVd(&id, 1, 7), 0);
+    EXPECT_EQ(m.manager->deleteVd(&id, 1, 7, nullptr), 0);
     EXPECT_EQ(host.commandsWith(LD_DELETE),
               (std::vector<std::string>{"opcode=0x03090000 mbox=0x00210001,0x00000007,0x00000000 len=0 status=0x00"}));
     EXPECT_EQ(host.count(LD_GET_INFO), 0u) << "the disk was not looked for";
@@ -110,7 +110,7 @@ TEST(ConfigChange, DeleteRemovesTheDiskFirstAndReportsAFailedOsStep)
         Manager m;
         host.clearCommands();
         VdIdZpr id(0, VdIdZpr::SEQUENCE_UNKNOWN);
-        EXPECT_EQ(m.manager->deleteVd(&id, 0, 0), 0);
+        EXPECT_EQ(m.manager->deleteVd(&id, 0, 0, nullptr), 0);
         std::vector<uint32_t> sent = host.opcodes();
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back(), LD_DELETE);
@@ -121,7 +121,7 @@ TEST(ConfigChange, DeleteRemovesTheDiskFirstAndReportsAFailedOsStep)
         loseFirstDisk(host);
         Manager m;
         VdIdZpr id(0, VdIdZpr::SEQUENCE_UNKNOWN);
-        EXPECT_EQ(m.manager->deleteVd(&id, 0, 0), -2) << "deleted, but the disk was not found";
+        EXPECT_EQ(m.manager->deleteVd(&id, 0, 0, nullptr), -2) << "deleted, but the disk was not found";
         EXPECT_EQ(state(host).lds.size(), 1u);
     }
 }
@@ -132,8 +132,8 @@ TEST(ConfigChange, DeleteOfAnUnknownDriveSendsNothing)
     Manager m;
     host.clearCommands();
     VdIdZpr id(5, VdIdZpr::SEQUENCE_UNKNOWN);
-    EXPECT_EQ(m.manager->deleteVd(&id, 0, 0), -1);
-    EXPECT_EQ(m.manager->deleteVd(nullptr, 0, 0), -1);
+    EXPECT_EQ(m.manager->deleteVd(&id, 0, 0, nullptr), -1);
+    EXPECT_EQ(m.manager->deleteVd(nullptr, 0, 0, nullptr), -1);
     EXPECT_EQ(host.count(LD_DELETE), 0u);
 }
 
@@ -142,7 +142,7 @@ TEST(ConfigChange, RefusedDeleteBringsTheDiskBack)
     simhost::SimHostFixture host("one", simhost::both(withRaid0Lds(2), simhost::withStatusFault(LD_DELETE, 0x0C)));
     Manager m;
     VdIdZpr id(0, VdIdZpr::SEQUENCE_UNKNOWN);
-    EXPECT_EQ(m.manager->deleteVd(&id, 0, 0), 0x0C);
+    EXPECT_EQ(m.manager->deleteVd(&id, 0, 0, nullptr), 0x0C);
     EXPECT_EQ(host.file("sys/class/scsi_host/host2/scan"), "- - -") << "the host was rescanned";
     EXPECT_EQ(state(host).lds.size(), 2u);
 }

@@ -134,7 +134,8 @@ TEST(Lookups, VirtualDrivesByTargetId)
 
     VirtualDisk* vd = nullptr;
     VdIdZpr two(2, VdIdZpr::SEQUENCE_UNKNOWN);
-    EXPECT_EQ(sim.rmData->createVd(&two, &vd), -1);
+    EXPECT_EQ(sim.rmData->createVd(&two, &vd), 0) << "a list that was read and has no such drive";
+    EXPECT_EQ(vd, nullptr);
     VdIdZpr none(255, VdIdZpr::SEQUENCE_UNKNOWN);
     EXPECT_EQ(sim.rmData->createVd(&none, &vd), -1);
     EXPECT_EQ(vd, nullptr);

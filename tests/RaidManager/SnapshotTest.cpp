@@ -221,7 +221,7 @@ TEST(Snapshot, VirtualDrivesOfTheSnapshotOrNew)
     EXPECT_EQ(one.getSequenceNumber(), 9);
     VdIdZpr unknown(9, VdIdZpr::SEQUENCE_UNKNOWN);
     vd = nullptr;
-    EXPECT_EQ(sim.manager->getVd(&unknown, &vd), -1);
+    EXPECT_EQ(sim.manager->getVd(&unknown, &vd), 0) << "none, from reads that succeeded";
     EXPECT_EQ(vd, nullptr);
     uint8_t inConfig = 0;
     EXPECT_EQ(sim.manager->findTargetIdInConfig(1, 0, &inConfig), 0);

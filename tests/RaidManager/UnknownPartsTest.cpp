@@ -134,3 +134,121 @@ TEST(UnknownParts, AbsenceFromAReadThatSucceededStaysAbsence)
 }
 
 }  // namespace
+
+namespace {
+
+const char* const ALLOWED_OPS = "0x030b0000";
+const char* const LD_INFO = "0x03020000";
+
+// A fault of one opcode: `status` 0 for a failed ioctl; `from` 0 for every send, else the first
+// send that fails.
+std::string faultOf(const char* opcode, int status, int from)
+{
+    if (status == 0)
+        return ioctlFault(opcode);
+    std::string fault = std::string("{\"type\": \"status\", \"opcode\": \"") + opcode +
+                        "\", \"status\": " + std::to_string(status);
+    fault += from == 0 ? ", \"mode\": \"always\"}" : ", \"mode\": \"from\", \"count\": " + std::to_string(from) + "}";
+    return fault;
+}
+
+// The host of the table: the RAID 1 (target id 0) and the RAID 5 (1), the controller reporting
+// allowed-operations words, each drive's word with a mirror (bit 16) and bit 26.
+simhost::StateEdit withWords(const std::string& fault)
+{
+    return simhost::both(layouts::describe(layouts::raid1Raid5WithSpares()),
+                         simhost::both(
+                             [](sim::HostModel& m) {
+                                 m.controllers.at(0).info.reportingFeatures = 0x40;
+                                 for (auto& ld : m.controllers.at(0).lds)
+                                     ld.allowedOperations = 0x04010000;
+                             },
+                             simhost::withFault(fault)));
+}
+
+}  // namespace
+
+// The virtual-drive queries, each read failing in turn: the answer stays untouched and the read's
+// status comes back, whatever its value (0x03, 0x0B, 0x0C and 0x1A are also answer codes of the
+// model), -1 never standing for "none". A failure from a later send leaves the first answer.
+TEST(UnknownParts, VirtualDriveQueriesGiveTheReadsStatusApartFromTheirAnswer)
+{
+    const int IOCTL = 0xFFFF;
+    struct Kind {
+        const char* what;
+        int status;       // the fault's status; 0 a failed ioctl
+        int from;         // the first send that fails; 0 every send
+        int expected;     // what a query whose read fails gives
+    } kinds[] = {
+        {"status 0x03", 0x03, 0, 0x03},   {"status 0x0B", 0x0B, 0, 0x0B}, {"status 0x0C", 0x0C, 0, 0x0C},
+        {"status 0x1A", 0x1A, 0, 0x1A},   {"a failed ioctl", 0, 0, IOCTL}, {"from the second send", 0x0B, 2, 0x0B},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        {
+            // The configuration: getVd gives the read's status and no drive.
+            layouts::ModelHost sim(withWords(faultOf(CFG_READ, k.status, k.from)), false);
+            ASSERT_NE(sim.manager, nullptr);
+            VdIdZpr id(1, VdIdZpr::SEQUENCE_UNKNOWN);
+            VirtualDisk* vd = nullptr;
+            if (k.from == 0) {
+                EXPECT_EQ(sim.manager->getVd(&id, &vd), k.expected);
+                EXPECT_EQ(vd, nullptr);
+            }
+        }
+        {
+            // The allowed-operations word: each test reads it anew.
+            layouts::ModelHost sim(withWords(faultOf(ALLOWED_OPS, k.status, k.from)));
+            ASSERT_NE(sim.manager, nullptr);
+            ArrayList<VirtualDisk*>* vds = nullptr;
+            ASSERT_EQ(sim.manager->getVds(&vds), 0);
+            ASSERT_NE(vds, nullptr);
+            VirtualDisk* vd = vds->get(0);
+            typedef int (VirtualDisk::*Bit)(uint8_t*);
+            const struct {
+                const char* what;
+                Bit test;
+                uint8_t answer;   // from a word that was read
+            } bits[] = {
+                {"mirror", &VirtualDisk::hasMirror, 1},
+                {"bit 7", &VirtualDisk::isLdAllowedOperationBit7, 0},
+                {"bit 26", &VirtualDisk::isLdAllowedOperationBit26, 1},
+                {"secure erase stop", &VirtualDisk::canStopSecureErase, 0},
+            };
+            bool first = true;
+            for (const auto& b : bits) {
+                SCOPED_TRACE(b.what);
+                uint8_t answer = 0xEE;
+                const bool answered = k.from != 0 && first;
+                EXPECT_EQ((vd->*b.test)(&answer), answered ? 0 : k.expected);
+                EXPECT_EQ(answer, answered ? b.answer : 0xEE);
+                first = false;
+            }
+        }
+        {
+            // A drive's information, for a drive the configuration did not describe: its kind
+            // and snapshot flag are unknown, not "an SSD cache" (the old answer of 1).
+            layouts::ModelHost sim(withWords(faultOf(LD_INFO, k.status, k.from)), false);
+            ASSERT_NE(sim.rmData, nullptr);
+            VdIdZpr id(1, VdIdZpr::SEQUENCE_UNKNOWN);
+            VirtualDisk* made = nullptr;
+            ASSERT_EQ(sim.rmData->createVd(&id, &made), 0);
+            ASSERT_NE(made, nullptr);
+            uint8_t cache = 0xEE;
+            uint8_t snapshots = 0xEE;
+            const int expected = k.from != 0 ? 0 : k.expected;
+            EXPECT_EQ(made->isTidewellCache(&cache), expected);
+            EXPECT_EQ(made->isSnapshotEnabled(&snapshots), expected);
+            EXPECT_EQ(cache, k.from != 0 ? 0 : 0xEE);
+            EXPECT_EQ(snapshots, k.from != 0 ? 0 : 0xEE);
+            delete made;
+        }
+    }
+    // A configuration and a list that were read and have no such drive: none, status 0.
+    layouts::ModelHost sim(layouts::describe(layouts::raid1Raid5WithSpares()));
+    ASSERT_NE(sim.manager, nullptr);
+    VdIdZpr nine(9, VdIdZpr::SEQUENCE_UNKNOWN);
+    VirtualDisk* vd = nullptr;
+    EXPECT_EQ(sim.manager->getVd(&nine, &vd), 0);
+    EXPECT_EQ(vd, nullptr);
+}

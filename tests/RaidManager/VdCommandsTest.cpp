@@ -198,9 +198,12 @@ TEST(VdCommands, AdapterWithoutAllowedOperationsWordSendsNoRead)
     uint8_t answer = 0xEE;
     EXPECT_EQ(ld.vd->isCcAllowed(&answer), 0);
     EXPECT_EQ(answer, 1);
-    EXPECT_EQ(ld.vd->hasMirror(), 1);
-    EXPECT_EQ(ld.vd->isSecureEraseAllowed(), 1);
-    EXPECT_EQ(ld.vd->isLdAllowedOperationBit26(), 0);
+    EXPECT_EQ(ld.vd->hasMirror(&answer), 0);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(ld.vd->canStartSecureErase(&answer), 0);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(ld.vd->isLdAllowedOperationBit26(&answer), 0);
+    EXPECT_EQ(answer, 0) << "bit 26 alone answers 0 without the word";
     uint8_t word[4] = {9, 9, 9, 9};
     EXPECT_EQ(ld.vd->getAllowedOperations(word), 0);
     EXPECT_EQ(word[0], 9) << "the caller's bytes stay as they were";
@@ -221,6 +224,10 @@ TEST(VdCommands, AllowedOperationsWordIsReadByEveryQuery)
         {"expansion", &VirtualDisk::isExpansionAllowed, 0},
         {"make secure", &VirtualDisk::isMakeSecureAllowed, 0},
         {"bit 0", &VirtualDisk::isLdAllowedOperationBit0, 0},
+        {"mirror", &VirtualDisk::hasMirror, 1},
+        {"secure erase start", &VirtualDisk::canStartSecureErase, 1},
+        {"secure erase stop", &VirtualDisk::canStopSecureErase, 0},
+        {"bit 26", &VirtualDisk::isLdAllowedOperationBit26, 1},
     };
     for (const Case& c : statusForm) {
         SCOPED_TRACE(c.what);
@@ -228,10 +235,6 @@ TEST(VdCommands, AllowedOperationsWordIsReadByEveryQuery)
         EXPECT_EQ((ld.vd->*c.test)(&answer), 0);
         EXPECT_EQ(answer, c.expected);
     }
-    EXPECT_EQ(ld.vd->hasMirror(), 1);
-    EXPECT_EQ(ld.vd->isSecureEraseAllowed(), 1);
-    EXPECT_EQ(ld.vd->isSecureEraseStopAllowed(), 0);
-    EXPECT_EQ(ld.vd->isLdAllowedOperationBit26(), 1);
     uint8_t word[4] = {0, 0, 0, 0};
     EXPECT_EQ(ld.vd->getAllowedOperations(word), 0);
     EXPECT_EQ(word[0], 0x04);
@@ -249,7 +252,8 @@ TEST(VdCommands, FailedAllowedOperationsRead)
     uint8_t answer = 0xEE;
     EXPECT_EQ(ld.vd->isCcAllowed(&answer), 0x0C);
     EXPECT_EQ(answer, 0xEE);
-    EXPECT_EQ(ld.vd->hasMirror(), 0) << "a failed read leaves the word at 0";
+    EXPECT_EQ(ld.vd->hasMirror(&answer), 0x0C) << "the read's status, not \"no mirror\"";
+    EXPECT_EQ(answer, 0xEE);
     uint8_t word[4] = {9, 9, 9, 9};
     EXPECT_EQ(ld.vd->getAllowedOperations(word), 0x0C);
     EXPECT_EQ(word[0], 9);

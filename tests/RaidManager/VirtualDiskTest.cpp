@@ -146,10 +146,17 @@ TEST(VirtualDisk, EveryGetterFromOneInformationRead)
     uint64_t blocks = 0;
     EXPECT_EQ(vd->getLdInfoBlock256(&blocks), 0);
     EXPECT_EQ(blocks, 3000u);
-    EXPECT_EQ(vd->getLdInfoFlag303(), 1);
-    EXPECT_EQ(vd->getLdInfoFlag303b(), 1);
-    EXPECT_EQ(vd->isSnapshotEnabled(), 1);
-    EXPECT_EQ(vd->isTidewellCache(), 0);
+    uint8_t answer = 0xEE;
+    EXPECT_EQ(vd->getLdInfoFlag303(&answer), 0);
+    EXPECT_EQ(answer, 1);
+    answer = 0xEE;
+    EXPECT_EQ(vd->getLdInfoFlag303b(&answer), 0);
+    EXPECT_EQ(answer, 1);
+    answer = 0xEE;
+    EXPECT_EQ(vd->isSnapshotEnabled(&answer), 0);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(vd->isTidewellCache(&answer), 0);
+    EXPECT_EQ(answer, 0);
     EXPECT_EQ(vd->returnsZero53(), 0);
     EXPECT_EQ(host.count(LD_GET_INFO), 1u) << "the information is read once and kept";
 }
@@ -161,7 +168,9 @@ TEST(VirtualDisk, MultiMirrorLevelIsReportedAsOneAndTheRecordKeepsIt)
     uint8_t level = 0;
     EXPECT_EQ(ld.vd->getPrimaryRaidLevel(&level), 0);
     EXPECT_EQ(level, 1);
-    EXPECT_EQ(ld.vd->isTidewellCache(), 1) << "an SSD-caching drive";
+    uint8_t cache = 0;
+    EXPECT_EQ(ld.vd->isTidewellCache(&cache), 0);
+    EXPECT_EQ(cache, 1) << "an SSD-caching drive";
     // A drive whose parameters point into a configuration record leaves the raw byte alone.
     uint8_t parameters[32] = {17};
     VdDataZpr planned(nullptr, new VdIdZpr(1, 1));
@@ -179,9 +188,11 @@ TEST(VirtualDisk, FailedInformationRead)
     uint8_t state = 0xEE;
     EXPECT_EQ(ld.vd->getState(&state), 0x0C);
     EXPECT_EQ(state, 0xEE) << "untouched";
-    EXPECT_EQ(ld.vd->isTidewellCache(), 1) << "answers 1 when the parameters cannot be loaded";
-    EXPECT_EQ(ld.vd->getLdInfoFlag303(), 0x0C);
-    EXPECT_EQ(ld.vd->isSnapshotEnabled(), 0x0C);
+    uint8_t answer = 0xEE;
+    EXPECT_EQ(ld.vd->isTidewellCache(&answer), 0x0C) << "the read's status, not an answer";
+    EXPECT_EQ(ld.vd->getLdInfoFlag303(&answer), 0x0C);
+    EXPECT_EQ(ld.vd->isSnapshotEnabled(&answer), 0x0C);
+    EXPECT_EQ(answer, 0xEE) << "untouched";
     EXPECT_EQ(ld.vd->beginUpdate(), 0x0C);
     EXPECT_EQ(host.count(LD_GET_INFO), 5u) << "nothing cached: each use reads again";
 
@@ -189,8 +200,11 @@ TEST(VirtualDisk, FailedInformationRead)
     EXPECT_EQ(ld.vd->markForeign(), 0);
     EXPECT_EQ(ld.vd->getState(&state), 0);
     EXPECT_EQ(state, 0);
-    EXPECT_EQ(ld.vd->isTidewellCache(), 0);
-    EXPECT_EQ(ld.vd->getLdInfoFlag303(), 0);
+    EXPECT_EQ(ld.vd->isTidewellCache(&answer), 0);
+    EXPECT_EQ(answer, 0);
+    answer = 0xEE;
+    EXPECT_EQ(ld.vd->getLdInfoFlag303(&answer), 0);
+    EXPECT_EQ(answer, 0);
     EXPECT_EQ(host.count(LD_GET_INFO), 6u) << "and keeps them";
 }
 

@@ -281,9 +281,12 @@ TEST_F(SecurityKeysE2e, LimitsAndUnreadableAnswers)
         {"an OEM id that cannot be read is 1: an OEM-2 controller then takes -SecurityKey", OEM2,
          {"-CreateSecurityKey", "-SecurityKey", "Tr0ub4dor+3", "-a0"}, "00", DONE, {sent(CREATE)},
          {"status", "0x010e8481", "0x0c", "--from", "2"}},
-        {"a make-secure bit that cannot be read does not allow it", KEY_HELD, {"-LDMakeSecure", "-L0", "-a0"}, "01",
-         "Virtual Drive: 0 (Target Id: 0)\n\nMaking LD Secure is not allowed. \n", {},
-         {"status", "0x030b0000", "0x0c"}},
+        {"a make-secure bit that cannot be read is neither allowed nor refused", KEY_HELD,
+         {"-LDMakeSecure", "-L0", "-a0"}, "0c",
+         "Virtual Drive: 0 (Target Id: 0)\nAdapter #0: Failed to Perform get allowed operations Operation.\n\n"
+         "FW error description: \n The requested command cannot be completed, as the specified device does not "
+         "exist.  \n",
+         {}, {"status", "0x030b0000", "0x0c"}},
     });
 }
 

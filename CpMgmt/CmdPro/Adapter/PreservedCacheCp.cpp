@@ -6,6 +6,7 @@
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "Parser/CfgParsedObjects.h"
 #include "Parser/TokenIds.h"
+#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Adapter.h"
 #include "RaidManager/RaidElementId.h"
@@ -217,7 +218,11 @@ int DiscardPreservedCacheCp::discard(Run& run, uint8_t targetId)
     printMessage(MSG_PRESERVED_CACHE_CLEARED, t);
     if (vd == nullptr || !c.offline)
         return 0;
-    const int deleted = run.manager->deleteVd(dynamic_cast<VdId*>(vd->getId()), static_cast<uint8_t>(vd->isTidewellCache()), 0);
+    // An offline drive has no disk in the system: a kind that cannot be read skips that step as
+    // an SSD cache's does.
+    uint8_t cache = 1;
+    ignoreStatus(vd->isTidewellCache(&cache), "an unread kind keeps 1: the system step is skipped");
+    const int deleted = run.manager->deleteVd(dynamic_cast<VdId*>(vd->getId()), cache, 0, nullptr);
     if (deleted != 0) {
         printMessage(MSG_TEXT, "Deletion of offline virtual drive failed. \n");
         return deleted;

@@ -44,7 +44,10 @@ void printIsSsdCache(uint8_t targetId)
 bool isSsdCache(ArrayList<VirtualDisk*>* vds, uint8_t targetId)
 {
     VirtualDisk* vd = findVdByTargetId(vds, targetId);
-    return vd != nullptr && vd->isTidewellCache() == 1;
+    uint8_t cache = 0;
+    // A drive of the configuration carries its parameters in its record: nothing is read.
+    ignoreStatus(vd != nullptr ? vd->isTidewellCache(&cache) : 0, "the record's parameters answer");
+    return cache == 1;
 }
 
 bool contains(const std::vector<uint8_t>& ids, uint8_t id)

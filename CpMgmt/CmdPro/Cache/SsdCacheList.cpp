@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CpMgmt/CmdPro/VdSelection.h"
+#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/LeView.h"
 #include "RaidManager/Adapter.h"
 #include "RaidManager/VirtualDisk.h"
@@ -16,7 +17,10 @@ int findFirstSsdCache(RaidManager* manager, VirtualDisk** cache)
         return unread;
     for (unsigned char i = 0; vds != nullptr && i < vds->count(); ++i) {
         VirtualDisk* vd = vds->get(i);
-        if (vd != nullptr && vd->isTidewellCache() == 1) {
+        uint8_t isCache = 0;
+        // A drive of the configuration carries its parameters in its record: nothing is read.
+        ignoreStatus(vd != nullptr ? vd->isTidewellCache(&isCache) : 0, "the record's parameters answer");
+        if (isCache == 1) {
             *cache = vd;
             return 0;
         }

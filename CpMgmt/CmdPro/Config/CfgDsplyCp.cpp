@@ -14,6 +14,7 @@
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/CfgParsedObjects.h"
 #include "Parser/TokenIds.h"
+#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Array.h"
 #include "RaidManager/DiskGroup.h"
@@ -58,7 +59,10 @@ int arrayVds(Array* array, ArrayList<VirtualDisk*>** vds, VirtualDisk** first)
 
 bool isSsdCache(VirtualDisk* vd)
 {
-    return vd != nullptr && vd->isTidewellCache() != 0;
+    uint8_t cache = 0;
+    // A drive of the configuration carries its parameters in its record: nothing is read.
+    ignoreStatus(vd != nullptr ? vd->isTidewellCache(&cache) : 0, "the record's parameters answer");
+    return cache != 0;
 }
 
 // The block of a virtual drive, whose information must be read for it: 0, or the read's status

@@ -43,7 +43,10 @@ int failed(const char* what, int status)
 
 const char* vdPrefix(VirtualDisk* vd)
 {
-    return vd != nullptr && vd->isTidewellCache() != 0 ? SSD_VD_PREFIX : "";
+    uint8_t cache = 0;
+    // A drive of a configuration carries its parameters in its record: nothing is read.
+    ignoreStatus(vd != nullptr ? vd->isTidewellCache(&cache) : 0, "the record's parameters answer");
+    return cache != 0 ? SSD_VD_PREFIX : "";
 }
 
 // The missing-drive warning of a span: for its first drive that is missing, by the virtual
@@ -185,7 +188,7 @@ int groupHeading(Walk& walk, DiskGroup* group, ArrayList<Array*>* arrays)
         int status = first->getVdList(&vds);
         if (status != 0 || vds == nullptr)
             return failed("VD", status);
-        const bool cache = vds->count() > 0 && vds->get(0) != nullptr && vds->get(0)->isTidewellCache() != 0;
+        const bool cache = vds->count() > 0 && vds->get(0) != nullptr && vdPrefix(vds->get(0))[0] != '\0';
         prefix = cache ? SSD_GROUP_PREFIX : "";
         counter = cache ? &walk.cacheGroups : &walk.plainGroups;
     }

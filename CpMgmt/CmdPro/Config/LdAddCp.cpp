@@ -279,7 +279,7 @@ int LdAddCp::addSlices(CpController* cpController, CfgAddParsedObject* request, 
             ignoreStatus(raidManager->refresh(), "a failed read shows when the previous drive is looked up");
             VdLookup previous;
             if (*vdId != nullptr && afterLd != AFTER_LD_NONE &&
-                previous.lookUp(raidManager, (*vdId)->getTargetId()) == 0)
+                previous.lookUp(raidManager, (*vdId)->getTargetId()) == 0 && previous.get() != nullptr)
                 afterLd = targetIdOf(previous.get());
             if (int built = buildDriveLists(cpController, request)) {
                 reportFailure(a);

@@ -10,7 +10,6 @@
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdProgressBlock.h"
-#include "System/PavError.h"
 
 namespace {
 
@@ -44,9 +43,9 @@ public:
         VdItem& item = items[index];
         VdLookup lookup;
         int status = lookup.lookUp(manager, item.targetId);
-        if (status != 0) {
+        if (status != 0 || lookup.get() == nullptr) {
             *outcome = ReadOutcome::NOT_SHOWN;
-            return status;
+            return status != 0 ? status : -1;
         }
         status = lookup.get()->getProgress(block);
         if (status != 0) {
@@ -74,23 +73,6 @@ private:
     const VdProgressMember& member;
 };
 
-// The target ids the request names, in order: every configured drive by target id with
-// ALL_LDS, else the list's entries. 0, or the configuration read's status after its line.
-int requestedTargetIds(RaidManager* manager, const LdParsedObject* request, uint8_t vdCount, std::vector<uint8_t>* ids)
-{
-    if (selectsAllVds(request)) {
-        ArrayList<VirtualDisk*>* vds = nullptr;
-        if (const int unread = sortedVds(manager, &vds))
-            return unread;
-        for (unsigned char i = 0; vds != nullptr && i < vdCount && i < vds->count(); ++i)
-            ids->push_back(targetIdOf(vds->get(i)));
-        return 0;
-    }
-    for (unsigned char i = 0; request != nullptr && i < request->getLdCount(); ++i)
-        ids->push_back(request->getLd(i));
-    return 0;
-}
-
 }  // namespace
 
 int showVdProgress(CpController* cpController, const LdParsedObject* request, LdProgressBlock* block,
@@ -101,49 +83,41 @@ int showVdProgress(CpController* cpController, const LdParsedObject* request, Ld
     if (manager == nullptr || block == nullptr)
         return -1;
     const int adapter = adapterNumberOf(cpController);
-    uint8_t vdCount = 0;
-    if (const int unread = manager->getVdCount(&vdCount)) {
-        printMessage(MSG_OPERATION_FAILED, adapter, "LD");
+    VdWalk walk(manager, static_cast<uint8_t>(adapter), request);
+    if (const int unread = walk.count(VdCountLine::LD_OPERATION))
         return unread;
-    }
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, adapter);
         return -1;
     }
-    const bool all = selectsAllVds(request);
+    // Named drives are looked for in the configuration one by one; only every drive needs
+    // the list.
+    if (walk.all()) {
+        if (const int unread = walk.list())
+            return unread;
+    }
     VdItems items(manager, block, member);
-    int result = 0;
-    uint32_t unreadWord = 0;
     bool notRunningShown = false;
     size_t running = 0;
-    std::vector<uint8_t> targetIds;
-    if (const int unread = requestedTargetIds(manager, request, vdCount, &targetIds))
-        return unread;
-    for (uint8_t targetId : targetIds) {
-        int unread = 0;
-        if (!all && !configHoldsTargetId(manager, static_cast<uint8_t>(adapter), targetId, &unread)) {
-            if (unread != 0)
-                return unread;
+    for (unsigned i = 0; i < walk.steps(); ++i) {
+        uint8_t targetId = 0;
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &targetId, &stop);
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT)
             continue;
-        }
         VdItem item = {targetId, {0, 0}};
         VdLookup lookup;
-        int status = lookup.lookUp(manager, targetId);
-        if (status != 0) {
-            printMessage(MSG_GET_FAILED, "VD object");
-        } else if ((status = lookup.get()->getProgress(block)) != 0) {
+        int status = walk.lookUp(targetId, &lookup);
+        if (status == 0 && (status = lookup.get()->getProgress(block)) != 0) {
             printMessage(MSG_VD_PROGRESS_READ_FAILED, static_cast<int>(targetId));
             printMessage(MSG_NEWLINE);
+            walk.failed(status);
         }
         if (status != 0) {
             // Shown all the same while it stays configured; it keeps the display open only
-            // once a read finds it running. The word of the first failed read is kept for the
-            // end of the run, past the reads of the drives after it.
-            if (result == 0) {
-                unreadWord = PavError::takeLastError();
-                PavError::setLastError(unreadWord);
-                result = status;
-            }
+            // once a read finds it running.
             items.items.push_back(item);
             continue;
         }
@@ -161,10 +135,7 @@ int showVdProgress(CpController* cpController, const LdParsedObject* request, Ld
     }
     if (notRunningShown)
         pauseAfterNotRunningLines();
-    if (running == 0) {
-        if (result != 0)
-            PavError::setLastError(unreadWord);
-        return result;
-    }
+    if (running == 0)
+        return walk.end(0);
     return runProgressDisplay(items, member.style, FirstReadClears::AT_ANY_REFRESH);
 }

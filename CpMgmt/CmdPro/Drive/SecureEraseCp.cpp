@@ -289,9 +289,9 @@ int SecureEraseCp::eraseVds(RaidManager* manager, uint8_t adapterNumber, const S
         }
         VdLookup lookup;
         const int found = lookup.lookUp(manager, targetId);
-        if (found != 0) {
+        if (found != 0 || lookup.get() == nullptr) {
             printMessage(MSG_GET_FAILED, "VD object");
-            result = found;
+            result = found != 0 ? found : -1;
             continue;
         }
         const int status = eraseOneVd({adapter, request, lookup.get(), targetId, &progress});

@@ -20,12 +20,15 @@
 namespace {
 
 // Makes one drive secure when it may be: 0 made secure, 1 not allowed (reported), else the
-// failed command's status (reported).
-int makeSecure(VirtualDisk* vd)
+// failed command's status (reported). An allowed-operations word that cannot be read is not a
+// refusal: its line, and the walk goes on to end with that read's status.
+int makeSecure(VirtualDisk* vd, uint8_t adapterNumber, VdWalk* walk)
 {
-    // An allowed-operations word that cannot be read leaves the drive as not allowed.
     uint8_t allowed = 0;
-    ignoreStatus(vd->isMakeSecureAllowed(&allowed), "an unread word keeps 0: not allowed");
+    if (const int unread = vd->isMakeSecureAllowed(&allowed)) {
+        walk->failed(allowedOperationsUnreadable(adapterNumber, unread));
+        return 1;
+    }
     if (allowed != 1) {
         printMessage(MSG_LD_SECURE_NOT_ALLOWED);
         return 1;
@@ -78,42 +81,38 @@ int LdMakeSecureCp::process(CpController* cpController, ParsedObject* request)
     const uint8_t adapterNumber = start.number();
     LdMakeSecureParsedObject* own = start.request();
     RaidManager* manager = start.manager();
-    uint8_t vdCount = 0;
-    if (const int counted = readVdCount(manager, adapterNumber, &vdCount))
+    VdWalk walk(manager, adapterNumber, own);
+    if (const int counted = walk.count())
         return counted;
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, static_cast<int>(adapterNumber));
         return 0;
     }
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
-    const bool all = selectsAllVds(own);
-    const unsigned n = all ? vdCount : own->getLdCount();
     int result = -1;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned i = 0; i < walk.steps(); ++i) {
         uint8_t targetId = 0;
-        int failure = 0;
-        if (!walkTargetId(own, vds, all, i, manager, adapterNumber, &targetId, &failure)) {
-            if (failure != 0)
-                return failure;
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &targetId, &stop);
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT)
             continue;
-        }
-        VirtualDisk* vd = findVdByTargetId(vds, targetId);
+        VirtualDisk* vd = findVdByTargetId(walk.vds(), targetId);
         if (vd == nullptr) {
             printMessage(MSG_VD_NOT_FOUND, static_cast<int>(adapterNumber), static_cast<int>(targetId));
             continue;
         }
         printMessage(MSG_VD_TITLE, "", static_cast<int>(targetId), static_cast<int>(targetId));
-        const int status = makeSecure(vd);
+        const int status = makeSecure(vd, adapterNumber, &walk);
         if (status == 1)
             continue;
         if (status != 0)
-            return status;
+            return walk.end(status);
         result = 0;
     }
-    return result;
+    return walk.end(result);
 }
 
 int AdpPdKeyIDSetGetCp::process(CpController* cpController, ParsedObject* request)

@@ -49,40 +49,39 @@ int LdBBMClearCp::process(CpController* cpController, ParsedObject* request)
     Adapter* adapter = start.adapter();
     uint8_t supported = 0;
     ignoreStatus(adapter->isBadBlockManagementSupported(&supported), "an unread flag keeps 0: not supported");
-    uint8_t vdCount = 0;
-    if (const int counted = readVdCount(manager, adapterNumber, &vdCount))
+    VdWalk walk(manager, adapterNumber, own);
+    if (const int counted = walk.count())
         return counted;
-    const bool all = selectsAllVds(own);
-    const unsigned n = all ? vdCount : own->getLdCount();
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, static_cast<int>(adapterNumber));
         return 0;
     }
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
     int result = -1;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned i = 0; i < walk.steps(); ++i) {
         uint8_t targetId = 0;
         VirtualDisk* vd = nullptr;
-        int failure = 0;
-        if (!walkTargetId(own, vds, all, i, manager, adapterNumber, &targetId, &failure)) {
-            if (failure != 0)
-                return failure;
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &targetId, &stop);
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT)
             continue;
-        }
-        if ((vd = walkDrive(vds, targetId, adapterNumber)) == nullptr)
+        if ((vd = walkDrive(walk.vds(), targetId, adapterNumber)) == nullptr)
             continue;
         if (supported == 0) {
             printMessage(MSG_BBM_NOT_SUPPORTED);
             return -1;
         }
-        // A drive whose information cannot be read has unknown bad blocks, not none.
+        // A drive whose information cannot be read has unknown bad blocks, not none: nothing is
+        // cleared on it, and the walk goes on.
         uint8_t badBlocks = 0;
         result = vd->hasBadBlocks(&badBlocks);
-        if (result != 0)
-            return vdUnreadable(adapterNumber, targetId, result);
+        if (result != 0) {
+            walk.failed(vdUnreadable(adapterNumber, targetId, result));
+            continue;
+        }
         if (badBlocks == 0) {
             printMessage(MSG_BBM_NOTHING);
             continue;
@@ -90,11 +89,11 @@ int LdBBMClearCp::process(CpController* cpController, ParsedObject* request)
         result = vd->clearBadBlocks();
         if (result != 0) {
             printMessage(MSG_BBM_CLEAR_FAILED);
-            return result;
+            return walk.end(result);
         }
         printMessage(MSG_BBM_CLEARED);
     }
-    return result;
+    return walk.end(result);
 }
 
 int LdBbtEntriesCp::process(CpController* cpController, ParsedObject* request)
@@ -105,33 +104,31 @@ int LdBbtEntriesCp::process(CpController* cpController, ParsedObject* request)
     const uint8_t adapterNumber = start.number();
     LdBbtEntriesParsedObject* own = start.request();
     RaidManager* manager = start.manager();
-    uint8_t vdCount = 0;
-    if (const int counted = readVdCount(manager, adapterNumber, &vdCount))
+    VdWalk walk(manager, adapterNumber, own);
+    if (const int counted = walk.count())
         return counted;
-    const bool all = selectsAllVds(own);
     printMessage(MSG_VD_INFO_HEADER, static_cast<int>(adapterNumber));
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, static_cast<int>(adapterNumber));
         return 0;
     }
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
-    if (all)
-        return showLogList(cpController, vds);
+    if (walk.all())
+        return showLogList(cpController, walk.vds());
     int result = 0;
-    for (unsigned char i = 0; i < own->getLdCount(); ++i) {
+    for (unsigned i = 0; i < walk.steps(); ++i) {
         uint8_t targetId = 0;
         VirtualDisk* vd = nullptr;
-        int failure = 0;
-        if (!walkTargetId(own, vds, false, i, manager, adapterNumber, &targetId, &failure)) {
-            if (failure != 0)
-                return failure;
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &targetId, &stop);
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT) {
             result = -1;
             continue;
         }
-        if ((vd = walkDrive(vds, targetId, adapterNumber)) == nullptr) {
+        if ((vd = walkDrive(walk.vds(), targetId, adapterNumber)) == nullptr) {
             result = -1;
             continue;
         }

@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/VirtualDrive/LdDelCp.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
@@ -63,21 +64,19 @@ int LdDelCp::process(CpController* cpController, ParsedObject* request)
     Adapter* adapter = nullptr;
     if (manager->getAdapter(&adapter) != 0 || adapter == nullptr)
         return -1;
-    uint8_t vdCount = 0;
-    if (const int unread = readVdCount(manager, adapterNumber, &vdCount))
+    // The request names its drives in a list of its own: the walk counts and lists them.
+    VdWalk walk(manager, adapterNumber, nullptr);
+    if (const int unread = walk.count())
         return unread;
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
     const bool all = own->allDrives != 0;
-    const unsigned n = all ? vdCount : (own->ldList != nullptr ? own->ldList->count() : 0);
+    const unsigned listed = walk.vds() != nullptr ? walk.vds()->count() : 0;
+    const unsigned n = all ? std::min<unsigned>(walk.vdCount(), listed)
+                           : (own->ldList != nullptr ? own->ldList->count() : 0);
     int result = 0;
     for (unsigned i = 0; i < n; ++i) {
-        // The list of drives and the count are two reads of one model.
-        if (all && (vds == nullptr || i >= vds->count()))
-            break;
-        uint8_t targetId = all ? targetIdOf(vds->get(static_cast<unsigned char>(i)))
+        uint8_t targetId = all ? targetIdOf(walk.vds()->get(static_cast<unsigned char>(i)))
                                : own->ldList->get(static_cast<unsigned char>(i));
         int unread = 0;
         if (!all && !configHoldsTargetId(manager, adapterNumber, targetId, &unread)) {
@@ -87,6 +86,8 @@ int LdDelCp::process(CpController* cpController, ParsedObject* request)
                 return unread;
             continue;
         }
+        // Unlike a walk that only reads or starts, a deletion ends at the first drive it cannot
+        // read: the drives after it stay as they are.
         if (deleteOne(manager, adapter, own, adapterNumber, targetId, &result) == Step::END)
             break;
     }
@@ -120,21 +121,36 @@ LdDelCp::Step LdDelCp::deleteOne(RaidManager* manager, Adapter* adapter, LdDelPa
         *result = vdUnreadable(adapterNumber, targetId, unread);
         return Step::END;
     }
-    if (vd->isSnapshotEnabled() != 0) {
+    uint8_t snapshots = 0;
+    uint8_t isCache = 0;
+    int unread = vd->isSnapshotEnabled(&snapshots);
+    if (unread == 0)
+        unread = vd->isTidewellCache(&isCache);
+    if (unread != 0) {
+        *result = vdUnreadable(adapterNumber, targetId, unread);
+        return Step::END;
+    }
+    if (snapshots != 0) {
         // Said on the terminal only, past the printer and its log.
         std::printf("Snapshot is enabled on the Virtual Disk %d. Cannot delete Virtual Disk %d\n",
                     static_cast<int>(targetId), static_cast<int>(targetId));
         *result = -1;
         return Step::NEXT;
     }
-    const int isCache = vd->isTidewellCache();
     bool skip = false;
     if (checkKind(adapter, request, vd, target, isCache, &skip, result) == Step::END)
         return Step::END;
     if (skip)
         return Step::NEXT;
     const uint8_t cacheFlag = isCache != 0 ? 1 : 0;
-    const int status = request->force == 1 ? manager->deleteVd(&id, 1, cacheFlag) : manager->deleteVd(&id, cacheFlag, 0);
+    const int status = request->force == 1 ? manager->deleteVd(&id, 1, cacheFlag, &unread)
+                                           : manager->deleteVd(&id, cacheFlag, 0, &unread);
+    if (unread != 0) {
+        // The step that takes the disk out of the system could not read the drive: nothing
+        // was sent, so the disk and the drive both stay.
+        *result = vdUnreadable(adapterNumber, targetId, unread);
+        return Step::END;
+    }
     if (status != 0 && status != OS_STEP_FAILED) {
         printMessage(MSG_VD_DELETE_FAILED, static_cast<int>(adapterNumber), static_cast<int>(targetId));
         *result = status;

@@ -23,7 +23,7 @@ const unsigned MAX_PERCENTAGE = 100;
 const uint8_t NO_DRIVE_CHANGE = 0;
 
 // The selected drives of one request, in the order they are handled.
-struct VdWalk {
+struct ExpansionWalk {
     RaidManager* manager = nullptr;
     ArrayList<VirtualDisk*>* vds = nullptr;   // the model's, sorted by target id
     bool all = false;
@@ -34,7 +34,7 @@ struct VdWalk {
 // and its adapter element). True with the walk set up; false with the command's result in
 // `result`. A `percentage` above 100 ends the command (-LdExpansion only: the info command
 // passes 0).
-bool openWalk(const CpOpening& start, LdParsedObject* request, unsigned percentage, VdWalk* walk, int* result)
+bool openWalk(const CpOpening& start, LdParsedObject* request, unsigned percentage, ExpansionWalk* walk, int* result)
 {
     const uint8_t adapterNumber = start.number();
     *result = -1;
@@ -77,7 +77,7 @@ bool openWalk(const CpOpening& start, LdParsedObject* request, unsigned percenta
 // walk goes on. A drive the configuration does not hold is reported, leaves -1 and the walk
 // goes on. The status left by the last drive, or the one a step ended the walk with.
 template <class Step>
-int walkDrives(const VdWalk& walk, LdParsedObject* request, uint8_t adapterNumber, Step step)
+int walkDrives(const ExpansionWalk& walk, LdParsedObject* request, uint8_t adapterNumber, Step step)
 {
     int status = 0;
     for (unsigned i = 0; i < walk.count; ++i) {
@@ -140,7 +140,7 @@ int LdExpansionInfoCp::process(CpController* cpController, ParsedObject* request
     if (!start)
         return start.result();
     LdExpansionInfoParsedObject* own = start.request();
-    VdWalk walk;
+    ExpansionWalk walk;
     int result = 0;
     if (!openWalk(start, own, 0, &walk, &result))
         return result;
@@ -267,7 +267,7 @@ int LdExpansionCp::process(CpController* cpController, ParsedObject* request)
     if (!start)
         return start.result();
     LdExpansionParsedObject* own = start.request();
-    VdWalk walk;
+    ExpansionWalk walk;
     int result = 0;
     if (!openWalk(start, own, own->getPercentage(), &walk, &result))
         return result;

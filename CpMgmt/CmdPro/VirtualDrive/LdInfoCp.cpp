@@ -27,53 +27,40 @@ int LdInfoCp::process(CpController* cpController, ParsedObject* request)
         return start.result();
     const uint8_t adapterNumber = start.number();
     LdInfoParsedObject* own = start.request();
-    unsigned n = own->getLdCount();
     RaidManager* manager = start.manager();
-    uint8_t vdCount = 0;
-    if (const int counted = readVdCount(manager, adapterNumber, &vdCount))
+    VdWalk walk(manager, adapterNumber, own);
+    if (const int counted = walk.count())
         return counted;
-    bool all = selectsAllVds(own);
-    if (all)
-        n = vdCount;
     printMessage(MSG_VD_INFO_HEADER, static_cast<int>(adapterNumber));
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, static_cast<int>(adapterNumber));
         return 0;
     }
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
     int result = 0;
-    for (unsigned i = 0; i < n; ++i) {
-        VirtualDisk* vd = nullptr;
+    for (unsigned i = 0; i < walk.steps(); ++i) {
         uint8_t targetId = 0;
-        if (all) {
-            vd = i < vds->count() ? vds->get(static_cast<unsigned char>(i)) : nullptr;
-            targetId = targetIdOf(vd);
-        } else {
-            targetId = own->getLd(static_cast<unsigned char>(i));
-            int unread = 0;
-            if (!configHoldsTargetId(manager, adapterNumber, targetId, &unread)) {
-                if (unread != 0)
-                    return unread;
-                result = -1;
-                continue;
-            }
-            vd = findVdByTargetId(vds, targetId);
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &targetId, &stop);
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT) {
+            result = -1;
+            continue;
         }
         // The configuration and the list of drives are two views of the model: an id that one
         // confirms and the other lacks is reported as missing rather than shown from nothing.
+        VirtualDisk* vd = walk.all() ? walk.vds()->get(static_cast<unsigned char>(i)) : findVdByTargetId(walk.vds(), targetId);
         if (vd == nullptr) {
             printMessage(MSG_VD_NOT_FOUND, static_cast<int>(adapterNumber), static_cast<int>(targetId));
             result = -1;
             continue;
         }
-        result = showVd(vd, adapterNumber, targetId);
-        if (result != 0)
-            return result;
+        // A drive that cannot be shown is reported; the drives after it are still shown.
+        result = walk.failed(showVd(vd, adapterNumber, targetId));
     }
-    return result;
+    return walk.end(result);
 }
 
 int LdInfoCp::showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId)
@@ -84,7 +71,10 @@ int LdInfoCp::showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId)
     const int read = vd->getLdInfoBlock256(&blocks);
     if (read != 0)
         return vdUnreadable(adapterNumber, targetId, read);
-    printMessage(MSG_VD_TITLE, vd->isTidewellCache() != 0 ? SSD_VD_PREFIX : "", static_cast<int>(targetId),
+    uint8_t cache = 0;
+    if (const int unread = vd->isTidewellCache(&cache))
+        return vdUnreadable(adapterNumber, targetId, unread);
+    printMessage(MSG_VD_TITLE, cache != 0 ? SSD_VD_PREFIX : "", static_cast<int>(targetId),
                  static_cast<int>(targetId));
     printMessage(MSG_TEXT, vd->toString().c_str());
     printMessage(MSG_NEWLINE);

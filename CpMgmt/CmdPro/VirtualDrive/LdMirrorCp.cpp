@@ -2,6 +2,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/Config/CfgDsplyCp.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/VdSelection.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "Parser/CfgParsedObjects.h"
@@ -36,46 +37,41 @@ int LdMirrorCp::process(CpController* cpController, ParsedObject* request)
         printMessage(MSG_NEWLINE);
         return -1;
     }
-    uint8_t vdCount = 0;
-    if (const int counted = readVdCount(manager, adapterNumber, &vdCount))
+    VdWalk walk(manager, adapterNumber, own);
+    if (const int counted = walk.count())
         return counted;
-    const bool all = selectsAllVds(own);
-    const unsigned n = all ? vdCount : own->getLdCount();
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, static_cast<int>(adapterNumber));
         return 0;
     }
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
     int result = 0;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned i = 0; i < walk.steps(); ++i) {
         uint8_t targetId = 0;
-        int failure = 0;
-        if (!walkTargetId(own, vds, all, i, manager, adapterNumber, &targetId, &failure)) {
-            if (failure != 0)
-                return failure;
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &targetId, &stop);
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT) {
             result = -1;
             continue;
         }
         // A drive the model makes for the lookup (one not in the configuration it holds, which
-        // a view replaces) is deleted with the lookup. A drive the configuration holds whose
-        // lookup fails is unknown: the lookup's status (a read's) ends the walk.
+        // a view replaces) is deleted with the lookup.
         VdLookup lookup;
-        if ((result = lookup.lookUp(manager, targetId)) != 0) {
-            printMessage(MSG_GET_FAILED, "VD object");
-            return result;
-        }
+        if ((result = walk.lookUp(targetId, &lookup)) != 0)
+            continue;
         bool ends = false;
-        result = mirrorOneVd(own, manager, lookup.get(), &ends);
+        result = mirrorOneVd(own, manager, lookup.get(), adapterNumber, &walk, &ends);
         if (ends)
-            return result;
+            return walk.end(result);
     }
-    return result;
+    return walk.end(result);
 }
 
-int LdMirrorCp::mirrorOneVd(LdMirrorParsedObject* request, RaidManager* manager, VirtualDisk* vd, bool* ends)
+int LdMirrorCp::mirrorOneVd(LdMirrorParsedObject* request, RaidManager* manager, VirtualDisk* vd,
+                            uint8_t adapterNumber, VdWalk* walk, bool* ends)
 {
     *ends = true;
     if (request->getCommandToken() == TOKEN_LDBREAKMIRROR) {
@@ -84,7 +80,13 @@ int LdMirrorCp::mirrorOneVd(LdMirrorParsedObject* request, RaidManager* manager,
         printMessage(MSG_NEWLINE);
         return -1;
     }
-    if (vd->hasMirror() == 0) {
+    uint8_t mirrored = 0;
+    if (const int unread = vd->hasMirror(&mirrored)) {
+        // Not "no mirror": the answer is unknown. The walk goes on to the next drive.
+        *ends = false;
+        return walk->failed(allowedOperationsUnreadable(adapterNumber, unread));
+    }
+    if (mirrored == 0) {
         printMessage(MSG_TEXT, "VD does not have mirror");
         return -1;
     }

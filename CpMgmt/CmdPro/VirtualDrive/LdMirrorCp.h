@@ -11,6 +11,7 @@
 
 class LdMirrorParsedObject;
 class RaidManager;
+class VdWalk;
 class VirtualDisk;
 
 class LdMirrorCp : public CpFrame<LdMirrorCp, TOKEN_LDBREAKMIRROR, TOKEN_LDVIEWMIRROR, TOKEN_LDJOINMIRROR> {
@@ -18,7 +19,9 @@ public:
     LdMirrorCp() {}
     // The status left by the last drive (0 after views and joins); a refusal or a failed view
     // or join ends the walk at once with -1 or its status, a configuration that cannot be read
-    // or a failed lookup with the read's status.
+    // with the read's status. A drive that cannot be looked up, or whose allowed operations
+    // cannot be read, is passed over after its line, and the walk ends with the first such
+    // read's status (VdWalk).
     int process(CpController* cpController, ParsedObject* request) override;
     ~LdMirrorCp() override {}
 
@@ -28,7 +31,8 @@ public:
 
 private:
     // One drive: `ends` is set when the command ends with the result returned.
-    static int mirrorOneVd(LdMirrorParsedObject* request, RaidManager* manager, VirtualDisk* vd, bool* ends);
+    static int mirrorOneVd(LdMirrorParsedObject* request, RaidManager* manager, VirtualDisk* vd, uint8_t adapterNumber,
+                           VdWalk* walk, bool* ends);
 };
 
 #endif

@@ -14,7 +14,6 @@
 #include "RaidManager/Adapter.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/VirtualDisk.h"
-#include "System/PavError.h"
 
 namespace {
 
@@ -58,25 +57,6 @@ const BackgroundOperation* operationOf(unsigned short command)
 const uint32_t SUSPEND_ALLOWED = 1u << 17;
 const uint32_t RESUME_ALLOWED = 1u << 18;
 
-// The first read of the walk that failed: its status, and the last-error word it left, which
-// the end of the run describes (the drives read after it leave words of their own).
-struct WalkFailure {
-    int status = 0;
-    uint32_t lastError = 0;
-};
-
-// Notes a read that failed after its line, unless one failed before it; its status is given
-// back.
-int noteReadFailure(WalkFailure* failure, int status)
-{
-    if (failure->status == 0) {
-        failure->status = status;
-        failure->lastError = PavError::takeLastError();
-        PavError::setLastError(failure->lastError);
-    }
-    return status;
-}
-
 // One drive of the walk.
 struct DriveStep {
     const LdOperationParsedObject& request;
@@ -86,17 +66,18 @@ struct DriveStep {
     int number;     // the target id the user gave (or the drive's, for all drives)
     int targetId;   // the drive's own
     LdProgressBlock* block;
-    WalkFailure* unread;
+    VdWalk* walk;
 };
 
 // A read of the drive failed after its line: the walk goes on, and ends with the first such
 // status whatever the drives after it answer. The read's status is given back.
 int readFailed(const DriveStep& step, int status)
 {
-    return noteReadFailure(step.unread, status);
+    return step.walk->failed(status);
 }
 
-// The allowed-operations word could not be read: its line.
+// The allowed-operations word could not be read: the -LDCC, -LDInit and -LDBI commands' own line
+// for it.
 void printAllowedOperationsUnread(int number)
 {
     printMessage(MSG_TEXT, "Fail to Get VD Allowed operation. VD = ");
@@ -313,53 +294,40 @@ int LdOperationCp::process(CpController* cpController, ParsedObject* request)
     if (!start.take(CP_NEEDS_MODEL) || operation == nullptr)
         return -1;
     RaidManager* manager = start.manager();
-    uint8_t vdCount = 0;
-    if (const int unread = manager->getVdCount(&vdCount))
-        return start.failed("LD", unread);
-    const bool all = selectsAllVds(own);
-    const unsigned count = all ? vdCount : own->getLdCount();
+    VdWalk walk(manager, adapter, own);
+    if (const int unread = walk.count(VdCountLine::LD_OPERATION))
+        return unread;
     if (operationWord == TOKEN_SUSPEND || operationWord == TOKEN_RESUME) {
         const int refused = checkSuspendResume(manager);
         if (refused != 0)
             return refused;
     }
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, static_cast<int>(adapter));
         return -1;
     }
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
     int status = 0;
-    WalkFailure unread;
-    for (unsigned i = 0; i < count; ++i) {
-        if (all && (vds == nullptr || i >= vds->count()))
-            break;
+    for (unsigned i = 0; i < walk.steps(); ++i) {
         uint8_t number = 0;
-        int failure = 0;
-        if (!walkTargetId(own, vds, all, i, manager, adapter, &number, &failure)) {
-            // Without the configuration no drive after it can be told either.
-            if (failure != 0)
-                return failure;
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &number, &stop);
+        // Without the configuration no drive after it can be told either.
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT) {
             status = -1;
             continue;
         }
         VdLookup lookup;
-        status = lookup.lookUp(manager, number);
-        if (status != 0) {
-            printMessage(MSG_GET_FAILED, "VD object");
-            noteReadFailure(&unread, status);
+        if ((status = walk.lookUp(number, &lookup)) != 0)
             continue;
-        }
         const DriveStep step = {*own, *operation, lookup.get(), adapter, number, targetIdOf(lookup.get()), &progress,
-                                &unread};
+                                &walk};
         status = operateOnDrive(step);
     }
-    if (unread.status == 0)
-        return status;
-    PavError::setLastError(unread.lastError);
-    return unread.status;
+    return walk.end(status);
 }
 
 namespace {

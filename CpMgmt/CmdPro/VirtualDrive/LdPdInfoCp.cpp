@@ -78,7 +78,10 @@ int LdPdInfoCp::showVd(uint8_t adapterNumber, VirtualDisk* vd)
     if ((status = vd->getLdInfoBlock256(&blocks)) != 0)
         return vdUnreadable(adapterNumber, targetIdOf(vd), status);
     int targetId = static_cast<int>(targetIdOf(vd));
-    printMessage(MSG_VD_TITLE, vd->isTidewellCache() != 0 ? SSD_VD_PREFIX : "", targetId, targetId);
+    uint8_t cache = 0;
+    if ((status = vd->isTidewellCache(&cache)) != 0)
+        return vdUnreadable(adapterNumber, targetIdOf(vd), status);
+    printMessage(MSG_VD_TITLE, cache != 0 ? SSD_VD_PREFIX : "", targetId, targetId);
     printMessage(MSG_TEXT, vd->toString().c_str());
     printMessage(MSG_SPAN_COUNT, static_cast<int>(spans->count()));
     for (unsigned char j = 0; j < spans->count(); ++j) {

@@ -76,39 +76,34 @@ int LdPowerPolicyCp::process(CpController* cpController, ParsedObject* request)
     uint8_t options = 0;
     if (checkController(cpController, own->getPowerSavePolicy(), &bothMaximum, &options) != 0)
         return -1;
-    uint8_t vdCount = 0;
-    if (const int counted = manager->getVdCount(&vdCount))
-        return start.failed("LD", counted);
-    const bool all = selectsAllVds(own);
-    const unsigned n = all ? vdCount : own->getLdCount();
-    if (vdCount == 0) {
+    VdWalk walk(manager, adapterNumber, own);
+    if (const int counted = walk.count(VdCountLine::LD_OPERATION))
+        return counted;
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, a);
         return -1;
     }
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
     int result = 0;
-    for (unsigned i = 0; i < n; ++i) {
+    for (unsigned i = 0; i < walk.steps(); ++i) {
         uint8_t targetId = 0;
-        int failure = 0;
-        if (!walkTargetId(own, vds, all, i, manager, adapterNumber, &targetId, &failure)) {
-            if (failure != 0)
-                return failure;
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &targetId, &stop);
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT)
             continue;
-        }
-        // A drive the configuration holds whose lookup fails is unknown, not absent: the
-        // lookup's status (a read's) ends the command.
+        // A drive the configuration holds whose lookup or settings cannot be read is unknown,
+        // not absent: nothing is written to it, and the walk ends with that read's status.
         VdLookup lookup;
-        if (const int looked = lookup.lookUp(manager, targetId)) {
-            printMessage(MSG_GET_FAILED, "VD object");
-            return looked;
-        }
+        if (walk.lookUp(targetId, &lookup) != 0)
+            continue;
         VirtualDisk* vd = lookup.get();
-        if (vd->beginUpdate() != 0) {
+        if (const int unread = vd->beginUpdate()) {
             printMessage(MSG_TEXT, "\nbeginUpdate() failed on Vd object\n");
-            return -1;
+            walk.failed(unread);
+            continue;
         }
         uint8_t value = policyValue(own->getPowerSavePolicy(), bothMaximum);
         // Defaults that are not set count as refusing both maximum levels.
@@ -128,7 +123,7 @@ int LdPowerPolicyCp::process(CpController* cpController, ParsedObject* request)
         else
             printMessage(MSG_LDPROP_SET_ERROR, "LdPowerPolicy", a, static_cast<int>(targetId));
     }
-    return result;
+    return walk.end(result);
 }
 
 namespace {

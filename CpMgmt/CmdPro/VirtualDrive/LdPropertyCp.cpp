@@ -148,7 +148,9 @@ void printAccessPolicy(VirtualDisk* vd)
     ignoreStatus(vd->getCacheAssociation(&association), "an unread association keeps 0");
     printIfAny(textOf(DEFAULT_ACCESS_TEXTS, defaultPolicy));
     printIfAny(textOf(CURRENT_ACCESS_TEXTS, currentPolicy));
-    if (vd->isTidewellCache() == 0 && currentPolicy == ACCESS_BLOCKED && defaultPolicy != ACCESS_BLOCKED &&
+    uint8_t cache = 1;
+    ignoreStatus(vd->isTidewellCache(&cache), "an unread kind keeps 1: no reason line");
+    if (cache == 0 && currentPolicy == ACCESS_BLOCKED && defaultPolicy != ACCESS_BLOCKED &&
         association == 1)
         printMessage(MSG_TEXT, "Reason for difference in Access Policy: Associated Tidewell - SSD Caching virtual "
                                "drive is offline\n");
@@ -239,46 +241,41 @@ int LdPropertyCp::process(CpController* cpController, ParsedObject* request)
             return -1;
         }
     }
-    uint8_t vdCount = 0;
-    if (const int counted = readVdCount(step.manager, step.adapterNumber, &vdCount))
+    VdWalk walk(step.manager, step.adapterNumber, step.request);
+    if (const int counted = walk.count())
         return counted;
-    step.all = selectsAllVds(step.request);
-    if (step.all)
-        n = vdCount;
-    if (vdCount == 0) {
+    step.all = walk.all();
+    if (walk.vdCount() == 0) {
         printMessage(MSG_TEXT, "No Logical drive configured.\n");
         return -1;
     }
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(step.manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
+    n = walk.steps();
     int result = 0;
     for (unsigned i = 0; i < n; ++i) {
         uint8_t targetId = 0;
-        int failure = 0;
-        if (!walkTargetId(step.request, vds, step.all, i, step.manager, step.adapterNumber, &targetId, &failure)) {
-            if (failure != 0)
-                return failure;
+        int stop = 0;
+        const VdWalk::Next next = walk.next(i, &targetId, &stop);
+        if (next == VdWalk::Next::STOP)
+            return stop;
+        if (next == VdWalk::Next::ABSENT)
             continue;
-        }
-        // A drive the configuration holds whose lookup fails is unknown, not absent: the
-        // lookup's status (a read's) ends the command.
+        // A drive the configuration holds whose lookup fails is unknown, not absent: it is
+        // passed over, and the walk ends with the lookup's status.
         VdLookup lookup;
-        if (const int looked = lookup.lookUp(step.manager, targetId)) {
-            printMessage(MSG_GET_FAILED, "VD object");
-            return looked;
-        }
+        if (walk.lookUp(targetId, &lookup) != 0)
+            continue;
         VirtualDisk* vd = lookup.get();
         step.lastDrive = i + 1 == n;
         bool ends = false;
         int status = step.request->getCommandToken() == TOKEN_GET_LDPROPERTY ? showProperty(step, vd, targetId, &ends)
                                                                             : changeProperty(step, vd, targetId, &ends);
         if (ends)
-            return status;
+            return walk.end(status);
         result = status;
     }
-    return result;
+    return walk.end(result);
 }
 
 int LdPropertyCp::showProperty(const Step& step, VirtualDisk* vd, uint8_t targetId, bool* ends)

@@ -53,9 +53,9 @@ public:
     {
         VdLookup lookup;
         int status = lookup.lookUp(manager, targetId);
-        if (status != 0) {
+        if (status != 0 || lookup.get() == nullptr) {
             *outcome = ReadOutcome::NOT_SHOWN;
-            return status;
+            return status != 0 ? status : -1;
         }
         // A failed read leaves the block as it stands; its status becomes the result.
         status = lookup.get()->getProgress(block);
@@ -82,9 +82,10 @@ int lookUpNamedVd(RaidManager* manager, uint8_t adapterNumber, uint8_t targetId,
     int unread = 0;
     if (!configHoldsTargetId(manager, adapterNumber, targetId, &unread))
         return unread != 0 ? unread : -1;
-    if (const int looked = lookup->lookUp(manager, targetId)) {
+    const int looked = lookup->lookUp(manager, targetId);
+    if (looked != 0 || lookup->get() == nullptr) {
         printMessage(MSG_GET_FAILED, "VD object");
-        return looked;
+        return looked != 0 ? looked : -1;
     }
     return 0;
 }
