@@ -100,7 +100,7 @@ TEST(UnknownParts, EachLookupGivesTheFailedReadsStatusNotNone)
         }
 
         ArrayList<PhysicalDevice*>* good = nullptr;
-        EXPECT_EQ(sim.manager->getUnconfiguredGoodPdsBySize(&good, 0), a.goodBySize);
+        EXPECT_EQ(sim.manager->getUnconfiguredGoodPdsBySize(0, &good), a.goodBySize);
         if (a.goodBySize == 0) {
             EXPECT_EQ(layouts::deviceIds(good), (std::vector<uint16_t>{15}));
             delete good;
@@ -130,7 +130,10 @@ TEST(UnknownParts, AbsenceFromAReadThatSucceededStaysAbsence)
     layouts::ModelHost configured(layouts::describe(full));
     ASSERT_NE(configured.manager, nullptr);
     ArrayList<PhysicalDevice*>* good = nullptr;
-    EXPECT_EQ(configured.manager->getUnconfiguredGoodPdsBySize(&good, 0), NO_DRIVE_FOUND);
+    ASSERT_EQ(configured.manager->getUnconfiguredGoodPdsBySize(0, &good), 0);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->count(), 0u);
+    delete good;
 }
 
 }  // namespace
