@@ -527,8 +527,10 @@ int SnapShotRaidManager::checkDriveMixList(PhysicalDevice* pd, ArrayList<Physica
             setLastErrorCode(0);
             continue;
         }
-        if (read != 0)
+        if (read != 0) {
+            *allowed = 0;
             return read;
+        }
         if (int status = checkDriveMix(pd, other, allowed))
             return status;
         if (*allowed == 0)
