@@ -30,14 +30,16 @@ int CommandProcessor::resolveEnclosureId(CpController* cpController, unsigned sh
         return 0;
 
     uint16_t resolved = 0;
-    int status = manager->getOnlyEnclosureId(&resolved);
-    if (status == 0)
-        *enclosureId = resolved;
-    else if (status == SEVERAL_ENCLOSURES)
+    RmStatus refusal = RmStatus::NONE;
+    if (int status = manager->getOnlyEnclosureId(&resolved, &refusal))
+        return status;
+    if (refusal == RmStatus::SEVERAL_ENCLOSURES)
         printMessage(MSG_MULTIPLE_ENCLOSURES);
-    else if (status == DRIVE_WITHOUT_ENCLOSURE)
+    else if (refusal == RmStatus::DRIVE_WITHOUT_ENCLOSURE)
         printMessage(MSG_DIRECT_CONNECTED_DEVICE);
-    return status;
+    else
+        *enclosureId = resolved;
+    return exitCodeOf(refusal);
 }
 
 ArrayList<unsigned short>* makeCommandIdList(const unsigned short* ids, unsigned char count)

@@ -28,8 +28,9 @@ public:
 
     // Replaces ENCLOSURE_ID_RESOLVE ("?" typed as enclosure) by the adapter's only enclosure.
     // 0 done (other ids are left alone), 1 several enclosures, 2 a drive attached without
-    // enclosure (each with its message), -1 no RAID manager for the controller, or another
-    // status of the enclosure lookup; the id is changed only on success.
+    // enclosure (each with its message: the model's answer as exit code), -1 no RAID manager
+    // for the controller, or the status of the enclosure reads that failed (no message); the
+    // id is changed only on success.
     static int resolveEnclosureId(CpController* cpController, unsigned short* enclosureId);
 
     CommandProcessor(const CommandProcessor&) = delete;

@@ -49,8 +49,8 @@ public:
     // and the gaps, free (no virtual drive). A new list, owned by the caller with its extents;
     // -1 without a record or virtual drives, or when a drive's layout cannot be read.
     [[nodiscard]] int getSpaceMap(ArrayList<ArraySpaceInfo*>** map);
-    // The free extents of the space map, as a new list owned by the caller with its extents;
-    // NO_ROOM, nothing handed out, when there is none.
+    // The free extents of the space map, as a new list owned by the caller with its extents,
+    // empty when the array has no room. Status: 0, the array record's or the space map's.
     [[nodiscard]] int getFreeExtents(ArrayList<ArraySpaceInfo*>** extents);
 
     [[nodiscard]] int addPd(PhysicalDevice* pd);

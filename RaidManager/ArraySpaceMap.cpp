@@ -204,10 +204,6 @@ int Array::getFreeExtents(ArrayList<ArraySpaceInfo*>** extents)
         }
     }
     delete map;
-    if (free->count() == 0) {
-        delete free;
-        return NO_ROOM;
-    }
     if (extents != nullptr)
         *extents = free;
     else

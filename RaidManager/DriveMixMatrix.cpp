@@ -59,5 +59,10 @@ uint8_t DriveMixMatrix::kindOf(PhysicalDevice* pd)
         ignoreStatus(pd->getInterfaceType(&interface),
                      "an unread code keeps 255 and the drive is classed by it");
     }
+    return kindOfCodes(media, interface);
+}
+
+uint8_t DriveMixMatrix::kindOfCodes(uint8_t media, uint8_t interface)
+{
     return static_cast<uint8_t>((media != 0 ? KIND_SAS_SSD : KIND_SAS_HDD) + (interface == INTERFACE_SAS ? 0 : 1));
 }

@@ -35,6 +35,8 @@ public:
     // The kind of a drive from its media and interface; a value that cannot be read counts as
     // 255, so such a drive is a non-SAS solid-state one.
     static uint8_t kindOf(PhysicalDevice* pd);
+    // The kind of a drive of the media and interface codes (255: unread).
+    static uint8_t kindOfCodes(uint8_t media, uint8_t interface);
 
     DriveMixMatrix(const DriveMixMatrix&) = delete;
     DriveMixMatrix& operator=(const DriveMixMatrix&) = delete;

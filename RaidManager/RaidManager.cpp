@@ -1,5 +1,6 @@
 #include "RaidManager/RaidManager.h"
 
+#include "Output/VoError.h"
 #include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/Memory.h"
 #include "RaidManager/Adapter.h"
@@ -16,6 +17,7 @@
 #include "RaidManager/Span.h"
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/RmDataZpr.h"
+#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 #include "System/PavError.h"
 
 namespace {
@@ -330,19 +332,22 @@ int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out)
     return status;
 }
 
-int SnapShotRaidManager::getOnlyEnclosureId(uint16_t* enclosureId)
+int SnapShotRaidManager::getOnlyEnclosureId(uint16_t* enclosureId, RmStatus* refusal)
 {
-    if (enclosureId == nullptr || rmData == nullptr)
+    if (enclosureId == nullptr || refusal == nullptr || rmData == nullptr)
         return -1;
+    *refusal = RmStatus::NONE;
     uint32_t count = 0;
-    if (rmData->getEnclosureCount(&count) != 0)
-        return -1;
+    if (int status = rmData->getEnclosureCount(&count))
+        return status;
     if (count == 0) {
         *enclosureId = ENCLOSURE_ID_NONE;
         return 0;
     }
-    if (count > 1)
-        return SEVERAL_ENCLOSURES;
+    if (count > 1) {
+        *refusal = RmStatus::SEVERAL_ENCLOSURES;
+        return 0;
+    }
     if (config == nullptr)
         ignoreStatus(refresh(), "a failed read leaves the drive lists empty: no enclosure");
     if (allPds != nullptr && allPds->count() > 0) {
@@ -352,8 +357,10 @@ int SnapShotRaidManager::getOnlyEnclosureId(uint16_t* enclosureId)
             uint16_t id = 0;
             if (allPds->get(i)->getEnclosureDeviceId(&id) != 0)
                 continue;
-            if (id == ENCLOSURE_ID_NONE)
-                return DRIVE_WITHOUT_ENCLOSURE;
+            if (id == ENCLOSURE_ID_NONE) {
+                *refusal = RmStatus::DRIVE_WITHOUT_ENCLOSURE;
+                return 0;
+            }
             last = id;
             read = true;
         }
@@ -364,8 +371,8 @@ int SnapShotRaidManager::getOnlyEnclosureId(uint16_t* enclosureId)
         }
     }
     uint16_t id = 0;
-    if (rmData->getEnclosureId(0, &id) != 0)
-        return -1;
+    if (int status = rmData->getEnclosureId(0, &id))
+        return status;
     *enclosureId = id;
     return 0;
 }
@@ -473,25 +480,63 @@ int SnapShotRaidManager::isPdUnconfiguredGood(PhysicalDevice* pd, uint8_t* answe
     return pd != nullptr ? pd->isUnconfiguredGoodDisk(answer) : -1;
 }
 
-uint8_t SnapShotRaidManager::checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other)
+int SnapShotRaidManager::readDriveKind(PhysicalDevice* pd, uint8_t* kind)
 {
+    uint8_t media = 255;
+    uint8_t interface = 255;
+    if (pd != nullptr) {
+        // The same two reads as DriveMixMatrix::kindOf, in the same order.
+        int status = pd->getMediaType(&media);
+        if (status != 0 && status != STATUS_NO_DEVICE)
+            return status;
+        const int second = pd->getInterfaceType(&interface);
+        if (status == 0 && second != 0 && second != STATUS_NO_DEVICE)
+            return second;
+    }
+    *kind = DriveMixMatrix::kindOfCodes(media, interface);
+    return 0;
+}
+
+int SnapShotRaidManager::checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other, uint8_t* allowed)
+{
+    *allowed = 0;
     // A manager that was never refreshed has no matrix and allows no mixing.
     if (driveMix == nullptr)
         return 0;
-    return driveMix->isAllowed(DriveMixMatrix::kindOf(pd), DriveMixMatrix::kindOf(other));
+    uint8_t kind = 0, otherKind = 0;
+    if (int status = readDriveKind(pd, &kind))
+        return status;
+    if (int status = readDriveKind(other, &otherKind))
+        return status;
+    *allowed = driveMix->isAllowed(kind, otherKind);
+    return 0;
 }
 
-uint8_t SnapShotRaidManager::checkDriveMixList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list)
+int SnapShotRaidManager::checkDriveMixList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list, uint8_t* allowed)
 {
+    *allowed = 1;
     for (unsigned char i = 0; list != nullptr && i < list->count(); ++i) {
         PhysicalDevice* other = list->get(i);
-        uint8_t unavailable = 1;
-        if (other == nullptr || other->isInfoUnavailable(&unavailable) != 0 || unavailable == 1)
+        if (other == nullptr)
             continue;
-        if (checkDriveMix(pd, other) == 0)
+        uint8_t media = 0;
+        const int read = other->getMediaType(&media);
+        if (read == STATUS_NO_DEVICE) {
+            // A drive that vanished since the drive list was read must not decide the exit code.
+            setLastErrorCode(0);
+            continue;
+        }
+        if (read != 0) {
+            *allowed = 0;
+            return read;
+        }
+        if (int status = checkDriveMix(pd, other, allowed))
+            return status;
+        if (*allowed == 0)
             return 0;
     }
-    return 1;
+    *allowed = 1;
+    return 0;
 }
 
 int SnapShotRaidManager::takeFirmwareStatus()

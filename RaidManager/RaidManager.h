@@ -39,6 +39,23 @@ class ZprConfigBuffer;
 struct VdOnDrivesRequest;
 struct VdOnSpansRequest;
 
+// The answer of the room queries canCreateVdOnFreshPds and canCreateVdOnFreeSpace.
+struct VdRoom {
+    uint8_t possible = 0;                      // 1: a virtual drive can be made
+    RmStatus why = RmStatus::NONE;             // not possible: the model's reason, when it has one
+    uint8_t nonPi = 0;                         // fresh drives: a drive up to the first usable one
+                                               // cannot take protection information
+    PhysicalDevice* unreadableDrive = nullptr; // a failed status that is a drive's information
+                                               // read: that drive (null for another read)
+};
+
+// The answer of validateSpanDrives.
+struct SpanCheckAnswer {
+    RmSpanCheck verdict = RmSpanCheck::SPANS_VALID;
+    DiskGroup* group = nullptr;                // valid spans of configured drives: their disk group
+    PhysicalDevice* unreadableDrive = nullptr; // as VdRoom's
+};
+
 const uint8_t MAX_RAID_MANAGERS = 32;
 
 class RaidManager {
@@ -52,10 +69,10 @@ public:
     [[nodiscard]] virtual int findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd) = 0;
     // A drive of the snapshot with the device id, else the RmData's.
     virtual PhysicalDevice* getPdByDeviceId(uint16_t deviceId) = 0;
-    // The adapter's single enclosure: 0 with its id (ENCLOSURE_ID_NONE when there is none),
-    // SEVERAL_ENCLOSURES, DRIVE_WITHOUT_ENCLOSURE (RmStatus.h), -1 when the enclosures cannot
-    // be counted.
-    [[nodiscard]] virtual int getOnlyEnclosureId(uint16_t* enclosureId) = 0;
+    // The adapter's single enclosure. Status: 0, or the status of the enclosure count's or the
+    // first enclosure id's read. Answer: `refusal` NONE with the id (ENCLOSURE_ID_NONE when there
+    // is none), SEVERAL_ENCLOSURES or DRIVE_WITHOUT_ENCLOSURE (the id untouched).
+    [[nodiscard]] virtual int getOnlyEnclosureId(uint16_t* enclosureId, RmStatus* refusal) = 0;
     // Drops the snapshot and reads the controller again. 0, or the status of reading the
     // adapter. The other parts that cannot be read stay unknown, not empty: the lookups that
     // need them read them again and return that read's status when it fails again.
@@ -91,11 +108,15 @@ public:
     [[nodiscard]] virtual int getEnclosureProperty(uint16_t enclosureId, uint8_t* property) = 0;
     // PhysicalDevice::isUnconfiguredGoodDisk of the drive.
     [[nodiscard]] virtual int isPdUnconfiguredGood(PhysicalDevice* pd, uint8_t* answer) = 0;
-    // 1 when the two drives' kinds may share a virtual drive.
-    virtual uint8_t checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other) = 0;
-    // 0 when a drive of the list whose information can be read may not be mixed with `pd`;
-    // else 1 (also for an empty list).
-    virtual uint8_t checkDriveMixList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list) = 0;
+    // Whether the two drives' kinds may share a virtual drive. Status: 0, or the status of the
+    // read of either drive's information (a drive the controller no longer has is classed as
+    // one of unknown kind, status 0). Answer: `allowed` 1 or 0 (0 before the first refresh).
+    [[nodiscard]] virtual int checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other, uint8_t* allowed) = 0;
+    // As checkDriveMix against every drive of the list: `allowed` 0 when one may not be mixed
+    // with `pd`, else 1 (also for an empty list). A drive of the list that the controller no
+    // longer has is passed over; one whose information cannot be read gives that read's status.
+    [[nodiscard]] virtual int checkDriveMixList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list,
+                                                uint8_t* allowed) = 0;
     [[nodiscard]] virtual int countLockedForeignPds(uint16_t* count) = 0;
     [[nodiscard]] virtual int countEkmAttentionPds(uint16_t* count) = 0;
     // Takes (and clears) the last-error word; the firmware status it holds, else 0.
@@ -118,30 +139,40 @@ public:
     [[nodiscard]] virtual int saveConfig(const char* fileName) = 0;
     [[nodiscard]] virtual int restoreConfig(const char* fileName) = 0;
 
-    // Questions before a configuration change; none changes the controller.
+    // Questions before a configuration change; none changes the controller. Each returns the
+    // status of its reads (0; a firmware status; -1 when nothing came back) and gives its
+    // answer only through its out-values, which a failed status leaves without meaning.
+    //
     // The unconfigured-good drives in no array (SATA ones only with `sataOnly`), smallest
-    // first: a new list whose container the caller deletes; NO_DRIVE_FOUND when there is none.
-    [[nodiscard]] virtual int getUnconfiguredGoodPdsBySize(ArrayList<PhysicalDevice*>** list, uint8_t sataOnly) = 0;
-    // Answer 1 when a virtual drive can be made on unconfigured drives; `nonPi` 1 when a drive
-    // up to the first usable one cannot take protection information. NO_ROOM at the
-    // virtual-drive maximum, NOT_POSSIBLE without an unconfigured-good drive (answer 0).
-    [[nodiscard]] virtual int canCreateVdOnFreshPds(uint8_t* answer, uint8_t* nonPi) = 0;
-    // Answer 1 when a virtual drive can be made on the group's free space: NO_ROOM at a
-    // maximum (the firmware's status then in the last-error word), NO_FREE_SPACE without room,
-    // DRIVE_REBUILDING while a drive of the group rebuilds (answer untouched); BEYOND_16_VDS is
-    // part of the answer's range, though the model's own check never gives it.
-    [[nodiscard]] virtual int canCreateVdOnFreeSpace(DiskGroup* group, uint8_t* answer) = 0;
+    // first: a new list, empty when there is none, whose container the caller deletes. Status:
+    // the drive list's, the configuration's or a drive's information's read (a drive the
+    // controller no longer has is passed over).
+    [[nodiscard]] virtual int getUnconfiguredGoodPdsBySize(uint8_t sataOnly, ArrayList<PhysicalDevice*>** list) = 0;
+    // Whether a virtual drive can be made on unconfigured drives: `room->possible` 1, or 0 with
+    // `why` NO_ROOM at the virtual-drive maximum, NOT_POSSIBLE without an unconfigured-good
+    // drive. Status: the configuration's, the drive list's or a drive's information's read
+    // (that drive in `room->unreadableDrive`).
+    [[nodiscard]] virtual int canCreateVdOnFreshPds(VdRoom* room) = 0;
+    // Whether a virtual drive can be made on the group's free space: `room->possible` 1, or 0
+    // with `why` NO_ROOM at a maximum (the firmware's status then in the last-error word) or
+    // when an array has no free extent, NO_FREE_SPACE when an array's virtual drives are not
+    // known, DRIVE_REBUILDING while a drive of the group rebuilds;
+    // BEYOND_16_VDS is part of the answer's range, though the model's own check never gives
+    // it. Status: the configuration's read, or a member drive's information's (that drive in
+    // `room->unreadableDrive`).
+    [[nodiscard]] virtual int canCreateVdOnFreeSpace(DiskGroup* group, VdRoom* room) = 0;
     // 1 when the unconfigured-good drive (the spare's drive) may join the redundant array: it
     // mixes with the members and is as large as the smallest member (the array's extent).
     [[nodiscard]] virtual int isPdUsableForArray(PhysicalDevice* pd, Array* array, uint8_t* answer) = 0;
     [[nodiscard]] virtual int isSpareUsableForArray(Spare* spare, Array* array, uint8_t* answer) = 0;
     // 1 when the candidate can take the drive's place; always 0.
     [[nodiscard]] virtual int canReplacePd(PhysicalDevice* pd, PhysicalDevice* candidate, uint8_t* answer) = 0;
-    // Checks the spans a configuration command names: 0 with `out` 0 for spans of
-    // unconfigured-good drives only, 0 with `out` the matched DiskGroup* for spans naming
-    // exactly the arrays of one disk group with equal free extents, else a code above 0
-    // (RmSpanCheck).
-    [[nodiscard]] virtual int validateSpanDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint64_t* out) = 0;
+    // Checks the spans a configuration command names. Answer: `check->verdict` SPANS_VALID
+    // with `group` null for spans of unconfigured-good drives only, with `group` the matched
+    // disk group for spans naming exactly the arrays of one disk group with equal free
+    // extents, else what is wrong with them. Status: a drive's information's read (that drive
+    // in `check->unreadableDrive`) or a free-space read.
+    [[nodiscard]] virtual int validateSpanDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, SpanCheckAnswer* check) = 0;
     // The RmData's adds of a planned logical drive, and its element for a planned drive.
     [[nodiscard]] virtual int addVdOnFreshPds(UnConfiguredVd* plan) = 0;
     [[nodiscard]] virtual int addVdOnFreeSpace(UnConfiguredVd* plan) = 0;
@@ -181,7 +212,7 @@ public:
     SnapShotRaidManager(RmData* rmData, Controller* controller);
     [[nodiscard]] int findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd) override;
     PhysicalDevice* getPdByDeviceId(uint16_t deviceId) override;
-    [[nodiscard]] int getOnlyEnclosureId(uint16_t* enclosureId) override;
+    [[nodiscard]] int getOnlyEnclosureId(uint16_t* enclosureId, RmStatus* refusal) override;
     [[nodiscard]] int refresh() override;
     [[nodiscard]] int getConfig(RmCfg** config) override;
     [[nodiscard]] int getAdapter(Adapter** adapter) override;
@@ -200,8 +231,9 @@ public:
     [[nodiscard]] int getEnclosureId(uint32_t index, uint16_t* enclosureId) override;
     [[nodiscard]] int getEnclosureProperty(uint16_t enclosureId, uint8_t* property) override;
     [[nodiscard]] int isPdUnconfiguredGood(PhysicalDevice* pd, uint8_t* answer) override;
-    uint8_t checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other) override;
-    uint8_t checkDriveMixList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list) override;
+    [[nodiscard]] int checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other, uint8_t* allowed) override;
+    [[nodiscard]] int checkDriveMixList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list,
+                                        uint8_t* allowed) override;
     [[nodiscard]] int countLockedForeignPds(uint16_t* count) override;
     [[nodiscard]] int countEkmAttentionPds(uint16_t* count) override;
     [[nodiscard]] int takeFirmwareStatus() override;
@@ -214,13 +246,13 @@ public:
     [[nodiscard]] int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) override;
     [[nodiscard]] int saveConfig(const char* fileName) override;
     [[nodiscard]] int restoreConfig(const char* fileName) override;
-    [[nodiscard]] int getUnconfiguredGoodPdsBySize(ArrayList<PhysicalDevice*>** list, uint8_t sataOnly) override;
-    [[nodiscard]] int canCreateVdOnFreshPds(uint8_t* answer, uint8_t* nonPi) override;
-    [[nodiscard]] int canCreateVdOnFreeSpace(DiskGroup* group, uint8_t* answer) override;
+    [[nodiscard]] int getUnconfiguredGoodPdsBySize(uint8_t sataOnly, ArrayList<PhysicalDevice*>** list) override;
+    [[nodiscard]] int canCreateVdOnFreshPds(VdRoom* room) override;
+    [[nodiscard]] int canCreateVdOnFreeSpace(DiskGroup* group, VdRoom* room) override;
     [[nodiscard]] int isPdUsableForArray(PhysicalDevice* pd, Array* array, uint8_t* answer) override;
     [[nodiscard]] int isSpareUsableForArray(Spare* spare, Array* array, uint8_t* answer) override;
     [[nodiscard]] int canReplacePd(PhysicalDevice* pd, PhysicalDevice* candidate, uint8_t* answer) override;
-    [[nodiscard]] int validateSpanDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint64_t* out) override;
+    [[nodiscard]] int validateSpanDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, SpanCheckAnswer* check) override;
     [[nodiscard]] int addVdOnFreshPds(UnConfiguredVd* plan) override;
     [[nodiscard]] int addVdOnFreeSpace(UnConfiguredVd* plan) override;
     [[nodiscard]] int addVdOnDrives(VdOnDrivesRequest* request) override;
@@ -235,9 +267,10 @@ public:
     [[nodiscard]] int getForeignPdsOutsidePreview(ArrayList<PhysicalDevice*>* list) override;
     ~SnapShotRaidManager() override;
 
-    // SPANS_VALID when the two arrays have the same free extents; SPANS_NO_FREE_EXTENTS when
-    // either has none (or they cannot be read), SPANS_EXTENTS_DIFFER when they differ.
-    [[nodiscard]] int compareFreeExtents(Array* a, Array* b);
+    // Answer: SPANS_VALID when the two arrays have the same free extents;
+    // SPANS_NO_FREE_EXTENTS when either has none (or is missing), SPANS_EXTENTS_DIFFER when they
+    // differ. Status: the free-space reads'.
+    [[nodiscard]] int compareFreeExtents(Array* a, Array* b, RmSpanCheck* verdict);
 
     // The drive-mix matrix the last refresh set; null before the first refresh.
     DriveMixMatrix* getDriveMixMatrix() const { return driveMix; }
@@ -254,7 +287,11 @@ private:
     void buildDriveMixMatrix();
     // Steps of the capacity queries.
     [[nodiscard]] int vdCountAndMaximum(uint8_t* count, uint8_t* maximum);
-    [[nodiscard]] int checkArrayHasRoom(Array* array, uint8_t* answer);
+    // The array's part of canCreateVdOnFreeSpace: `room` untouched when the array has room.
+    [[nodiscard]] int checkArrayHasRoom(Array* array, VdRoom* room);
+    // The drive's kind for the drive-mix matrix: 0, or its information's read status (a drive
+    // the controller no longer has is of the kind its unread codes make, status 0).
+    [[nodiscard]] int readDriveKind(PhysicalDevice* pd, uint8_t* kind);
     [[nodiscard]] int isDriveUsableForArray(PhysicalDevice* pd, Array* array, bool spare, uint8_t* answer);
     // The foreign guard: 0 when the index may be used, else -1 or the capability read's status.
     [[nodiscard]] int checkForeignIndex(uint8_t index);

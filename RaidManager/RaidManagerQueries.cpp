@@ -44,17 +44,34 @@ void deleteExtents(ArrayList<ArraySpaceInfo*>* list)
     delete list;
 }
 
-bool hasRebuildingDrive(Array* array)
+// Whether a drive of the array rebuilds: 0 with `rebuilding`, or the status of a member's
+// information read (that member in `unreadable`).
+int findRebuildingDrive(Array* array, bool* rebuilding, PhysicalDevice** unreadable)
 {
+    *rebuilding = false;
     ArrayList<PhysicalDevice*>* pds = nullptr;
     if (array->getPdList(&pds) != 0)
-        return false;
+        return 0;
     for (unsigned char i = 0; pds != nullptr && i < pds->count(); ++i) {
         uint16_t state = 0;
-        if (pds->get(i) != nullptr && pds->get(i)->getFirmwareState(&state) == 0 && state == PD_STATE_REBUILD)
-            return true;
+        PhysicalDevice* pd = pds->get(i);
+        if (pd == nullptr)
+            continue;
+        const int read = pd->getFirmwareState(&state);
+        // A member the controller no longer has (a missing drive of a degraded array) rebuilds
+        // nothing.
+        if (read == STATUS_NO_DEVICE)
+            continue;
+        if (read != 0) {
+            *unreadable = pd;
+            return read;
+        }
+        if (state == PD_STATE_REBUILD) {
+            *rebuilding = true;
+            return 0;
+        }
     }
-    return false;
+    return 0;
 }
 
 // 1 when the drive is that of one of the spares.
@@ -70,7 +87,7 @@ bool isDriveOfSpares(PhysicalDevice* pd, ArrayList<Spare*>* spares)
 
 }  // namespace
 
-int SnapShotRaidManager::getUnconfiguredGoodPdsBySize(ArrayList<PhysicalDevice*>** list, uint8_t sataOnly)
+int SnapShotRaidManager::getUnconfiguredGoodPdsBySize(uint8_t sataOnly, ArrayList<PhysicalDevice*>** list)
 {
     ArrayList<PhysicalDevice*>* unused = nullptr;
     int status = getUnusedPds(&unused);
@@ -87,13 +104,14 @@ int SnapShotRaidManager::getUnconfiguredGoodPdsBySize(ArrayList<PhysicalDevice*>
             delete kept;
             return -1;
         }
+        // A drive the list just named whose information cannot be read (whatever the status,
+        // "no such device" too) may be a good one: the list is unknown.
         const int read = pd->isUnconfiguredGoodDisk(&good);
-        // A drive whose information cannot be read may be a good one: the list is unknown.
-        if (read != 0 && read != STATUS_NO_DEVICE) {
+        if (read != 0) {
             delete kept;
             return read;
         }
-        if (read != 0 || good == 0)
+        if (good == 0)
             continue;
         if (sataOnly != 0 && (pd->getInterfaceType(&interfaceType) != 0 || interfaceType != INTERFACE_SATA))
             continue;
@@ -101,10 +119,6 @@ int SnapShotRaidManager::getUnconfiguredGoodPdsBySize(ArrayList<PhysicalDevice*>
             delete kept;
             return -1;
         }
-    }
-    if (kept->count() == 0) {
-        delete kept;
-        return NO_DRIVE_FOUND;
     }
     kept->sort(compareByCoercedSize);
     *list = kept;
@@ -122,16 +136,16 @@ int SnapShotRaidManager::vdCountAndMaximum(uint8_t* count, uint8_t* maximum)
     return status != 0 ? status : a->getMaxVirtualDrives(maximum);
 }
 
-int SnapShotRaidManager::canCreateVdOnFreshPds(uint8_t* answer, uint8_t* nonPi)
+int SnapShotRaidManager::canCreateVdOnFreshPds(VdRoom* room)
 {
-    *nonPi = 0;
+    *room = VdRoom();
     uint8_t count = 0, maximum = 0;
     int status = vdCountAndMaximum(&count, &maximum);
     if (status != 0)
         return status;
     if (count == maximum) {
-        *answer = 0;
-        return NO_ROOM;
+        room->why = RmStatus::NO_ROOM;
+        return 0;
     }
     ArrayList<PhysicalDevice*>* unused = nullptr;
     status = getUnusedPds(&unused);
@@ -144,60 +158,69 @@ int SnapShotRaidManager::canCreateVdOnFreshPds(uint8_t* answer, uint8_t* nonPi)
         if (pd == nullptr)
             return -1;
         status = pd->isUnconfiguredGoodDisk(&good);
-        if (status != 0)
+        if (status != 0) {
+            room->unreadableDrive = pd;
             return status;
+        }
         uint16_t piEligible = 1;
         if (pd->isPiEligible(&piEligible) == 0 && piEligible == 0)
-            *nonPi = 1;
+            room->nonPi = 1;
         found = good != 0;
     }
-    if (found)
-        return rmData->canCreateVdOnFreshPds(answer);
-    *answer = 0;
-    return NOT_POSSIBLE;
+    if (!found) {
+        room->why = RmStatus::NOT_POSSIBLE;
+        return 0;
+    }
+    return rmData->canCreateVdOnFreshPds(&room->possible);
 }
 
-int SnapShotRaidManager::checkArrayHasRoom(Array* array, uint8_t* answer)
+int SnapShotRaidManager::checkArrayHasRoom(Array* array, VdRoom* room)
 {
-    if (hasRebuildingDrive(array))
-        return DRIVE_REBUILDING;
+    bool rebuilding = false;
+    if (int status = findRebuildingDrive(array, &rebuilding, &room->unreadableDrive))
+        return status;
+    if (rebuilding) {
+        room->why = RmStatus::DRIVE_REBUILDING;
+        return 0;
+    }
     ArrayList<VirtualDisk*>* vds = nullptr;
     if (array->getVdList(&vds) != 0 || vds == nullptr) {
-        *answer = 0;
-        return NO_FREE_SPACE;
+        room->why = RmStatus::NO_FREE_SPACE;
+        return 0;
     }
     uint8_t maxPerArray = 0;
     int status = array->getMaxVdsPerArray(&maxPerArray);
     if (status != 0)
         return status;
     if (vds->count() >= maxPerArray) {
-        *answer = 0;
         setLastErrorCode(LAST_ERROR_MAX_VDS);
-        return NO_ROOM;
+        room->why = RmStatus::NO_ROOM;
+        return 0;
     }
     ArrayList<ArraySpaceInfo*>* extents = nullptr;
     status = array->getFreeExtents(&extents);
     if (status != 0)
         return status;
+    // No free extent: no room on the array (the firmware was not asked, so the last-error
+    // word names nothing).
     const bool empty = extents == nullptr || extents->count() == 0;
     deleteExtents(extents);
-    if (empty) {
-        *answer = 0;
-        return NO_FREE_SPACE;
-    }
+    if (empty)
+        room->why = RmStatus::NO_ROOM;
     return 0;
 }
 
-int SnapShotRaidManager::canCreateVdOnFreeSpace(DiskGroup* group, uint8_t* answer)
+int SnapShotRaidManager::canCreateVdOnFreeSpace(DiskGroup* group, VdRoom* room)
 {
+    *room = VdRoom();
     uint8_t count = 0, maximum = 0;
     int status = vdCountAndMaximum(&count, &maximum);
     if (status != 0)
         return status;
     if (count == maximum) {
-        *answer = 0;
         setLastErrorCode(LAST_ERROR_MAX_VDS);
-        return NO_ROOM;
+        room->why = RmStatus::NO_ROOM;
+        return 0;
     }
     ArrayList<Array*>* arrays = nullptr;
     if (group == nullptr)
@@ -208,11 +231,11 @@ int SnapShotRaidManager::canCreateVdOnFreeSpace(DiskGroup* group, uint8_t* answe
     for (unsigned char i = 0; arrays != nullptr && i < arrays->count(); ++i) {
         if (arrays->get(i) == nullptr)
             return -1;
-        status = checkArrayHasRoom(arrays->get(i), answer);
-        if (status != 0)
+        status = checkArrayHasRoom(arrays->get(i), room);
+        if (status != 0 || room->why != RmStatus::NONE)
             return status;
     }
-    return rmData->canCreateVdOnFreeSpace(group, answer);
+    return rmData->canCreateVdOnFreeSpace(group, &room->possible);
 }
 
 int SnapShotRaidManager::isDriveUsableForArray(PhysicalDevice* pd, Array* array, bool spare, uint8_t* answer)
@@ -233,7 +256,9 @@ int SnapShotRaidManager::isDriveUsableForArray(PhysicalDevice* pd, Array* array,
         status = array->getPdList(&pds);
         if (status != 0)
             return status;
-        yes = checkDriveMixList(pd, pds);
+        status = checkDriveMixList(pd, pds, &yes);
+        if (status != 0)
+            return status;
     }
     if (yes == 0) {
         *answer = 0;
@@ -268,7 +293,12 @@ int SnapShotRaidManager::canReplacePd(PhysicalDevice* pd, PhysicalDevice* candid
     Array* array = nullptr;
     ArrayList<PhysicalDevice*>* members = nullptr;
     if (pd == nullptr || candidate == nullptr || pd->getArray(&array) != 0 || array == nullptr ||
-        array->getPdList(&members) != 0 || checkDriveMixList(candidate, members) != 1)
+        array->getPdList(&members) != 0)
+        return 0;
+    uint8_t mixes = 0;
+    if (int status = checkDriveMixList(candidate, members, &mixes))
+        return status;
+    if (mixes != 1)
         return 0;
     uint16_t state = 0, candidateState = 0;
     uint64_t size = 0, candidateSize = 0;
@@ -299,41 +329,54 @@ namespace {
 typedef ArrayList<ArrayList<PhysicalDevice*>*> SpanList;
 
 // The mode the first drive sets and that every drive must share: unconfigured good or not.
-int checkSpanShapes(SpanList* spans, bool* fresh)
+// Status: a drive's information read (that drive in `check->unreadableDrive`).
+int checkSpanShapes(SpanList* spans, bool* fresh, SpanCheckAnswer* check)
 {
-    if (spans == nullptr)
-        return SPANS_MISSING;
-    if (spans->count() == 0)
-        return SPANS_EMPTY;
+    if (spans == nullptr) {
+        check->verdict = RmSpanCheck::SPANS_MISSING;
+        return 0;
+    }
+    if (spans->count() == 0) {
+        check->verdict = RmSpanCheck::SPANS_EMPTY;
+        return 0;
+    }
     unsigned reference = 0;
     for (unsigned char s = 0; s < spans->count(); ++s) {
         ArrayList<PhysicalDevice*>* span = spans->get(s);
+        RmSpanCheck verdict = RmSpanCheck::SPANS_VALID;
         if (span == nullptr)
-            return SPANS_MISSING;
-        if (span->count() == 0)
-            return SPANS_EMPTY;
+            verdict = RmSpanCheck::SPANS_MISSING;
+        else if (span->count() == 0)
+            verdict = RmSpanCheck::SPANS_EMPTY;
+        else if (s > 0 && span->count() != reference)
+            verdict = RmSpanCheck::SPANS_UNEVEN;
+        if (verdict != RmSpanCheck::SPANS_VALID) {
+            check->verdict = verdict;
+            return 0;
+        }
         if (s == 0)
             reference = span->count();
-        else if (span->count() != reference)
-            return SPANS_UNEVEN;
         for (unsigned char d = 0; d < span->count(); ++d) {
             PhysicalDevice* pd = span->get(d);
             uint8_t good = 0;
-            if (pd == nullptr)
-                return SPANS_MISSING;
-            ignoreStatus(pd->isUnconfiguredGoodDisk(&good),
-                         "an unread answer keeps 0: not unconfigured good");
+            if (pd == nullptr) {
+                check->verdict = RmSpanCheck::SPANS_MISSING;
+                return 0;
+            }
+            const int read = pd->isUnconfiguredGoodDisk(&good);
+            if (read != 0) {
+                check->unreadableDrive = pd;
+                return read;
+            }
             if (s == 0 && d == 0) {
-                uint16_t state = 0;
-                if (good == 0 && pd->getFirmwareState(&state) != 0)
-                    return SPANS_NO_ARRAY;
                 *fresh = good != 0;
             } else if ((good != 0) != *fresh) {
-                return SPANS_MIXED;
+                check->verdict = RmSpanCheck::SPANS_MIXED;
+                return 0;
             }
         }
     }
-    return SPANS_VALID;
+    return 0;
 }
 
 // The array of a span's first drive; null when it lies on none.
@@ -359,11 +402,11 @@ bool hasDriveAt(ArrayList<PhysicalDevice*>* span, uint16_t enclosure, uint8_t sl
 
 // A span must name exactly the drives of its array, unless the array misses a drive while its
 // virtual drive is not optimal (then the span stands in for what the array was).
-int checkSpanMatchesArray(ArrayList<PhysicalDevice*>* span, Array* array)
+RmSpanCheck checkSpanMatchesArray(ArrayList<PhysicalDevice*>* span, Array* array)
 {
     ArrayList<PhysicalDevice*>* members = nullptr;
     if (array->getPdList(&members) != 0 || members == nullptr)
-        return SPANS_NOT_ARRAY_DRIVES;
+        return RmSpanCheck::SPANS_NOT_ARRAY_DRIVES;
     bool missing = false;
     for (unsigned char i = 0; i < members->count(); ++i) {
         uint16_t id = 0;
@@ -374,103 +417,117 @@ int checkSpanMatchesArray(ArrayList<PhysicalDevice*>* span, Array* array)
     uint8_t state = 0;
     if (missing && array->getVdList(&vds) == 0 && vds != nullptr && vds->count() > 0 && vds->get(0) != nullptr &&
         vds->get(0)->getState(&state) == 0 && state != LD_STATE_OPTIMAL)
-        return SPANS_VALID;
+        return RmSpanCheck::SPANS_VALID;
     if (members->count() != span->count())
-        return SPANS_NOT_ARRAY_DRIVES;
+        return RmSpanCheck::SPANS_NOT_ARRAY_DRIVES;
     for (unsigned char i = 0; i < members->count(); ++i) {
         uint16_t enclosure = 0;
         uint8_t slot = 0;
         PhysicalDevice* member = members->get(i);
         if (member == nullptr || member->getEnclosureDeviceId(&enclosure) != 0 || member->getSlotNumber(&slot) != 0 ||
             !hasDriveAt(span, enclosure, slot))
-            return SPANS_NOT_ARRAY_DRIVES;
+            return RmSpanCheck::SPANS_NOT_ARRAY_DRIVES;
     }
-    return SPANS_VALID;
+    return RmSpanCheck::SPANS_VALID;
 }
 
 // Every array of the group must be reached by a span, and the spans must be as many as the
 // group's arrays.
-int checkSpansCoverGroup(SpanList* spans, DiskGroup* group, ArrayList<Array*>** arraysOut)
+RmSpanCheck checkSpansCoverGroup(SpanList* spans, DiskGroup* group, ArrayList<Array*>** arraysOut)
 {
     ArrayList<Array*>* arrays = nullptr;
     if (group->getArrays(&arrays) != 0 || arrays == nullptr)
-        return SPANS_GROUP_UNREADABLE;
+        return RmSpanCheck::SPANS_GROUP_UNREADABLE;
     if (arrays->count() != spans->count())
-        return SPANS_NOT_GROUP;
+        return RmSpanCheck::SPANS_NOT_GROUP;
     for (unsigned char i = 0; i < arrays->count(); ++i) {
         if (arrays->get(i) == nullptr)
-            return SPANS_GROUP_UNREADABLE;
+            return RmSpanCheck::SPANS_GROUP_UNREADABLE;
         bool matched = false;
         for (unsigned char s = 0; !matched && s < spans->count(); ++s) {
             Array* array = arrayOfSpan(spans->get(s));
             DiskGroup* owner = nullptr;
             if (array == nullptr)
-                return SPANS_GROUP_UNREADABLE;
+                return RmSpanCheck::SPANS_GROUP_UNREADABLE;
             if (array->getDiskGroup(&owner) != 0 || owner == nullptr)
-                return SPANS_NO_DISK_GROUP;
+                return RmSpanCheck::SPANS_NO_DISK_GROUP;
             matched = owner == group;
         }
         if (!matched)
-            return SPANS_NOT_GROUP;
+            return RmSpanCheck::SPANS_NOT_GROUP;
     }
     *arraysOut = arrays;
-    return SPANS_VALID;
+    return RmSpanCheck::SPANS_VALID;
 }
 
-}  // namespace
-
-int SnapShotRaidManager::validateSpanDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint64_t* out)
+// The disk group of spans of configured drives, each span naming its array's drives.
+RmSpanCheck findSpansGroup(SpanList* spans, DiskGroup** group)
 {
-    bool fresh = false;
-    int code = checkSpanShapes(spans, &fresh);
-    if (code != SPANS_VALID)
-        return code;
-    if (fresh) {
-        *out = 0;
-        return SPANS_VALID;
-    }
     Array* array = nullptr;
     for (unsigned char s = 0; s < spans->count(); ++s) {
         array = arrayOfSpan(spans->get(s));
         if (array == nullptr)
-            return SPANS_NO_ARRAY;
-        code = checkSpanMatchesArray(spans->get(s), array);
-        if (code != SPANS_VALID)
-            return code;
+            return RmSpanCheck::SPANS_NO_ARRAY;
+        const RmSpanCheck verdict = checkSpanMatchesArray(spans->get(s), array);
+        if (verdict != RmSpanCheck::SPANS_VALID)
+            return verdict;
     }
-    DiskGroup* group = nullptr;
-    if (array->getDiskGroup(&group) != 0 || group == nullptr)
-        return SPANS_NO_DISK_GROUP;
-    ArrayList<Array*>* arrays = nullptr;
-    code = checkSpansCoverGroup(spans, group, &arrays);
-    for (unsigned char i = 1; code == SPANS_VALID && i < arrays->count(); ++i)
-        code = compareFreeExtents(arrays->get(0), arrays->get(i));
-    if (code != SPANS_VALID)
-        return code;
-    *out = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(group));
-    return SPANS_VALID;
+    if (array->getDiskGroup(group) != 0 || *group == nullptr)
+        return RmSpanCheck::SPANS_NO_DISK_GROUP;
+    return RmSpanCheck::SPANS_VALID;
 }
 
-int SnapShotRaidManager::compareFreeExtents(Array* a, Array* b)
+}  // namespace
+
+int SnapShotRaidManager::validateSpanDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, SpanCheckAnswer* check)
 {
+    *check = SpanCheckAnswer();
+    bool fresh = false;
+    if (int status = checkSpanShapes(spans, &fresh, check))
+        return status;
+    if (check->verdict != RmSpanCheck::SPANS_VALID || fresh)
+        return 0;
+    DiskGroup* group = nullptr;
+    check->verdict = findSpansGroup(spans, &group);
+    if (check->verdict != RmSpanCheck::SPANS_VALID)
+        return 0;
+    ArrayList<Array*>* arrays = nullptr;
+    check->verdict = checkSpansCoverGroup(spans, group, &arrays);
+    for (unsigned char i = 1; check->verdict == RmSpanCheck::SPANS_VALID && i < arrays->count(); ++i) {
+        if (int status = compareFreeExtents(arrays->get(0), arrays->get(i), &check->verdict))
+            return status;
+    }
+    if (check->verdict == RmSpanCheck::SPANS_VALID)
+        check->group = group;
+    return 0;
+}
+
+int SnapShotRaidManager::compareFreeExtents(Array* a, Array* b, RmSpanCheck* verdict)
+{
+    *verdict = RmSpanCheck::SPANS_NO_FREE_EXTENTS;
+    if (a == nullptr || b == nullptr)
+        return 0;
     ArrayList<ArraySpaceInfo*>* first = nullptr;
     ArrayList<ArraySpaceInfo*>* second = nullptr;
-    int code = SPANS_VALID;
-    if (a == nullptr || b == nullptr || a->getFreeExtents(&first) != 0 || b->getFreeExtents(&second) != 0 ||
-        first == nullptr || second == nullptr || first->count() == 0 || second->count() == 0)
-        code = SPANS_NO_FREE_EXTENTS;
-    else if (first->count() != second->count())
-        code = SPANS_EXTENTS_DIFFER;
-    for (unsigned char i = 0; code == SPANS_VALID && i < first->count(); ++i) {
+    int status = a->getFreeExtents(&first);
+    if (status == 0)
+        status = b->getFreeExtents(&second);
+    if (status != 0 || first == nullptr || second == nullptr || first->count() == 0 || second->count() == 0) {
+        deleteExtents(first);
+        deleteExtents(second);
+        return status;
+    }
+    *verdict = first->count() != second->count() ? RmSpanCheck::SPANS_EXTENTS_DIFFER : RmSpanCheck::SPANS_VALID;
+    for (unsigned char i = 0; *verdict == RmSpanCheck::SPANS_VALID && i < first->count(); ++i) {
         bool found = false;
         for (unsigned char j = 0; !found && j < second->count(); ++j)
             found = first->get(i) != nullptr && first->get(i)->equals(second->get(j));
         if (!found)
-            code = SPANS_EXTENTS_DIFFER;
+            *verdict = RmSpanCheck::SPANS_EXTENTS_DIFFER;
     }
     deleteExtents(first);
     deleteExtents(second);
-    return code;
+    return 0;
 }
 
 // The adds themselves are the RmData's; the snapshot sees them after the next refresh.

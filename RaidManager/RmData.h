@@ -65,8 +65,8 @@ public:
     [[nodiscard]] virtual int getAllPdsRaw(ArrayList<PhysicalDevice*>** list) = 0;
     [[nodiscard]] virtual int getAllPds(ArrayList<PhysicalDevice*>** list) = 0;
     // A new list (the container owned by the caller, the drives by the drive cache) of the
-    // drives in no array whose state is not JBOD or shielded; DRIVE_ELEMENT_MISSING when a
-    // drive element cannot be had.
+    // drives in no array whose state is not JBOD or shielded. Status: the drive list's or the
+    // configuration's read; -1 when a drive element cannot be made.
     [[nodiscard]] virtual int getUnusedPds(ArrayList<PhysicalDevice*>** list) = 0;
     // Number of enclosures the controller reports.
     [[nodiscard]] virtual int getEnclosureCount(uint32_t* count) = 0;

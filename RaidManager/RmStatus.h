@@ -1,15 +1,19 @@
-// The statuses the RAID model answers of its own, beside 0 (done, or asked and answered), -1
-// (refused, or nothing to read) and the firmware statuses it passes up unchanged
-// (Zpr/Records/ZprFirmwareStatus.h). The command processors compare them by these names, and
-// the configuration commands end with several of them, so each value is also an exit code:
-// never renumber one. One name per value and meaning; two meanings may share a value.
+// The answers the RAID model gives of its own. They are never the status of a query: a query
+// returns the status of its reads (0; a firmware status; -1 when the ioctl failed or nothing
+// came back) and gives its answer through an out-value, so a firmware status that happens to
+// equal one of these values (3, 11, 12 and 26 are firmware statuses too) cannot be taken for
+// an answer. The enums are scoped for that reason: an answer neither compares with nor
+// converts to a plain int.
+//
+// The configuration commands end with several answers as their exit codes, so each value is
+// also an exit code: never renumber one. One name per value and meaning; two meanings may
+// share a value. exitCodeOf is the one place an answer becomes an int.
 #ifndef RMSTATUS_H
 #define RMSTATUS_H
 
-enum RmStatus : int {
-    // The change is made, but the operating system's view of the logical drives could not be
-    // brought up to date (adds, deletes, foreign imports, controller actions).
-    OS_STEP_FAILED = -2,
+enum class RmStatus : int {
+    // No answer code: the query's other out-values hold its whole answer.
+    NONE = 0,
     // getOnlyEnclosureId: the adapter has several enclosures.
     SEVERAL_ENCLOSURES = 1,
     // getOnlyEnclosureId: a drive is attached without an enclosure.
@@ -19,29 +23,42 @@ enum RmStatus : int {
     BEYOND_16_VDS = 2,
     // canCreateVdOnFreeSpace: an array of the disk group has no free space.
     NO_FREE_SPACE = 3,
-    // getUnusedPds: a listed drive has no element in the model.
+    // A listed drive has no element in the model. No query answers it any more (an element
+    // that cannot be made is a failure, -1); the value stays taken.
     DRIVE_ELEMENT_MISSING = 3,
     // canCreateVdOnFreshPds: no new virtual drive can be made (no unused drive is unconfigured
-    // good; answer 0). The configuration commands end with it too whenever the model answers
-    // "not possible".
+    // good). The configuration commands end with it too whenever the model answers "not
+    // possible".
     NOT_POSSIBLE = 11,
-    // getUnconfiguredGoodPdsBySize: no unused unconfigured-good drive to list.
+    // No unused unconfigured-good drive: the configuration commands' exit code for it
+    // (getUnconfiguredGoodPdsBySize answers an empty list).
     NO_DRIVE_FOUND = 12,
     // No room for another virtual drive: the controller's or an array's maximum is reached
-    // (canCreateVdOnFreshPds, canCreateVdOnFreeSpace), or the array has no free extent
-    // (Array::getFreeExtents).
+    // (canCreateVdOnFreshPds, canCreateVdOnFreeSpace), or the array has no free extent.
     NO_ROOM = 26,
     // canCreateVdOnFreeSpace: a drive of the disk group is rebuilding.
     DRIVE_REBUILDING = 28,
 };
 
-// The codes of validateSpanDrives, the check of the spans a configuration command names: 0
-// when they make a configuration, else what is wrong with them. The configuration commands
-// print one message per code (in code order).
-enum RmSpanCheck : int {
+// The exit code a configuration command ends with when an answer ends it.
+constexpr int exitCodeOf(RmStatus answer)
+{
+    return static_cast<int>(answer);
+}
+
+// The result of a change (add, delete, foreign import, controller action), not an answer: the
+// change is made, but the operating system's view of the logical drives could not be brought
+// up to date. It travels in the change's int result beside the firmware status; a plain int
+// serves, because no firmware status is negative, so it is never taken for one.
+constexpr int OS_STEP_FAILED = -2;
+
+// The answers of validateSpanDrives, the check of the spans a configuration command names:
+// SPANS_VALID when they make a configuration, else what is wrong with them. The configuration
+// commands print one message per code (in code order).
+enum class RmSpanCheck : int {
     SPANS_VALID = 0,
     SPANS_MIXED = 1,              // configured and unconfigured drives mixed
-    SPANS_NO_ARRAY = 2,           // a drive's state unreadable, or a span on no array
+    SPANS_NO_ARRAY = 2,           // a span on no array
     SPANS_UNEVEN = 3,             // spans of unequal drive counts
     SPANS_NOT_ARRAY_DRIVES = 5,   // a span names other drives than its array's
     SPANS_MISSING = 6,            // no span list, or a span or drive missing

@@ -90,15 +90,18 @@ int UnCfgdVdOnFreeSpOnPd::setExtent(ArraySpaceInfo* chosen)
     return 0;
 }
 
-int UnCfgdVdOnFreeSpOnPd::getFreeExtents(ArrayList<ArraySpaceInfo*>** list)
+int UnCfgdVdOnFreeSpOnPd::getFreeExtents(ArrayList<ArraySpaceInfo*>** list, RmStatus* room)
 {
     ArrayHmg* array = firstArray();
-    if (array == nullptr || list == nullptr)
+    if (array == nullptr || list == nullptr || room == nullptr)
         return -1;
+    *room = RmStatus::NONE;
     ArrayList<ArraySpaceInfo*>* extents = nullptr;
     int status = array->getFreeExtents(&extents);
     if (status != 0)
         return status;
+    if (extents->count() == 0)
+        *room = RmStatus::NO_ROOM;
     unsigned char i = 0;
     while (status == 0 && i < extents->count()) {
         ArraySpaceInfo* free = extents->get(i);

@@ -195,17 +195,24 @@ uint8_t UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd)
     return mixable >= static_cast<long>(minSpans) * minDrives ? 1 : 0;
 }
 
-uint8_t UnCfgdVdOnFreshPd::canJoinLastSpan(PhysicalDevice* pd)
+int UnCfgdVdOnFreshPd::canJoinLastSpan(PhysicalDevice* pd, uint8_t* answer)
 {
+    *answer = 0;
     if (candidates == nullptr || pd == nullptr || raidLevel == LEVEL_NONE)
         return 0;
-    if (spans == nullptr || spans->count() == 0)
-        return 1;
+    if (spans == nullptr || spans->count() == 0) {
+        *answer = 1;
+        return 0;
+    }
     RaidManager* manager = getRaidManager(controller);
     ArrayList<PhysicalDevice*>* last = spans->get(static_cast<unsigned char>(spans->count() - 1));
-    if (manager == nullptr || manager->checkDriveMixList(pd, last) == 0)
+    if (manager == nullptr)
         return 0;
-    return hasRoomInLastSpan();
+    uint8_t mixes = 0;
+    if (int status = manager->checkDriveMixList(pd, last, &mixes))
+        return status;
+    *answer = mixes == 0 ? 0 : hasRoomInLastSpan();
+    return 0;
 }
 
 uint8_t UnCfgdVdOnFreshPd::hasRoomInLastSpan()

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "PavUtil/List.h"
+#include "RaidManager/RmStatus.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
 
 class Adapter;
@@ -160,7 +161,10 @@ public:
     [[nodiscard]] int getCandidateDrives(ArrayList<PhysicalDevice*>** list);
     uint8_t isDriveAcceptable(PhysicalDevice* pd);
     uint8_t hasEnoughMixableCandidates(PhysicalDevice* pd);
-    uint8_t canJoinLastSpan(PhysicalDevice* pd);
+    // Whether the drive may join the last span: `answer` 1 when it mixes with the span's drives
+    // and the span (or a new one) has room. Status: a drive's information read (the drive's or
+    // a span drive's).
+    [[nodiscard]] int canJoinLastSpan(PhysicalDevice* pd, uint8_t* answer);
     uint8_t hasRoomInLastSpan();
     // The address of the span list the command builds (one drive list per span, not owned).
     ArrayList<ArrayList<PhysicalDevice*>*>** getSpans() { return &spans; }
@@ -196,8 +200,9 @@ public:
     [[nodiscard]] int fitSize(uint64_t requested, uint64_t* size) override;
 
     // The free extents of the group's first array that can hold the smallest drive; a new list
-    // owned by the caller with its extents (possibly empty).
-    [[nodiscard]] int getFreeExtents(ArrayList<ArraySpaceInfo*>** list);
+    // owned by the caller with its extents (possibly empty), and `room` NO_ROOM when the array
+    // has no free extent at all. Status: the array's space map's.
+    [[nodiscard]] int getFreeExtents(ArrayList<ArraySpaceInfo*>** list, RmStatus* room);
     [[nodiscard]] int setExtent(ArraySpaceInfo* chosen);
     ArraySpaceInfo* getExtent() const { return extent; }
     DiskGroup* getDiskGroup() const { return diskGroup; }

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         uint16_t only = 0;
-        ignoreStatus(manager->getOnlyEnclosureId(&only),
+        RmStatus refusal = RmStatus::NONE;
+        ignoreStatus(manager->getOnlyEnclosureId(&only, &refusal),
                      "the fuzzer exercises the read; its answer does not matter");
     }
     releaseRaidManagers();

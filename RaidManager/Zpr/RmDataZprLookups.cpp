@@ -188,9 +188,10 @@ int RmDataZpr::getUnusedPds(ArrayList<PhysicalDevice*>** out)
         if (!isDiskOrTape(entry.deviceType()) || isInAnyArray(config, entry.deviceId()))
             continue;
         PhysicalDevice* pd = getPdByDeviceId(entry.deviceId());
+        // No element can be made for the drive (no memory): nothing came back.
         if (pd == nullptr) {
             delete unused;
-            return DRIVE_ELEMENT_MISSING;
+            return -1;
         }
         uint16_t state = 0;
         ignoreStatus(pd->getFirmwareState(&state),
@@ -220,7 +221,7 @@ int RmDataZpr::getPdsInStateX40(ArrayList<PhysicalDevice*>** out)
         PhysicalDevice* pd = getPdByDeviceId(list.entry(i).deviceId());
         if (pd == nullptr) {
             delete jbods;
-            return DRIVE_ELEMENT_MISSING;
+            return -1;
         }
         uint16_t state = 0;
         if (pd->getFirmwareState(&state) == 0 && state == PD_STATE_JBOD && jbods->add(pd) != 0) {

@@ -13,6 +13,7 @@
 #include "DispatchFakes.h"
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/RaidManager.h"
+#include "RaidManager/RmStatus.h"
 #include "SimHostFixture.h"
 
 namespace {
@@ -54,7 +55,9 @@ TEST(EnclosureOnSimulatedHost, OnlyEnclosureOfTheRaidManager)
         RaidManager* manager = getRaidManager(sim.controller);
         ASSERT_NE(manager, nullptr);
         uint16_t id = 0x1234;
-        EXPECT_EQ(manager->getOnlyEnclosureId(&id), c.status);
+        RmStatus refusal = RmStatus::NONE;
+        EXPECT_EQ(manager->getOnlyEnclosureId(&id, &refusal), 0);
+        EXPECT_EQ(exitCodeOf(refusal), c.status);
         EXPECT_EQ(id, c.status == 0 ? c.resolved : 0x1234) << "left alone unless resolved";
     }
 }

@@ -86,7 +86,10 @@ TEST(ArraySpace, ADriveStartingBelowThePositionIsPlacedAtThePosition)
     ArrayList<ArraySpaceInfo*>* list = nullptr;
     ASSERT_EQ(array->getSpaceMap(&list), 0);
     EXPECT_EQ(extentsOf(list), (std::vector<Extent>{{0, 2 * M, 0}, {2 * M, M, 1}}));
-    EXPECT_EQ(array->getFreeExtents(&list), NO_ROOM);
+    list = nullptr;
+    ASSERT_EQ(array->getFreeExtents(&list), 0) << "no room is an answer, not a status";
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(extentsOf(list), std::vector<Extent>{});
 }
 
 TEST(ArraySpace, TheOnlySpannedDriveIsOneExtentOfItsWholeSize)
@@ -101,8 +104,9 @@ TEST(ArraySpace, TheOnlySpannedDriveIsOneExtentOfItsWholeSize)
     ASSERT_EQ(array->getSpaceMap(&list), 0);
     EXPECT_EQ(extentsOf(list), (std::vector<Extent>{{5, 2 * M, 0}}));
     list = nullptr;
-    EXPECT_EQ(array->getFreeExtents(&list), 26);
-    EXPECT_EQ(list, nullptr);
+    ASSERT_EQ(array->getFreeExtents(&list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(extentsOf(list), std::vector<Extent>{}) << "no room: an empty list";
 }
 
 TEST(ArraySpace, ExtentLengthIsTheSizeOverTheDataDrives)

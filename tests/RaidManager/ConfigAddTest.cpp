@@ -286,7 +286,9 @@ TEST(ConfigAdd, OnTheFreeSpaceOfADiskGroup)
     UnCfgdVdOnFreeSpOnPd* plan = UnCfgdVdOnFreeSpOnPd::create(m.controller, groups->get(0));
     ASSERT_NE(plan, nullptr);
     ArrayList<ArraySpaceInfo*>* extents = nullptr;
-    ASSERT_EQ(plan->getFreeExtents(&extents), 0);
+    RmStatus room = RmStatus::NO_ROOM;
+    ASSERT_EQ(plan->getFreeExtents(&extents, &room), 0);
+    EXPECT_EQ(room, RmStatus::NONE);
     ASSERT_EQ(extents->count(), 1);
     ArrayList<unsigned char>* levels = nullptr;
     ASSERT_EQ(plan->getPossibleRaidLevels(&levels), 0);

@@ -9,6 +9,7 @@
 #include "RaidManager/Array.h"
 #include "RaidManager/DiskGroup.h"
 #include "RaidManager/PhysicalDevice.h"
+#include "RaidManager/RmStatus.h"
 #include "SpaceLayouts.h"
 
 using simhost::both;
@@ -61,38 +62,46 @@ TEST(ConfigQueries, UnconfiguredDrivesSmallestFirst)
                                             d.interface = "SATA";
                                         })))));
     ArrayList<PhysicalDevice*>* list = nullptr;
-    ASSERT_EQ(m.manager->getUnconfiguredGoodPdsBySize(&list, 0), 0);
+    ASSERT_EQ(m.manager->getUnconfiguredGoodPdsBySize(0, &list), 0);
     EXPECT_EQ(layouts::deviceIds(list), (std::vector<uint16_t>{9, 10, 8}));
     delete list;
-    ASSERT_EQ(m.manager->getUnconfiguredGoodPdsBySize(&list, 1), 0);
+    ASSERT_EQ(m.manager->getUnconfiguredGoodPdsBySize(1, &list), 0);
     EXPECT_EQ(layouts::deviceIds(list), (std::vector<uint16_t>{10}));
     delete list;
 }
 
-TEST(ConfigQueries, NoUnconfiguredDriveAnswersTwelveOrEleven)
+TEST(ConfigQueries, NoUnconfiguredDriveIsAnAnswerNotAStatus)
 {
     layouts::ModelHost m(layouts::describe(layouts::Layout{2, {{0, {8, 9}}}, {{0, 1, {0}}}, {}}));
     ArrayList<PhysicalDevice*>* list = nullptr;
-    EXPECT_EQ(m.manager->getUnconfiguredGoodPdsBySize(&list, 0), 12);
-    EXPECT_EQ(list, nullptr);
-    uint8_t answer = 9, nonPi = 9;
-    EXPECT_EQ(m.manager->canCreateVdOnFreshPds(&answer, &nonPi), 11);
-    EXPECT_EQ(answer, 0);
+    ASSERT_EQ(m.manager->getUnconfiguredGoodPdsBySize(0, &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 0u) << "none: an empty list";
+    delete list;
+    VdRoom room;
+    room.possible = 9;
+    EXPECT_EQ(m.manager->canCreateVdOnFreshPds(&room), 0);
+    EXPECT_EQ(room.possible, 0);
+    EXPECT_EQ(room.why, RmStatus::NOT_POSSIBLE);
+    EXPECT_EQ(exitCodeOf(room.why), 11);
 }
 
 TEST(ConfigQueries, FreshDrivesAtTheVirtualDriveMaximum)
 {
     layouts::ModelHost m(both(layouts::describe(layouts::raid1Raid5WithSpares()),
                               [](sim::HostModel& h) { h.controllers.at(0).info.maxVirtualDrives = 2; }));
-    uint8_t answer = 9, nonPi = 9;
-    EXPECT_EQ(m.manager->canCreateVdOnFreshPds(&answer, &nonPi), 26);
-    EXPECT_EQ(answer, 0);
-    EXPECT_EQ(nonPi, 0);
+    VdRoom full;
+    EXPECT_EQ(m.manager->canCreateVdOnFreshPds(&full), 0);
+    EXPECT_EQ(full.possible, 0);
+    EXPECT_EQ(full.why, RmStatus::NO_ROOM);
+    EXPECT_EQ(exitCodeOf(full.why), 26);
+    EXPECT_EQ(full.nonPi, 0);
 
     layouts::ModelHost room(layouts::describe(layouts::raid1Raid5WithSpares()));
-    answer = 9;
-    EXPECT_EQ(room.manager->canCreateVdOnFreshPds(&answer, &nonPi), 0);
-    EXPECT_EQ(answer, 1);
+    VdRoom answer;
+    EXPECT_EQ(room.manager->canCreateVdOnFreshPds(&answer), 0);
+    EXPECT_EQ(answer.possible, 1);
+    EXPECT_EQ(answer.why, RmStatus::NONE);
 }
 
 TEST(ConfigQueries, FreeSpaceOfADiskGroup)
@@ -100,14 +109,15 @@ TEST(ConfigQueries, FreeSpaceOfADiskGroup)
     struct Case {
         const char* what;
         simhost::StateEdit change;
-        int status;
-        uint8_t answer;
+        RmStatus why;
+        uint8_t possible;
         bool maxInLastError;   // the firmware's status for the maximum kept for the entry point
     } cases[] = {
-        {"room after the drive", [](sim::HostModel&) {}, 0, 1, false},
-        {"a member rebuilds: nothing answered", drives({9}, [](sim::Drive& d) { d.state = 0x14; }), 28, 9, false},
-        {"the array holds its maximum", [](sim::HostModel& h) { h.controllers.at(0).info.maxVdsPerArray = 1; }, 26, 0,
-         true},
+        {"room after the drive", [](sim::HostModel&) {}, RmStatus::NONE, 1, false},
+        {"a member rebuilds", drives({9}, [](sim::Drive& d) { d.state = 0x14; }), RmStatus::DRIVE_REBUILDING, 0,
+         false},
+        {"the array holds its maximum", [](sim::HostModel& h) { h.controllers.at(0).info.maxVdsPerArray = 1; },
+         RmStatus::NO_ROOM, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,9 +125,10 @@ TEST(ConfigQueries, FreeSpaceOfADiskGroup)
         ArrayList<DiskGroup*>* groups = nullptr;
         ASSERT_EQ(m.manager->getDiskGroups(&groups), 0);
         PavError::takeLastError();
-        uint8_t answer = 9;
-        EXPECT_EQ(m.manager->canCreateVdOnFreeSpace(groups->get(0), &answer), c.status);
-        EXPECT_EQ(answer, c.answer);
+        VdRoom room;
+        EXPECT_EQ(m.manager->canCreateVdOnFreeSpace(groups->get(0), &room), 0);
+        EXPECT_EQ(room.why, c.why);
+        EXPECT_EQ(room.possible, c.possible);
         EXPECT_EQ(PavError::takeLastError() == 0x0201001Au, c.maxInLastError);
     }
 }
@@ -127,8 +138,10 @@ TEST(ConfigQueries, AFullArrayHasNoFreeSpace)
     layouts::ModelHost m(space::layout(2, {{0, {8, 9}, M}}, {{0, 1, 2, {{0, 0, M}}}}));
     ArrayList<DiskGroup*>* groups = nullptr;
     ASSERT_EQ(m.manager->getDiskGroups(&groups), 0);
-    uint8_t answer = 9;
-    EXPECT_EQ(m.manager->canCreateVdOnFreeSpace(groups->get(0), &answer), 26);
+    VdRoom room;
+    EXPECT_EQ(m.manager->canCreateVdOnFreeSpace(groups->get(0), &room), 0);
+    EXPECT_EQ(room.why, RmStatus::NO_ROOM);
+    EXPECT_EQ(room.possible, 0);
 }
 
 TEST(ConfigQueries, DrivesServingAnArray)
@@ -187,20 +200,26 @@ TEST(ConfigQueries, SpanListsOfFreshDrivesOrOfOneDiskGroup)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SpanDrives spans(m.manager, c.spans);
-        uint64_t out = 77;
-        EXPECT_EQ(m.manager->validateSpanDrives(&spans.spans, &out), c.code);
+        SpanCheckAnswer answer;
+        EXPECT_EQ(m.manager->validateSpanDrives(&spans.spans, &answer), 0);
+        EXPECT_EQ(static_cast<int>(answer.verdict), c.code);
+        EXPECT_EQ(answer.group, nullptr);
     }
-    uint64_t out = 77;
     {
         SpanDrives fresh(m.manager, {{12, 13}});
-        EXPECT_EQ(m.manager->validateSpanDrives(&fresh.spans, &out), 0);
-        EXPECT_EQ(out, 0u);
+        SpanCheckAnswer answer;
+        EXPECT_EQ(m.manager->validateSpanDrives(&fresh.spans, &answer), 0);
+        EXPECT_EQ(answer.verdict, RmSpanCheck::SPANS_VALID);
+        EXPECT_EQ(answer.group, nullptr);
     }
     SpanDrives group(m.manager, {{9, 8}, {10, 11}});
-    ASSERT_EQ(m.manager->validateSpanDrives(&group.spans, &out), 0);
+    SpanCheckAnswer answer;
+    ASSERT_EQ(m.manager->validateSpanDrives(&group.spans, &answer), 0);
+    EXPECT_EQ(answer.verdict, RmSpanCheck::SPANS_VALID);
     ArrayList<DiskGroup*>* groups = nullptr;
     ASSERT_EQ(m.manager->getDiskGroups(&groups), 0);
-    EXPECT_EQ(out, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(groups->get(0))));
-    uint64_t none = 5;
-    EXPECT_EQ(m.manager->validateSpanDrives(nullptr, &none), 6);
+    EXPECT_EQ(answer.group, groups->get(0));
+    SpanCheckAnswer none;
+    EXPECT_EQ(m.manager->validateSpanDrives(nullptr, &none), 0);
+    EXPECT_EQ(none.verdict, RmSpanCheck::SPANS_MISSING);
 }

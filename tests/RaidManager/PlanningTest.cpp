@@ -214,13 +214,19 @@ TEST(FreshPlan, ADriveJoinsTheLastSpanWhileItHasRoom)
     FreshPlan p(layouts::describe(layouts::emptyConfiguration()));
     ASSERT_EQ(p.status, 0);
     EXPECT_EQ(p.plan->setRaidLevel(UnConfiguredVd::LEVEL_RAID1), 0);
-    EXPECT_EQ(p.plan->canJoinLastSpan(p.candidates->get(0)), 1);   // no span yet
+    uint8_t joins = 0;
+    EXPECT_EQ(p.plan->canJoinLastSpan(p.candidates->get(0), &joins), 0);
+    EXPECT_EQ(joins, 1);   // no span yet
     Spans one(p.candidates, 1, 1);
     *p.plan->getSpans() = &one.spans;
-    EXPECT_EQ(p.plan->canJoinLastSpan(p.candidates->get(1)), 1);
+    joins = 0;
+    EXPECT_EQ(p.plan->canJoinLastSpan(p.candidates->get(1), &joins), 0);
+    EXPECT_EQ(joins, 1);
     Spans full(p.candidates, 1, 2);
     *p.plan->getSpans() = &full.spans;
-    EXPECT_EQ(p.plan->canJoinLastSpan(p.candidates->get(2)), 0);   // RAID 1: two drives, one span
+    joins = 1;
+    EXPECT_EQ(p.plan->canJoinLastSpan(p.candidates->get(2), &joins), 0);
+    EXPECT_EQ(joins, 0);   // RAID 1: two drives, one span
     *p.plan->getSpans() = nullptr;
 }
 
@@ -261,7 +267,9 @@ TEST(FreeSpacePlan, ExtentsTooSmallForTheSmallestDriveAreDropped)
     UnCfgdVdOnFreeSpOnPd* plan = UnCfgdVdOnFreeSpOnPd::create(m.controller, groups->get(0));
     ASSERT_NE(plan, nullptr);
     ArrayList<ArraySpaceInfo*>* extents = nullptr;
-    ASSERT_EQ(plan->getFreeExtents(&extents), 0);
+    RmStatus room = RmStatus::NO_ROOM;
+    ASSERT_EQ(plan->getFreeExtents(&extents, &room), 0);
+    EXPECT_EQ(room, RmStatus::NONE);
     ASSERT_EQ(extents->count(), 1);
     EXPECT_EQ(extents->get(0)->getStart(), 2 * M + 204799);
     EXPECT_EQ(extents->get(0)->getSize(), 204800u);

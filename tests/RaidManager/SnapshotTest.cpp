@@ -11,6 +11,7 @@
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/RmCfg.h"
+#include "RaidManager/RmStatus.h"
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/ZprData.h"
 #include "ConfigLayouts.h"
@@ -152,18 +153,28 @@ TEST(Snapshot, DriveMixOfDrives)
     PhysicalDevice* sas2 = sim.manager->getPdByDeviceId(9);
     PhysicalDevice* ssd = sim.manager->getPdByDeviceId(10);
     PhysicalDevice* missing = sim.manager->getPdByDeviceId(0x77);
-    EXPECT_EQ(sim.manager->checkDriveMix(sas, sas2), 1);
+    uint8_t allowed = 0;
+    EXPECT_EQ(sim.manager->checkDriveMix(sas, sas2, &allowed), 0);
+    EXPECT_EQ(allowed, 1);
     EXPECT_EQ(DriveMixMatrix::kindOf(sas), DriveMixMatrix::KIND_SAS_HDD);
     EXPECT_EQ(DriveMixMatrix::kindOf(ssd), DriveMixMatrix::KIND_OTHER_SSD);
     EXPECT_EQ(DriveMixMatrix::kindOf(missing), DriveMixMatrix::KIND_OTHER_SSD);
 
     ArrayList<PhysicalDevice*> list(4);
-    EXPECT_EQ(sim.manager->checkDriveMixList(sas, &list), 1) << "an empty list";
+    allowed = 0;
+    EXPECT_EQ(sim.manager->checkDriveMixList(sas, &list, &allowed), 0);
+    EXPECT_EQ(allowed, 1) << "an empty list";
     list.add(missing);
     list.add(sas2);
-    EXPECT_EQ(sim.manager->checkDriveMixList(sas, &list), 1) << "the unreadable drive is skipped";
+    allowed = 0;
+    EXPECT_EQ(sim.manager->checkDriveMixList(sas, &list, &allowed), 0);
+    EXPECT_EQ(allowed, 1) << "the drive the controller does not have is passed over";
     list.add(ssd);
-    EXPECT_EQ(sim.manager->checkDriveMixList(sas, &list), sim.manager->checkDriveMix(sas, ssd));
+    uint8_t pair = 2;
+    EXPECT_EQ(sim.manager->checkDriveMix(sas, ssd, &pair), 0);
+    allowed = 2;
+    EXPECT_EQ(sim.manager->checkDriveMixList(sas, &list, &allowed), 0);
+    EXPECT_EQ(allowed, pair);
 }
 
 TEST(Snapshot, OnlyEnclosure)
@@ -188,7 +199,9 @@ TEST(Snapshot, OnlyEnclosure)
         layouts::ModelHost sim(c.edit);
         ASSERT_NE(sim.manager, nullptr);
         uint16_t id = 0x1234;
-        EXPECT_EQ(sim.manager->getOnlyEnclosureId(&id), c.status);
+        RmStatus refusal = RmStatus::NONE;
+        EXPECT_EQ(sim.manager->getOnlyEnclosureId(&id, &refusal), 0);
+        EXPECT_EQ(exitCodeOf(refusal), c.status);
         EXPECT_EQ(id, c.id);
     }
 }
@@ -202,7 +215,9 @@ TEST(Snapshot, OnlyEnclosureWhenNoDriveCanBeRead)
     ASSERT_NE(sim.manager, nullptr);
     ASSERT_EQ(sim.manager->refresh(), 0);
     uint16_t id = 0x1234;
-    EXPECT_EQ(sim.manager->getOnlyEnclosureId(&id), 0);
+    RmStatus refusal = RmStatus::SEVERAL_ENCLOSURES;
+    EXPECT_EQ(sim.manager->getOnlyEnclosureId(&id, &refusal), 0);
+    EXPECT_EQ(refusal, RmStatus::NONE);
     EXPECT_EQ(id, 252);
 }
 

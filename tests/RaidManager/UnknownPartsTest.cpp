@@ -5,11 +5,14 @@
 // claimed only from a read that succeeded.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
+#include "RaidManager/RmStatus.h"
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/RmDataZpr.h"
 #include "RaidManager/Zpr/VdDataZpr.h"
@@ -100,7 +103,7 @@ TEST(UnknownParts, EachLookupGivesTheFailedReadsStatusNotNone)
         }
 
         ArrayList<PhysicalDevice*>* good = nullptr;
-        EXPECT_EQ(sim.manager->getUnconfiguredGoodPdsBySize(&good, 0), a.goodBySize);
+        EXPECT_EQ(sim.manager->getUnconfiguredGoodPdsBySize(0, &good), a.goodBySize);
         if (a.goodBySize == 0) {
             EXPECT_EQ(layouts::deviceIds(good), (std::vector<uint16_t>{15}));
             delete good;
@@ -130,10 +133,195 @@ TEST(UnknownParts, AbsenceFromAReadThatSucceededStaysAbsence)
     layouts::ModelHost configured(layouts::describe(full));
     ASSERT_NE(configured.manager, nullptr);
     ArrayList<PhysicalDevice*>* good = nullptr;
-    EXPECT_EQ(configured.manager->getUnconfiguredGoodPdsBySize(&good, 0), NO_DRIVE_FOUND);
+    ASSERT_EQ(configured.manager->getUnconfiguredGoodPdsBySize(0, &good), 0);
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->count(), 0u);
+    delete good;
 }
 
 }  // namespace
+
+namespace {
+
+// A fault kind of the table below: a status (or a failed ioctl) on the opcode a query reads,
+// always or from a later send.
+struct FaultKind {
+    const char* what;
+    int status;          // the status the firmware gives (0xFFFF: the ioctl fails)
+    const char* mode;    // "always", or "from" the second matching send
+};
+
+std::string faultOf(const FaultKind& kind, const char* opcode)
+{
+    if (kind.status == 0xFFFF)
+        return ioctlFault(opcode);
+    std::string text = std::string("{\"type\": \"status\", \"opcode\": \"") + opcode +
+                       "\", \"status\": " + std::to_string(kind.status) + ", \"mode\": \"" + kind.mode + "\"";
+    if (std::string(kind.mode) == "from")
+        text += ", \"count\": 2";
+    return text + "}";
+}
+
+// What a query gave: its status, and its answer in a few words ("-" when the out-values were
+// left alone).
+struct Given {
+    int status;
+    std::string answer;
+};
+
+bool operator==(const Given& a, const Given& b)
+{
+    return a.status == b.status && a.answer == b.answer;
+}
+
+std::ostream& operator<<(std::ostream& os, const Given& g)
+{
+    return os << "{" << g.status << ", \"" << g.answer << "\"}";
+}
+
+const char* const ENCLOSURE_LIST = "0x09010000";
+
+// The queries of the configuration commands, each on the host of raid1Raid5WithSpares (drive
+// 15 the one unconfigured-good drive) with its read failing.
+Given unconfiguredGood(RaidManager* m)
+{
+    ArrayList<PhysicalDevice*>* list = nullptr;
+    const int status = m->getUnconfiguredGoodPdsBySize(0, &list);
+    std::string answer = list == nullptr ? "-" : std::to_string(list->count()) + " drives";
+    delete list;
+    return {status, answer};
+}
+
+std::string roomText(const VdRoom& room)
+{
+    return "possible " + std::to_string(room.possible) + ", why " + std::to_string(exitCodeOf(room.why)) +
+           (room.unreadableDrive != nullptr ? ", a drive named" : "");
+}
+
+Given freshRoom(RaidManager* m)
+{
+    VdRoom room;
+    const int status = m->canCreateVdOnFreshPds(&room);
+    return {status, roomText(room)};
+}
+
+Given freeSpaceRoom(RaidManager* m)
+{
+    ArrayList<DiskGroup*>* groups = nullptr;
+    if (m->getDiskGroups(&groups) != 0 || groups == nullptr || groups->count() == 0)
+        return {-100, "no disk group"};
+    VdRoom room;
+    const int status = m->canCreateVdOnFreeSpace(groups->get(0), &room);
+    return {status, roomText(room)};
+}
+
+Given spanCheck(RaidManager* m)
+{
+    ArrayList<PhysicalDevice*> span(4);
+    span.add(m->getPdByDeviceId(15));
+    ArrayList<ArrayList<PhysicalDevice*>*> spans(4);
+    spans.add(&span);
+    SpanCheckAnswer answer;
+    const int status = m->validateSpanDrives(&spans, &answer);
+    return {status, "verdict " + std::to_string(static_cast<int>(answer.verdict)) +
+                        (answer.unreadableDrive != nullptr ? ", a drive named" : "")};
+}
+
+Given driveMix(RaidManager* m)
+{
+    uint8_t allowed = 7;
+    const int status = m->checkDriveMix(m->getPdByDeviceId(8), m->getPdByDeviceId(15), &allowed);
+    return {status, "allowed " + std::to_string(allowed)};
+}
+
+Given driveMixList(RaidManager* m)
+{
+    ArrayList<PhysicalDevice*> members(4);
+    members.add(m->getPdByDeviceId(8));
+    members.add(m->getPdByDeviceId(9));
+    uint8_t allowed = 7;
+    const int status = m->checkDriveMixList(m->getPdByDeviceId(15), &members, &allowed);
+    return {status, "allowed " + std::to_string(allowed)};
+}
+
+Given onlyEnclosure(RaidManager* m)
+{
+    uint16_t id = 0x1234;
+    RmStatus refusal = RmStatus::NOT_POSSIBLE;
+    const int status = m->getOnlyEnclosureId(&id, &refusal);
+    return {status, "id " + std::to_string(id) + ", refusal " + std::to_string(exitCodeOf(refusal))};
+}
+
+Given unusedDrives(RaidManager* m)
+{
+    ArrayList<PhysicalDevice*>* list = nullptr;
+    const int status = m->getUnusedPds(&list);
+    return {status, list == nullptr ? "-" : std::to_string(list->count()) + " drives"};
+}
+
+}  // namespace
+
+// Every fault kind against every query of the configuration commands: the read's status comes
+// back as the status, the answer stays apart. A firmware status equal to an answer's value
+// (3, 11, 12, 26) is never taken for that answer: with drive 15's information failing with
+// 0x0C, the unconfigured-good drives are not "none" (NO_DRIVE_FOUND) but unknown, and the room
+// on fresh drives is not "not possible" (11) or "no room" (26) but unknown.
+TEST(UnknownParts, EachQueryGivesTheReadsStatusApartFromItsAnswer)
+{
+    const FaultKind kinds[] = {
+        {"status 0x03", 0x03, "always"}, {"status 0x0B", 0x0B, "always"}, {"status 0x0C", 0x0C, "always"},
+        {"status 0x1A", 0x1A, "always"}, {"failed ioctl", 0xFFFF, "always"},
+        {"status 0x0B from the second send", 0x0B, "from"},
+    };
+    struct Query {
+        const char* what;
+        const char* opcode;
+        Given (*ask)(RaidManager*);
+        // What the query gives under each kind, in the order of `kinds`.
+        std::vector<Given> given;
+    };
+    const std::string unread = "possible 0, why 0, a drive named";
+    const Query queries[] = {
+        {"unconfigured-good drives by size", PD_INFO, unconfiguredGood,
+         {{3, "-"}, {0x0B, "-"}, {0x0C, "-"}, {0x1A, "-"}, {0xFFFF, "-"}, {0x0B, "-"}}},
+        {"room on fresh drives", PD_INFO, freshRoom,
+         {{3, unread}, {0x0B, unread}, {0x0C, unread}, {0x1A, unread}, {0xFFFF, unread}, {0x0B, unread}}},
+        // 0x0C from a member's information is the firmware's "no such device": a member that is
+        // gone rebuilds nothing, and the group's room is answered.
+        {"room on the first disk group's free space", PD_INFO, freeSpaceRoom,
+         {{3, unread}, {0x0B, unread}, {0, "possible 1, why 0"}, {0x1A, unread}, {0xFFFF, unread}, {0x0B, unread}}},
+        {"spans of the unconfigured drive", PD_INFO, spanCheck,
+         {{3, "verdict 0, a drive named"}, {0x0B, "verdict 0, a drive named"}, {0x0C, "verdict 0, a drive named"},
+          {0x1A, "verdict 0, a drive named"}, {0xFFFF, "verdict 0, a drive named"},
+          {0x0B, "verdict 0, a drive named"}}},
+        // A drive that is gone is of the kind its unread codes make; one of a list is passed over.
+        {"drive mix of two drives", PD_INFO, driveMix,
+         {{3, "allowed 0"}, {0x0B, "allowed 0"}, {0, "allowed 1"}, {0x1A, "allowed 0"}, {0xFFFF, "allowed 0"},
+          {0x0B, "allowed 0"}}},
+        {"drive mix against an array's drives", PD_INFO, driveMixList,
+         {{3, "allowed 0"}, {0x0B, "allowed 0"}, {0, "allowed 1"}, {0x1A, "allowed 0"}, {0xFFFF, "allowed 0"},
+          {0x0B, "allowed 0"}}},
+        {"the only enclosure", ENCLOSURE_LIST, onlyEnclosure,
+         {{3, "id 4660, refusal 0"}, {0x0B, "id 4660, refusal 0"}, {0x0C, "id 4660, refusal 0"},
+          {0x1A, "id 4660, refusal 0"}, {0xFFFF, "id 4660, refusal 0"}, {0, "id 252, refusal 0"}}},
+        {"unused drives", PD_LIST, unusedDrives,
+         {{3, "-"}, {0x0B, "-"}, {0x0C, "-"}, {0x1A, "-"}, {0xFFFF, "-"}, {0x0B, "-"}}},
+    };
+    for (const Query& q : queries) {
+        for (size_t k = 0; k < sizeof kinds / sizeof kinds[0]; ++k) {
+            SCOPED_TRACE(std::string(q.what) + ", " + kinds[k].what);
+            layouts::ModelHost sim(simhost::both(layouts::describe(layouts::raid1Raid5WithSpares()),
+                                                 simhost::withFault(faultOf(kinds[k], q.opcode))));
+            ASSERT_NE(sim.manager, nullptr);
+            ASSERT_EQ(sim.manager->refresh(), 0);
+            const Given given = q.ask(sim.manager);
+            if (k < q.given.size())
+                EXPECT_EQ(given, q.given[k]);
+            else
+                ADD_FAILURE() << given;
+        }
+    }
+}
 
 namespace {
 

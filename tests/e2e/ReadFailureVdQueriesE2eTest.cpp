@@ -19,14 +19,10 @@
 
 namespace {
 
-using e2ecase::sent;
 
 const char* const HOST = "drives-host.json";
-const char* const LD_DELETE = "0x03090000";
 const char* const CC_START = "0x03050100";
 const char* const MIRROR_JOIN = "0x03110300";
-const char* const BBM_CLEAR = "0x03130000";
-const Lines CHANGES = {LD_DELETE, CC_START, MIRROR_JOIN, BBM_CLEAR};
 
 const std::string ALLOWED_OPS_FAILED = "Adapter #0: Failed to Perform get allowed operations Operation.\n";
 const std::string IN_USE =
@@ -38,33 +34,7 @@ const std::string NO_DEVICE =
 const std::string NO_ROOM = "\nFW error description: \n Requested command cannot be completed as maximum supported "
                             "virtual disks are already configured.  \n";
 
-// The row of a read-failure table: host, faults, command, the whole console output, the exit
-// status and the state-changing commands the host logged, in order.
-struct ReadFailureRow {
-    const char* what;
-    const char* host;            // a quillsim preset, or a description in tests/e2e/data ending in .json
-    nlohmann::json edit;         // merged into every controller of the host; null: none
-    std::vector<Lines> faults;   // each the arguments of one "quillsim fault HOST ..."
-    Lines args;                  // the command line
-    int exitStatus;
-    std::string out;             // the whole console output
-    Lines changes;               // the state-changing commands the host logged, in order
-};
-
-class ReadFailureVdQueriesE2e : public ReadFailureE2e {
-protected:
-    void expectRows(const std::vector<ReadFailureRow>& rows)
-    {
-        for (const ReadFailureRow& row : rows) {
-            SCOPED_TRACE(row.what);
-            const std::string dir = hostNamed(row.host, merged(row.edit), row.faults);
-            RunResult r = run(dir, row.args);
-            EXPECT_EQ(r.out, row.out);
-            EXPECT_EQ(r.exitCode, row.exitStatus);
-            EXPECT_EQ(loggedWithOpcodes(dir, CHANGES), row.changes);
-        }
-    }
-};
+class ReadFailureVdQueriesE2e : public ReadFailureE2e {};
 
 // The controller reporting mirrors and allowed-operations words, the description's drives with
 // their words set (a merge patch replaces arrays: the whole list goes in).
@@ -87,10 +57,10 @@ TEST_F(ReadFailureVdQueriesE2e, MirrorCommandsNameTheAllowedOperationsRead)
     expectRows({
         {"the first drive's word fails with 0x1A: drive 2 is joined, the run ends with 0x1A", HOST, words,
          {{"status", "0x030b0000", "0x1a", "--mailbox", "0=00"}}, {"-LDJoinMirror", "-DataSrc", "0", "-LALL", "-a0"},
-         26, BLANK_OUT + ALLOWED_OPS_FAILED + NO_ROOM + exitLine("1a"), {sent(2, MIRROR_JOIN)}},
+         26, BLANK_OUT + ALLOWED_OPS_FAILED + NO_ROOM + exitLine("1a"), {change(2, MIRROR_JOIN, "0x00010002")}},
         {"the word fails from its second read with 0x0C: drive 0 stays joined", HOST, words,
          {{"status", "0x030b0000", "0x0c", "--from", "2"}}, {"-LDJoinMirror", "-DataSrc", "0", "-LALL", "-a0"}, 12,
-         BLANK_OUT + ALLOWED_OPS_FAILED + NO_DEVICE + exitLine("0c"), {sent(2, MIRROR_JOIN)}},
+         BLANK_OUT + ALLOWED_OPS_FAILED + NO_DEVICE + exitLine("0c"), {change(2, MIRROR_JOIN, "0x00010000")}},
         {"the view: the word's ioctl fails", HOST, words, {{"ioctl", "--opcode", "0x030b0000"}},
          {"-LDViewMirror", "-L0", "-a0"}, 255, BLANK_OUT + ALLOWED_OPS_FAILED + exitLine("ffff"), {}},
         {"a word that was read and has no mirror keeps its answer", HOST,
@@ -136,7 +106,7 @@ TEST_F(ReadFailureVdQueriesE2e, AWalkGoesOnPastADriveAndStopsWithoutTheList)
          {{"status", "0x030b0000", "0x0c", "--mailbox", "0=00"}}, {"-LDCC", "-Start", "-LALL", "-a0"}, 12,
          BLANK_OUT + "Fail to Get VD Allowed operation. VD = 0 \n" +
              "Start Check Consistency on Virtual Drive 2 (target id: 2) Success.\n" + NO_DEVICE + exitLine("0c"),
-         {sent(2, CC_START)}},
+         {change(2, CC_START, "0x00010002")}},
         {"the first drive's information fails with 0x0B: drive 2 is shown", HOST, nullptr,
          {{"status", "0x03020000", "0x0b", "--mailbox", "0=00"}}, {"-LDInfo", "-LALL", "-a0"}, 11,
          BLANK_OUT + "\nAdapter 0 -- Virtual Drive Information:\n" + vdDataUnreadable(0, 0) + drive2Shown + IN_USE +

@@ -121,22 +121,31 @@ int SSCDAddCp::createCache(CpController* cpController, CfgSSCDAddParsedObject* r
     }
     if (int result = buildCacheDriveList(cpController, request))
         return result;
-    uint64_t group = 0;
-    int code = raidManager->validateSpanDrives(driveLists, &group);
-    if (code != SPANS_VALID) {
-        if (const unsigned message = spanCheckMessage(code))
+    SpanCheckAnswer spans;
+    if (int status = raidManager->validateSpanDrives(driveLists, &spans)) {
+        if (spans.unreadableDrive != nullptr)
+            return driveUnreadable(static_cast<uint8_t>(adapterNumber), spans.unreadableDrive, status);
+        printMessage(MSG_OPERATION_FAILED, adapterNumber, "configuration");
+        return status;
+    }
+    if (spans.verdict != RmSpanCheck::SPANS_VALID) {
+        if (const unsigned message = spanCheckMessage(spans.verdict))
             printMessage(message);
         return -1;
     }
-    if (group == 0) {
-        uint8_t possible = 0, nonPi = 0;
-        if (int status = raidManager->canCreateVdOnFreshPds(&possible, &nonPi)) {
+    if (spans.group == nullptr) {
+        VdRoom room;
+        if (int status = raidManager->canCreateVdOnFreshPds(&room))
+            return freshRoomUnreadable(static_cast<uint8_t>(adapterNumber), room, status);
+        // The model's "no room" and "not possible" end the command as the configuration step
+        // that could not be taken.
+        if (room.why != RmStatus::NONE) {
             printMessage(MSG_OPERATION_FAILED, adapterNumber, "configuration");
-            return status;
+            return exitCodeOf(room.why);
         }
-        if (possible == 0) {
+        if (room.possible == 0) {
             printMessage(MSG_CFG_NOT_POSSIBLE, adapterNumber);
-            return NOT_POSSIBLE;
+            return exitCodeOf(RmStatus::NOT_POSSIBLE);
         }
     } else {
         // Drives of an existing disk group: the plan refuses them below.
@@ -265,7 +274,12 @@ int SSCDAddCp::layCacheSpan(UnCfgdVdOnFreshPd* plan, CfgSSCDAddParsedObject* req
     }
     for (unsigned char i = 0; i < drives->count(); ++i) {
         PhysicalDevice* pd = drives->get(i);
-        if (plan->isDriveAcceptable(pd) == 0 || plan->canJoinLastSpan(pd) == 0)
+        if (plan->isDriveAcceptable(pd) == 0)
+            break;
+        uint8_t joins = 0;
+        if (int status = plan->canJoinLastSpan(pd, &joins))
+            return driveUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), pd, status);
+        if (joins == 0)
             break;
         // Every drive of a drive with protection information must carry it.
         if (request->getEnablePi() == 1) {

@@ -105,21 +105,25 @@ int CfgEachDiskCp::checkBeforeWalk(CfgAddParsedObject* request, uint8_t adapterN
     }
     if (unused == nullptr) {
         printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "creating pdListPtr");
-        return NO_DRIVE_FOUND;
+        return exitCodeOf(RmStatus::NO_DRIVE_FOUND);
     }
     if (unused->count() == 0) {
         printFormatted(NO_DRIVE_TEXT, adapterNumber);
-        return NO_DRIVE_FOUND;
+        return exitCodeOf(RmStatus::NO_DRIVE_FOUND);
     }
-    uint8_t possible = 0, nonPi = 0;
-    status = raidManager->canCreateVdOnFreshPds(&possible, &nonPi);
-    if (status != 0) {
+    VdRoom room;
+    status = raidManager->canCreateVdOnFreshPds(&room);
+    if (status != 0)
+        return freshRoomUnreadable(adapterNumber, room, status);
+    // The model's "no room" and "not possible" end the command as the configuration step that
+    // could not be taken.
+    if (room.why != RmStatus::NONE) {
         printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "configuration");
-        return status;
+        return exitCodeOf(room.why);
     }
-    if (possible == 0) {
+    if (room.possible == 0) {
         printMessage(MSG_CFG_NOT_POSSIBLE, static_cast<int>(adapterNumber));
-        return NOT_POSSIBLE;
+        return exitCodeOf(RmStatus::NOT_POSSIBLE);
     }
     uint8_t piSupported = 0;
     status = adapter->isPiSupported(&piSupported);
@@ -136,7 +140,12 @@ int CfgEachDiskCp::walkDrives(CpController* cpController, CfgAddParsedObject* re
                               unsigned* configured, bool* ended)
 {
     ArrayList<PhysicalDevice*>* drives = nullptr;
-    if (raidManager->getUnusedPds(&drives) != 0 || drives == nullptr)
+    if (int status = raidManager->getUnusedPds(&drives)) {
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), UNUSED_DRIVES_READ);
+        *ended = true;
+        return status;
+    }
+    if (drives == nullptr)
         return -1;
     // Each success takes one drive out of the list; no walk configures more drives than the
     // list had, whatever the firmware's lists say afterwards.
@@ -178,18 +187,16 @@ int CfgEachDiskCp::rereadDrives(uint8_t adapterNumber, ArrayList<PhysicalDevice*
     }
     if (*drives == nullptr || (*drives)->count() == 0)
         return 0;
-    uint8_t possible = 0, nonPi = 0;
-    status = raidManager->canCreateVdOnFreshPds(&possible, &nonPi);
+    VdRoom room;
+    status = raidManager->canCreateVdOnFreshPds(&room);
+    if (status != 0)
+        return freshRoomUnreadable(adapterNumber, room, status);
     // The controller's room is full, or no drive left is unconfigured good: the walk is over.
-    if (status == NO_ROOM || status == NOT_POSSIBLE) {
+    if (room.why == RmStatus::NO_ROOM || room.why == RmStatus::NOT_POSSIBLE) {
         *drives = nullptr;
         return 0;
     }
-    if (status != 0) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "configuration");
-        return status;
-    }
-    if (possible == 0) {
+    if (room.possible == 0) {
         printFormatted(NO_MORE_TEXT, adapterNumber);
         *drives = nullptr;
     }
@@ -229,6 +236,7 @@ CfgEachDiskCp::Outcome CfgEachDiskCp::tryDrive(CpController* cpController, CfgAd
         printDriveLine(POWER_SAVE_TEXT, pd);
         return Outcome::PASSED_OVER;
     }
+    cacheUnread = 0;
     *status = addRaid0Vd(cpController, request, raidManager, pd);
     if (*status != 0 && *status != OS_STEP_FAILED) {
         printDriveLine(FAILED_TEXT, pd);
@@ -237,6 +245,12 @@ CfgEachDiskCp::Outcome CfgEachDiskCp::tryDrive(CpController* cpController, CfgAd
     printDriveLine(CONFIGURED_TEXT, pd);
     if (*status == OS_STEP_FAILED)
         printMessage(MSG_OS_UPDATE_FAILED);
+    // The drive is made; what the SSD cache serves is unknown, so no further drive is made
+    // (its association would fail the same way).
+    if (cacheUnread != 0) {
+        *status = cacheUnread;
+        return Outcome::ENDS_COMMAND;
+    }
     return Outcome::CONFIGURED;
 }
 
@@ -256,7 +270,12 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     parts.span = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     if (parts.span == nullptr)
         return -1;
-    if (plan->isDriveAcceptable(pd) == 0 || plan->canJoinLastSpan(pd) == 0)
+    uint8_t joins = 0;
+    if (plan->isDriveAcceptable(pd) == 0)
+        return DRIVE_NOT_ACCEPTED;
+    if (int status = plan->canJoinLastSpan(pd, &joins))
+        return status;
+    if (joins == 0)
         return DRIVE_NOT_ACCEPTED;
     parts.span->add(pd);
     Adapter* adapter = takeAdapter(manager, adapterNumber);
@@ -298,7 +317,7 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
         printMessage(MSG_CFG_VD_CREATED, static_cast<int>(adapterNumber), static_cast<int>(id->getTargetId()));
     // Only a drive that was made can join the SSD cache; the assignment's result is its own.
     if (id != nullptr && request->cache == 1 && (status == 0 || status == OS_STEP_FAILED))
-        assignVdToCachePool(cpController, id->getTargetId(), request, manager);
+        assignVdToCachePool(cpController, id->getTargetId(), request, manager, &cacheUnread);
     return status;
 }
 

@@ -5,8 +5,10 @@
 // passed over; after each drive that is configured the model is read again and the walk starts
 // over at the head of the new list, so a drive that failed earlier is tried again. A drive
 // whose information cannot be read, or a list of unused drives that cannot be read again after
-// a drive is made, ends the walk with the read's line and status: what is left to configure is
-// then unknown. Nothing made is undone when a later drive fails.
+// a drive is made (or the room left for another drive), ends the walk with the read's line and
+// status: what is left to configure is then unknown. With -Cache, an SSD-cache association
+// whose reads fail ends the walk after the drive just made, with that read's line and status.
+// Nothing made is undone when a later drive fails.
 #ifndef CFGEACHDISKCP_H
 #define CFGEACHDISKCP_H
 
@@ -53,6 +55,8 @@ private:
     int rereadDrives(uint8_t adapterNumber, ArrayList<PhysicalDevice*>** drives);
     // One drive of the walk, its status in `status` (0 or -2 for a drive configured).
     Outcome tryDrive(CpController* cpController, CfgAddParsedObject* request, PhysicalDevice* pd, int* status);
+
+    int cacheUnread = 0;   // the failed read of the last drive's SSD-cache association, else 0
 };
 
 #endif

@@ -197,9 +197,21 @@ int ConfigurationCp::applySsdDriveCache(Adapter* adapter, UnConfiguredVd* plan)
     return 0;
 }
 
-int ConfigurationCp::assignVdToCachePool(CpController* cpController, uint8_t targetId, CfgParsedObject* request,
-                                         RaidManager* manager)
+int ConfigurationCp::freshRoomUnreadable(uint8_t adapterNumber, const VdRoom& room, int status)
 {
+    if (room.unreadableDrive != nullptr)
+        return driveUnreadable(adapterNumber, room.unreadableDrive, status);
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "configuration");
+    return status;
+}
+
+int ConfigurationCp::assignVdToCachePool(CpController* cpController, uint8_t targetId, CfgParsedObject* request,
+                                         RaidManager* manager, int* unread)
+{
+    int ignored = 0;
+    if (unread == nullptr)
+        unread = &ignored;
+    *unread = 0;
     Adapter* adapter = nullptr;
     if (request == nullptr || manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr)
         return -1;
@@ -217,8 +229,8 @@ int ConfigurationCp::assignVdToCachePool(CpController* cpController, uint8_t tar
         return -1;
     }
     VirtualDisk* cache = nullptr;
-    if (const int unread = findFirstSsdCache(manager, &cache))
-        return unread;
+    if ((*unread = findFirstSsdCache(manager, &cache)) != 0)
+        return *unread;
     if (cache == nullptr) {
         printMessage(MSG_TEXT, NO_SSD_CACHE);
         return -1;
@@ -231,11 +243,11 @@ int ConfigurationCp::assignVdToCachePool(CpController* cpController, uint8_t tar
         return -1;
     }
     std::vector<uint8_t> ids;
-    if (const int unread = readSsdCacheList(adapter, targetIdOf(cache), &ids))
-        return ssdCacheListUnreadable(request->getAdapterNumber(), unread);
+    if (const int listed = readSsdCacheList(adapter, targetIdOf(cache), &ids))
+        return *unread = ssdCacheListUnreadable(request->getAdapterNumber(), listed);
     uint8_t inConfig = 0;
     if (int status = manager->findTargetIdInConfig(targetId, 1, &inConfig))
-        return vdListUnreadable(status);
+        return *unread = vdListUnreadable(status);
     if (inConfig == 0) {
         printMessage(MSG_VD_NOT_FOUND, static_cast<int>(request->getAdapterNumber()), static_cast<int>(targetId));
         return -1;

@@ -18,6 +18,7 @@ class ArraySpaceInfo;
 class CfgParsedObject;
 class RaidManager;
 class UnConfiguredVd;
+struct VdRoom;
 
 class ConfigurationCp : public CommandProcessor {
 public:
@@ -78,8 +79,13 @@ protected:
     // SSD cache and writes the list. 0, the write's status, 1 when the list cannot be read, or
     // -1 after the refusal's text; the refusals name what the controller lacks. A configuration
     // that cannot be read to find the drive in gives its read's status after message 0x30025.
+    // `unread` (when not null) is set to the status of a read that failed after its line (the
+    // virtual drives, the association list, the configuration), else 0.
     int assignVdToCachePool(CpController* cpController, uint8_t targetId, CfgParsedObject* request,
-                            RaidManager* manager);
+                            RaidManager* manager, int* unread = nullptr);
+    // The room query canCreateVdOnFreshPds failed with `status`: the line naming the read (the
+    // drive's information when `room` names the drive, else the configuration); its status.
+    static int freshRoomUnreadable(uint8_t adapterNumber, const VdRoom& room, int status);
 
     RaidManager* raidManager;   // the controller's manager, set by process; not owned
     uint8_t allSolidState;      // every drive of the last drive list is a solid-state drive

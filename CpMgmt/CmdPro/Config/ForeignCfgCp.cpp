@@ -153,9 +153,11 @@ int ForeignCfgCp::displayOne(uint8_t i, CpController* cpController)
         return status;
     }
     printMessage(MSG_FOREIGN_TITLE, static_cast<int>(i), static_cast<int>(adapterNumber));
-    printForeignConfig(config, cpController, 0);
+    const int printed = printForeignConfig(config, cpController, 0);
     delete config;
-    return 0;
+    // What was printed stays; a failed read ends the command with its status.
+    stop = stop || printed != 0;
+    return printed;
 }
 
 int ForeignCfgCp::previewOne(uint8_t i, CpController* cpController)
@@ -167,9 +169,11 @@ int ForeignCfgCp::previewOne(uint8_t i, CpController* cpController)
         return status;
     }
     printMessage(MSG_FOREIGN_PREVIEW_TITLE, static_cast<int>(i), static_cast<int>(adapterNumber));
-    printForeignConfig(config, cpController, 0);
+    const int printed = printForeignConfig(config, cpController, 0);
     delete config;
-    return 0;
+    // What was printed stays; a failed read ends the command with its status.
+    stop = stop || printed != 0;
+    return printed;
 }
 
 int ForeignCfgCp::previewAll(CpController* cpController)
@@ -182,8 +186,11 @@ int ForeignCfgCp::previewAll(CpController* cpController)
         return status;
     }
     printMessage(MSG_FOREIGN_PREVIEW_ALL_TITLE, static_cast<int>(adapterNumber));
-    printForeignConfig(config, cpController, 1);
+    const int printed = printForeignConfig(config, cpController, 1);
     delete config;
+    stop = true;
+    if (printed != 0)
+        return printed;
     reportConflictingDrives();
     stop = true;
     return 0;

@@ -6,7 +6,9 @@
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/Display/TitlePrefixes.h"
 #include "CpMgmt/CmdPro/Drive/PdListCp.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/VdSelection.h"
+#include "Output/VoError.h"
 #include "PavUtil/IgnoreStatus.h"
 #include "RaidManager/Adapter.h"
 #include "RaidManager/Array.h"
@@ -16,6 +18,7 @@
 #include "RaidManager/RmCfg.h"
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
+#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ const uint8_t NO_TARGET_ID = 255;
 struct Walk {
     bool print;
     bool warnings;
+    uint8_t adapterNumber = 0;
     bool overLimit = false;
     uint8_t piSupported = 0;
     uint8_t piMet = 0;
@@ -49,15 +53,34 @@ const char* vdPrefix(VirtualDisk* vd)
     return cache != 0 ? SSD_VD_PREFIX : "";
 }
 
+// Whether a drive of the configuration is missing: 0 with `missing` (the controller does not
+// have the drive), else, after the line naming the drive's information, that read's status. A
+// drive whose information cannot be read is not a missing one.
+int readDrivePresence(const Walk& walk, PhysicalDevice* pd, bool* missing)
+{
+    *missing = false;
+    if (pd == nullptr)
+        return -1;
+    uint16_t state = 0;
+    const int read = pd->getFirmwareState(&state);
+    if (read == STATUS_NO_DEVICE) {
+        // A drive that is not there must not decide the exit code.
+        setLastErrorCode(0);
+        *missing = true;
+        return 0;
+    }
+    return read != 0 ? driveUnreadable(walk.adapterNumber, pd, read) : 0;
+}
+
 // The missing-drive warning of a span: for its first drive that is missing, by the virtual
-// drive's RAID level. -1 when a drive cannot be asked.
-int warnMissingDrive(ArrayList<PhysicalDevice*>* drives, uint8_t raidLevel)
+// drive's RAID level. A drive that cannot be read ends the walk with its status.
+int warnMissingDrive(const Walk& walk, ArrayList<PhysicalDevice*>* drives, uint8_t raidLevel)
 {
     for (unsigned char l = 0; drives != nullptr && l < drives->count(); ++l) {
-        uint8_t unavailable = 0;
-        if (drives->get(l) == nullptr || drives->get(l)->isInfoUnavailable(&unavailable) != 0)
-            return -1;
-        if (unavailable == 1) {
+        bool missing = false;
+        if (int status = readDrivePresence(walk, drives->get(l), &missing))
+            return status;
+        if (missing) {
             printMessage(raidLevel == LEVEL_RAID1 ? MSG_FOREIGN_POSSIBLY_OUTDATED : MSG_FOREIGN_DRIVES_MISSING);
             return 0;
         }
@@ -78,7 +101,7 @@ int warnVd(const Walk& walk, VirtualDisk* vd, ArrayList<PhysicalDevice*>* drives
     }
     if (vd->getPrimaryRaidLevel(&level) != 0)
         return -1;
-    return drives != nullptr ? warnMissingDrive(drives, level) : 0;
+    return drives != nullptr ? warnMissingDrive(walk, drives, level) : 0;
 }
 
 // The check's part of one virtual drive: protection information the controller cannot take,
@@ -93,7 +116,7 @@ int checkVd(Walk& walk, VirtualDisk* vd, ArrayList<PhysicalDevice*>* drives)
         printMessage(MSG_TEXT, PI_NOT_IMPORTABLE);
         walk.piMet = 1;
     }
-    return drives != nullptr ? warnMissingDrive(drives, level) : 0;
+    return drives != nullptr ? warnMissingDrive(walk, drives, level) : 0;
 }
 
 int printVds(Walk& walk, ArrayList<VirtualDisk*>* vds, ArrayList<PhysicalDevice*>* drives)
@@ -119,10 +142,10 @@ int printDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
     for (unsigned char l = 0; l < drives->count(); ++l) {
         PhysicalDevice* pd = drives->get(l);
         printMessage(MSG_PHYSICAL_DISK_TITLE, static_cast<int>(l));
-        uint8_t unavailable = 0;
-        if (pd == nullptr || pd->isInfoUnavailable(&unavailable) != 0)
-            return -1;
-        if (unavailable == 1) {
+        bool missing = false;
+        if (int status = readDrivePresence(walk, pd, &missing))
+            return status;
+        if (missing) {
             printMessage(MSG_PHYSICAL_DISK_MISSING);
             continue;
         }
@@ -133,13 +156,13 @@ int printDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
     return 0;
 }
 
-// Every drive of a span the check walks must be askable.
-int checkDrives(ArrayList<PhysicalDevice*>* drives)
+// Every drive of a span the check walks must be askable: present or missing, never unknown.
+int checkDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
 {
     for (unsigned char l = 0; l < drives->count(); ++l) {
-        uint8_t unavailable = 0;
-        if (drives->get(l) == nullptr || drives->get(l)->isInfoUnavailable(&unavailable) != 0)
-            return -1;
+        bool missing = false;
+        if (int status = readDrivePresence(walk, drives->get(l), &missing))
+            return status;
     }
     return 0;
 }
@@ -167,7 +190,7 @@ int walkSpan(Walk& walk, unsigned k, Array* array)
             return status;
         return drives != nullptr ? printDrives(walk, drives) : 0;
     }
-    if (drives != nullptr && (status = checkDrives(drives)) != 0)
+    if (drives != nullptr && (status = checkDrives(walk, drives)) != 0)
         return status;
     for (unsigned char j = 0; j < vds->count(); ++j)
         if (vds->get(j) == nullptr || (status = checkVd(walk, vds->get(j), drives)) != 0)
@@ -262,12 +285,14 @@ int runWalk(Walk& walk, RmCfg* config, CpController* cpController)
 int ForeignCfgCp::printForeignConfig(RmCfg* config, CpController* cpController, uint8_t mode)
 {
     Walk walk{true, mode == 1};
+    walk.adapterNumber = adapterNumberOf(cpController);
     return runWalk(walk, config, cpController);
 }
 
 int ForeignCfgCp::checkForeignConfigForImport(RmCfg* config, CpController* cpController, uint8_t* flag)
 {
     Walk walk{false, flag != nullptr && *flag == 1};
+    walk.adapterNumber = adapterNumberOf(cpController);
     const int status = runWalk(walk, config, cpController);
     if (flag != nullptr)
         *flag = walk.piMet;

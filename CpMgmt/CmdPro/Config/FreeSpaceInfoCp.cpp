@@ -51,7 +51,7 @@ void FreeSpaceInfoCp::showSpan(unsigned spanIndex, Array* array)
 {
     ArrayList<ArraySpaceInfo*>* extents = nullptr;
     // Also when the array has no free extent: the span shows no slot.
-    if (array->getFreeExtents(&extents) != 0 || extents == nullptr) {
+    if (array->getFreeExtents(&extents) != 0 || extents == nullptr || extents->count() == 0) {
         printMessage(MSG_FREE_SLOT_COUNT, static_cast<int>(spanIndex), 0);
         deleteExtentList(extents);
         return;

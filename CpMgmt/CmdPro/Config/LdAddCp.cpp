@@ -33,17 +33,18 @@ struct SpanCheck {
     int result;
 };
 const SpanCheck SPAN_CHECKS[] = {
-    {MSG_SPAN_MIXED_CONFIGURED, NOT_POSSIBLE}, {MSG_SPAN_BAD_ATTRIBUTES, 38}, {MSG_SPAN_DRIVE_COUNT, 3},
+    {MSG_SPAN_MIXED_CONFIGURED, exitCodeOf(RmStatus::NOT_POSSIBLE)}, {MSG_SPAN_BAD_ATTRIBUTES, 38}, {MSG_SPAN_DRIVE_COUNT, 3},
     {MSG_SPAN_NO_SLICING, 3},                  {MSG_SPAN_ARRAY_MISMATCH, 3},  {MSG_SPAN_NO_PD_LIST, 3},
     {MSG_SPAN_INVALID_PD_LIST, 3},             {MSG_SPAN_NO_DISK_GROUP, 3},   {MSG_SPAN_NO_ARRAY, 9},
     {MSG_SPAN_GROUP_MISMATCH, 3},              {MSG_SPAN_NO_FREE_SPACE, 3},   {MSG_SPAN_FREE_SPACE_MISMATCH, 3},
 };
 
 // The row of a code above SPANS_VALID; null for a code the check does not give.
-const SpanCheck* spanCheckOf(int code)
+const SpanCheck* spanCheckOf(RmSpanCheck verdict)
 {
     const int count = static_cast<int>(sizeof SPAN_CHECKS / sizeof SPAN_CHECKS[0]);
-    return code < SPANS_MIXED || code >= SPANS_MIXED + count ? nullptr : &SPAN_CHECKS[code - SPANS_MIXED];
+    const int code = static_cast<int>(verdict) - static_cast<int>(RmSpanCheck::SPANS_MIXED);
+    return code < 0 || code >= count ? nullptr : &SPAN_CHECKS[code];
 }
 
 bool isShielded(uint16_t state)
@@ -52,19 +53,17 @@ bool isShielded(uint16_t state)
            state == PD_STATE_CONFIGURED_SHIELDED;
 }
 
-// The drive lists against the configuration: 0 with the disk group whose free space they
-// name (null: unconfigured drives), else the result of the code after its message.
-int checkSpans(RaidManager* manager, ArrayList<ArrayList<PhysicalDevice*>*>* lists, DiskGroup** group)
+// The model's answer on the drive lists: 0 with the disk group whose free space they name
+// (null: unconfigured drives), else the result of the answer after its message.
+int takeSpanAnswer(const SpanCheckAnswer& answer, DiskGroup** group)
 {
-    uint64_t out = 0;
-    const int code = manager->validateSpanDrives(lists, &out);
-    if (code == SPANS_VALID) {
-        *group = reinterpret_cast<DiskGroup*>(static_cast<uintptr_t>(out));
+    if (answer.verdict == RmSpanCheck::SPANS_VALID) {
+        *group = answer.group;
         return 0;
     }
-    const SpanCheck* check = spanCheckOf(code);
+    const SpanCheck* check = spanCheckOf(answer.verdict);
     if (check == nullptr)
-        return code;
+        return static_cast<int>(answer.verdict);
     printMessage(check->message);
     return check->result;
 }
@@ -97,9 +96,9 @@ int collectArrays(VirtualDisk* vd, ArrayList<Array*>* arrays)
 
 }  // namespace
 
-unsigned LdAddCp::spanCheckMessage(int code)
+unsigned LdAddCp::spanCheckMessage(RmSpanCheck verdict)
 {
-    const SpanCheck* check = spanCheckOf(code);
+    const SpanCheck* check = spanCheckOf(verdict);
     return check != nullptr ? check->message : 0;
 }
 
@@ -178,7 +177,7 @@ int LdAddCp::process(CpController* cpController, ParsedObject* request)
         return -1;
     }
     DiskGroup* group = nullptr;
-    if (int result = takeSpans(&group))
+    if (int result = takeSpans(static_cast<uint8_t>(a), &group))
         return result;
     VdId* vdId = nullptr;
     int result = 0;
@@ -201,16 +200,19 @@ int LdAddCp::addFirstVdOnFreshDrives(CpController* cpController, CfgAddParsedObj
 {
     const int a = static_cast<int>(adapterNumberOf(cpController));
     *stop = true;
-    uint8_t possible = 0;
-    uint8_t nonPi = 0;
-    int result = raidManager->canCreateVdOnFreshPds(&possible, &nonPi);
-    if (result != 0) {
+    VdRoom room;
+    int result = raidManager->canCreateVdOnFreshPds(&room);
+    if (result != 0)
+        return freshRoomUnreadable(static_cast<uint8_t>(a), room, result);
+    // The model's "no room" and "not possible" end the command as the configuration step that
+    // could not be taken.
+    if (room.why != RmStatus::NONE) {
         printMessage(MSG_OPERATION_FAILED, a, "configuration");
-        return result;
+        return exitCodeOf(room.why);
     }
-    if (possible == 0) {
+    if (room.possible == 0) {
         printMessage(MSG_CFG_NOT_POSSIBLE, a);
-        return NOT_POSSIBLE;
+        return exitCodeOf(RmStatus::NOT_POSSIBLE);
     }
     result = takeAddResult(addVdOnFreshDrives(cpController, request, vdId), a, stop);
     if (*stop)
@@ -245,23 +247,33 @@ int LdAddCp::takeAddResult(int result, int adapterNumber, bool* stop)
 
 int LdAddCp::checkFreeSpace(DiskGroup* group, uint8_t force, int adapterNumber)
 {
-    uint8_t possible = 0;
-    const int status = group == nullptr ? 3 : raidManager->canCreateVdOnFreeSpace(group, &possible);
-    if (status == BEYOND_16_VDS) {
+    if (group == nullptr) {
+        printMessage(MSG_CFG_FAILED, adapterNumber);
+        return 3;
+    }
+    VdRoom room;
+    if (const int status = raidManager->canCreateVdOnFreeSpace(group, &room)) {
+        if (room.unreadableDrive != nullptr)
+            return driveUnreadable(static_cast<uint8_t>(adapterNumber), room.unreadableDrive, status);
+        printMessage(MSG_CFG_FAILED, adapterNumber);
+        return status;
+    }
+    if (room.why == RmStatus::BEYOND_16_VDS) {
         if (force == 1)
             return 0;
         printMessage(MSG_CFG_16_VD_COMPAT, adapterNumber);
         return 3;
     }
-    if (status == NO_ROOM)
-        return status;
-    if (status != 0) {
+    // No room: the firmware's status stands in the last-error word, which the entry point names.
+    if (room.why == RmStatus::NO_ROOM)
+        return exitCodeOf(room.why);
+    if (room.why != RmStatus::NONE) {
         printMessage(MSG_CFG_FAILED, adapterNumber);
-        return status;
+        return exitCodeOf(room.why);
     }
-    if (possible == 0) {
+    if (room.possible == 0) {
         printMessage(MSG_CFG_NOT_POSSIBLE, adapterNumber);
-        return NOT_POSSIBLE;
+        return exitCodeOf(RmStatus::NOT_POSSIBLE);
     }
     return 0;
 }
@@ -285,7 +297,7 @@ int LdAddCp::addSlices(CpController* cpController, CfgAddParsedObject* request, 
                 reportFailure(a);
                 return built;
             }
-            if (int code = takeSpans(&group))
+            if (int code = takeSpans(static_cast<uint8_t>(a), &group))
                 return code;
         }
         if (int refused = checkFreeSpace(group, request->force, a))
@@ -467,14 +479,21 @@ int LdAddCp::setHotSpares(CpController* cpController, ArrayList<PdIdListObject*>
     return result;
 }
 
-int LdAddCp::takeSpans(DiskGroup** group)
+int LdAddCp::takeSpans(uint8_t adapterNumber, DiskGroup** group)
 {
     // The spans are judged against the configuration: one that cannot be read is no reason to
     // call a drive unfit.
     ArrayList<DiskGroup*>* groups = nullptr;
     if (int status = takeDiskGroups(raidManager, &groups))
         return readFailed(status);
-    return checkSpans(raidManager, driveLists, group);
+    SpanCheckAnswer answer;
+    if (int status = raidManager->validateSpanDrives(driveLists, &answer)) {
+        if (answer.unreadableDrive != nullptr)
+            return readFailed(driveUnreadable(adapterNumber, answer.unreadableDrive, status));
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "configuration");
+        return readFailed(status);
+    }
+    return takeSpanAnswer(answer, group);
 }
 
 void LdAddCp::reportFailure(int adapterNumber)

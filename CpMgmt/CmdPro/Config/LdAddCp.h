@@ -76,7 +76,7 @@ protected:
     int addDedicatedHotSpares(CpController* cpController, ArrayList<PdIdListObject*>* hotSpares, VdId* vdId);
     // The message of a code of the model's span check (RmSpanCheck) above SPANS_VALID; 0 for
     // a code the check does not give.
-    static unsigned spanCheckMessage(int code);
+    static unsigned spanCheckMessage(RmSpanCheck verdict);
 
     // One virtual drive on the unconfigured drives of the drive lists, as new arrays; the new
     // drive's identifier (owned by the caller) goes to *vdId, null when none was made.
@@ -135,8 +135,8 @@ protected:
 
     // The drive lists against the configuration (the disk groups read first): 0 with the disk
     // group whose free space they name (null: unconfigured drives), else the command's result
-    // after its message.
-    int takeSpans(DiskGroup** group);
+    // after its message; the status of a read that failed after its line.
+    int takeSpans(uint8_t adapterNumber, DiskGroup** group);
     // A read the command depends on failed and its line is printed: the status given, and the
     // command's own "Configure Adapter Failed" is no longer printed after it.
     int readFailed(int status);

@@ -4,6 +4,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/VdSelection.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/CfgParsedObjects.h"
@@ -165,7 +166,8 @@ int LdAddCp::applyPowerSave(CpController* cpController, CfgAddParsedObject* requ
 }
 
 // The drive lists into the plan's spans (a new span list of the plan's); -1 after the block
-// size message, 1 when a drive's protection cannot be read, else 0.
+// size message, 1 when a drive's protection cannot be read, a drive's information's read
+// status after its line, else 0.
 int LdAddCp::fillFreshSpans(CfgAddParsedObject* request, UnCfgdVdOnFreshPd* plan,
                             ArrayList<ArrayList<PhysicalDevice*>*>* spans)
 {
@@ -192,7 +194,14 @@ int LdAddCp::fillFreshSpans(CfgAddParsedObject* request, UnCfgdVdOnFreshPd* plan
                 if (eligible == 0)
                     continue;
             }
-            if (plan->isDriveAcceptable(pd) == 0 || plan->canJoinLastSpan(pd) == 0)
+            if (plan->isDriveAcceptable(pd) == 0)
+                break;
+            uint8_t joins = 0;
+            if (int status = plan->canJoinLastSpan(pd, &joins)) {
+                delete span;
+                return driveUnreadable(request->getAdapterNumber(), pd, status);
+            }
+            if (joins == 0)
                 break;
             uint16_t secured = 0;
             if (pd->isSecured(&secured) == 0 && secured == 1 && encryption != ENCRYPTION_FDE && request->force != 1) {
@@ -373,8 +382,11 @@ int LdAddCp::addVdOnFreeSpace(CpController* cpController, CfgAddParsedObject* re
     space.plan = UnCfgdVdOnFreeSpOnPd::create(raidManager->getController(), group);
     if (space.plan == nullptr)
         return 3;
-    if (int status = space.plan->getFreeExtents(&space.freeExtents))
+    RmStatus room = RmStatus::NONE;
+    if (int status = space.plan->getFreeExtents(&space.freeExtents, &room))
         return status;
+    if (room != RmStatus::NONE)
+        return exitCodeOf(room);
     ArraySpaceInfo* extent = nullptr;
     for (unsigned char i = 0; space.freeExtents != nullptr && i < space.freeExtents->count(); ++i)
         if (extent == nullptr && chosen->equals(space.freeExtents->get(i)))

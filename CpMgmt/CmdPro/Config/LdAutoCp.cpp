@@ -80,12 +80,14 @@ int LdAutoCp::process(CpController* cpController, ParsedObject* parsed)
     raidManager = start.manager();
     readFailureReported = false;
     ArrayList<PhysicalDevice*>* sorted = nullptr;
-    int status = raidManager->getUnconfiguredGoodPdsBySize(&sorted, request->getSataOnly());
-    if (status != 0 && status != NO_DRIVE_FOUND)
+    int status = raidManager->getUnconfiguredGoodPdsBySize(request->getSataOnly(), &sorted);
+    if (status != 0)
         return freeDrivesUnreadable(adapterNumber, status);
-    if (status != 0 || sorted == nullptr) {
+    if (sorted == nullptr || sorted->count() == 0) {
+        const bool none = sorted != nullptr;
+        delete sorted;
         printMessage(MSG_CFG_NO_FREE_DRIVE, static_cast<int>(adapterNumber));
-        return status != 0 ? status : -1;
+        return none ? exitCodeOf(RmStatus::NO_DRIVE_FOUND) : -1;
     }
     const uint8_t spans = request->getSpanCount();
     // No span count divides the drives, and the spares must leave drives for the virtual drive.
@@ -147,15 +149,19 @@ int LdAutoCp::createDrive(CpController* cpController, CfgAutoParsedObject* reque
                 printMessage(MSG_NO_MEMORY, "Pd List");
                 return -1;
             }
-            uint8_t possible = 0, nonPi = 0;
-            int status = raidManager->canCreateVdOnFreshPds(&possible, &nonPi);
-            if (status != 0) {
+            VdRoom room;
+            int status = raidManager->canCreateVdOnFreshPds(&room);
+            if (status != 0)
+                return freshRoomUnreadable(static_cast<uint8_t>(adapterNumber), room, status);
+            // The model's "no room" and "not possible" end the command as the configuration
+            // step that could not be taken.
+            if (room.why != RmStatus::NONE) {
                 printMessage(MSG_OPERATION_FAILED, adapterNumber, "configuration");
-                return status;
+                return exitCodeOf(room.why);
             }
-            if (possible == 0) {
+            if (room.possible == 0) {
                 printMessage(MSG_CFG_NOT_POSSIBLE, adapterNumber);
-                return NOT_POSSIBLE;
+                return exitCodeOf(RmStatus::NOT_POSSIBLE);
             }
             last = addVdOnFreshDrives(cpController, request, vdId);
             if (last == 0)
@@ -176,12 +182,14 @@ int LdAutoCp::addHotSpares(CpController* cpController, CfgAutoParsedObject* requ
     const int adapterNumber = adapterNumberOf(cpController);
     ignoreStatus(raidManager->refresh(), "a failed read leaves no unused drive to add as spare");
     ArrayList<PhysicalDevice*>* left = nullptr;
-    int status = raidManager->getUnconfiguredGoodPdsBySize(&left, request->getSataOnly());
-    if (status != 0 && status != NO_DRIVE_FOUND)
+    int status = raidManager->getUnconfiguredGoodPdsBySize(request->getSataOnly(), &left);
+    if (status != 0)
         return freeDrivesUnreadable(static_cast<uint8_t>(adapterNumber), status);
-    if (status != 0 || left == nullptr) {
+    if (left == nullptr || left->count() == 0) {
+        const bool none = left != nullptr;
+        delete left;
         printMessage(MSG_CFG_FAILED, adapterNumber);
-        return status != 0 ? status : -1;
+        return none ? exitCodeOf(RmStatus::NO_DRIVE_FOUND) : -1;
     }
     status = makeHotSpares(cpController, left, vdId, request);
     delete left;

@@ -184,17 +184,12 @@ bool LdExpansionInfoCp::showSpan(VirtualDisk* vd, Span* span, uint8_t number, ui
         return true;
     ArrayList<ArraySpaceInfo*>* extents = nullptr;
     *status = array->getFreeExtents(&extents);
-    if (*status == NO_ROOM) {
-        printMessage(MSG_EXPANSION_NOT_POSSIBLE, static_cast<int>(number), static_cast<int>(targetId));
-        *status = 0;
-    }
     if (*status != 0 || extents == nullptr)
         return true;
     if (extents->count() == 0) {
         FreeSpaceInfoCp::deleteExtentList(extents);
         printMessage(MSG_EXPANSION_NOT_POSSIBLE, static_cast<int>(number), static_cast<int>(targetId));
-        *status = 0;
-        return false;
+        return true;
     }
     printMessage(MSG_EXPANSION_POSSIBLE, static_cast<int>(number), static_cast<int>(targetId));
     ArrayHmg* hmg = dynamic_cast<ArrayHmg*>(array);
@@ -317,10 +312,9 @@ bool LdExpansionCp::expandSpan(const LdExpansionParsedObject* request, VirtualDi
     *status = array->getFreeExtents(&extents);
     const bool empty = *status == 0 && extents != nullptr && extents->count() == 0;
     FreeSpaceInfoCp::deleteExtentList(extents);
-    if (*status == NO_ROOM || empty) {
+    if (empty) {
         printMessage(MSG_EXPANSION_NO_SPACE, static_cast<int>(number), static_cast<int>(adapterNumber));
-        *status = 0;
-        return !empty;
+        return true;
     }
     if (*status != 0)
         return true;
