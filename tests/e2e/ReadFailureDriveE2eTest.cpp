@@ -79,7 +79,6 @@ TEST_F(ReadFailureDriveE2e, AFailedReadIsNeitherAbsenceNorARefusal)
 
 TEST_F(ReadFailureDriveE2e, TheCommandsOwnReadsOfTheFirmware)
 {
-    const std::string allowedUnreadable = "Adapter #0: Failed to Perform get allowed operations Operation.\n";
     const std::string failed = INVALID_ARGUMENTS + exitLine("03");
     expectRows({
         {"missing drives: the configuration", "configs", nullptr, {{"status", "0x04010000", "3"}},
@@ -90,14 +89,14 @@ TEST_F(ReadFailureDriveE2e, TheCommandsOwnReadsOfTheFirmware)
          BLANK_OUT + "Adapter #0: Failed to Perform read PD list Operation.\n" + failed, {}},
         {"a virtual drive's erase: its allowed operations", "erase-host.json", nullptr,
          {{"status", "0x030b0000", "3"}}, {"-SecureErase", "-Start", "Simple", "-L1", "-a0"}, 3,
-         BLANK_OUT + allowedUnreadable + failed, {}},
+         BLANK_OUT + ALLOWED_OPS_UNREADABLE + failed, {}},
         {"every virtual drive: the one started before stays started", "erase-host.json", nullptr,
          {{"status", "0x030b0000", "3", "--from", "2"}}, {"-SecureErase", "-Start", "Simple", "-LALL", "-a0"}, 3,
-         BLANK_OUT + "Adapter 0: Secure Erase is started on Virtual Drive 0.\n" + allowedUnreadable + failed,
+         BLANK_OUT + "Adapter 0: Secure Erase is started on Virtual Drive 0.\n" + ALLOWED_OPS_UNREADABLE + failed,
          {change(2, "0x03130100", "0x00010000")}},
         {"a stop: its allowed operations", "erase-host.json", ERASE_RUNNING_ON_VD1,
          {{"ioctl", "--opcode", "0x030b0000"}}, {"-SecureErase", "-Stop", "-L1", "-a0"}, 255,
-         BLANK_OUT + allowedUnreadable + exitLine("ffff"), {}},
+         BLANK_OUT + ALLOWED_OPS_UNREADABLE + exitLine("ffff"), {}},
     });
 }
 

@@ -28,6 +28,9 @@ inline const std::string PD_INFO_FAILED = "Adapter #0: Failed to Perform get PD 
 // What a command line with one comma ("-a0,1", "-L0,2") prints before the command's own output.
 inline const std::string ONE_COMMA_BLANK_OUT = "," + BLANK_OUT;
 
+// The allowed-operations word of a drive or a virtual drive could not be read (adapter 0).
+inline const std::string ALLOWED_OPS_UNREADABLE = "Adapter #0: Failed to Perform get allowed operations Operation.\n";
+
 // The drive at enclosure 252, `slot`, could not be read (its information or the drive list).
 inline std::string driveUnreadable(int adapter, int slot)
 {

@@ -85,7 +85,7 @@ TEST_F(ReadFailureVdE2e, AFailedReadEndsTheCommandWithItsLineAndStatus)
          {"-LDMakeSecure", "-L0,2", "-a0"}, 3, ONE_COMMA_BLANK_OUT + VD_LIST_FAILED + failed, {}},
         {"expansion: allowed operations that cannot be read are not 'not possible'", HOST,
          {{"info", {{"storageFeatures", "0x10"}, {"reportingFeatures", "0x40"}}}}, {{"status", ALLOWED_OPS, "3"}},
-         {"-getLdExpansionInfo", "-L0", "-a0"}, 3, BLANK_OUT + vdDataUnreadable(0, 0) + failed,
+         {"-getLdExpansionInfo", "-L0", "-a0"}, 3, BLANK_OUT + ALLOWED_OPS_UNREADABLE + failed,
          {change(2, ALLOWED_OPS, "0x00000000", "0x03")}, {ALLOWED_OPS}},
         {"the boot drive: nothing is set", HOST, nullptr, {CONFIG_FAILS}, {"-AdpBootDrive", "-Set", "-L0", "-a0"}, 3,
          BLANK_OUT + VD_LIST_FAILED + failed, {}},

@@ -24,7 +24,6 @@ const char* const HOST = "drives-host.json";
 const char* const CC_START = "0x03050100";
 const char* const MIRROR_JOIN = "0x03110300";
 
-const std::string ALLOWED_OPS_FAILED = "Adapter #0: Failed to Perform get allowed operations Operation.\n";
 const std::string IN_USE =
     "\nFW error description: \n The requested command cannot be completed, as specified resources are already in "
     "use.  \n";
@@ -57,12 +56,12 @@ TEST_F(ReadFailureVdQueriesE2e, MirrorCommandsNameTheAllowedOperationsRead)
     expectRows({
         {"the first drive's word fails with 0x1A: drive 2 is joined, the run ends with 0x1A", HOST, words,
          {{"status", "0x030b0000", "0x1a", "--mailbox", "0=00"}}, {"-LDJoinMirror", "-DataSrc", "0", "-LALL", "-a0"},
-         26, BLANK_OUT + ALLOWED_OPS_FAILED + NO_ROOM + exitLine("1a"), {change(2, MIRROR_JOIN, "0x00010002")}},
+         26, BLANK_OUT + ALLOWED_OPS_UNREADABLE + NO_ROOM + exitLine("1a"), {change(2, MIRROR_JOIN, "0x00010002")}},
         {"the word fails from its second read with 0x0C: drive 0 stays joined", HOST, words,
          {{"status", "0x030b0000", "0x0c", "--from", "2"}}, {"-LDJoinMirror", "-DataSrc", "0", "-LALL", "-a0"}, 12,
-         BLANK_OUT + ALLOWED_OPS_FAILED + NO_DEVICE + exitLine("0c"), {change(2, MIRROR_JOIN, "0x00010000")}},
+         BLANK_OUT + ALLOWED_OPS_UNREADABLE + NO_DEVICE + exitLine("0c"), {change(2, MIRROR_JOIN, "0x00010000")}},
         {"the view: the word's ioctl fails", HOST, words, {{"ioctl", "--opcode", "0x030b0000"}},
-         {"-LDViewMirror", "-L0", "-a0"}, 255, BLANK_OUT + ALLOWED_OPS_FAILED + exitLine("ffff"), {}},
+         {"-LDViewMirror", "-L0", "-a0"}, 255, BLANK_OUT + ALLOWED_OPS_UNREADABLE + exitLine("ffff"), {}},
         {"a word that was read and has no mirror keeps its answer", HOST,
          {{"info", {{"ldFeatures", "0x40"}, {"reportingFeatures", "0x40"}}}}, {},
          {"-LDJoinMirror", "-DataSrc", "0", "-L0", "-a0"}, 1, BLANK_OUT + "VD does not have mirror" + exitLine("01"),

@@ -157,7 +157,7 @@ bool LdExpansionInfoCp::showDrive(VirtualDisk* vd, uint8_t adapterNumber, uint8_
     uint8_t allowed = 0;
     const int read = vd->isExpansionAllowed(&allowed);
     if (read != 0) {
-        *status = vdUnreadable(adapterNumber, targetId, read);
+        *status = allowedOperationsUnreadable(adapterNumber, read);
         return false;
     }
     if (allowed == 0) {
@@ -278,7 +278,7 @@ bool LdExpansionCp::expandDrive(const LdExpansionParsedObject* request, VirtualD
     uint8_t allowed = 0;
     int answer = vd->isExpansionAllowed(&allowed);
     if (answer != 0) {
-        *status = vdUnreadable(adapterNumber, targetIdOf(vd), answer);
+        *status = allowedOperationsUnreadable(adapterNumber, answer);
         return false;
     }
     if (allowed == 0) {
