@@ -43,6 +43,10 @@ public:
     // when the drive list, which was read, has no such device; else the drive list's status
     // (nothing is known of the device). The device's own record is not needed.
     [[nodiscard]] virtual int findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd) = 0;
+    // 0 with `listed` 1 when the drive list has an entry of its own for the device id (an
+    // enclosure may have none: then the firmware keeps no record of it), 0 with 0 when it has
+    // none; else the drive list's status (`listed` untouched).
+    [[nodiscard]] virtual int isListedDevice(uint16_t deviceId, uint8_t* listed) = 0;
     // Drive-list entries of device type 0 or 1.
     [[nodiscard]] virtual int countDiskPds(uint16_t* count) = 0;
     // Drives that are locked and foreign-locked; and those that also need key-management

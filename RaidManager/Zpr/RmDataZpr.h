@@ -43,6 +43,7 @@ public:
 
     [[nodiscard]] int findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd) override;
     [[nodiscard]] int findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd) override;
+    [[nodiscard]] int isListedDevice(uint16_t deviceId, uint8_t* listed) override;
     [[nodiscard]] int countDiskPds(uint16_t* count) override;
     [[nodiscard]] int countLockedForeignPds(uint16_t* count) override;
     [[nodiscard]] int countEkmAttentionPds(uint16_t* count) override;

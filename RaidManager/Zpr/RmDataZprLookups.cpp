@@ -169,6 +169,21 @@ int RmDataZpr::findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd)
     return *pd != nullptr ? 0 : -1;
 }
 
+int RmDataZpr::isListedDevice(uint16_t deviceId, uint8_t* listed)
+{
+    if (listed == nullptr)
+        return -1;
+    ZprPdList list;
+    const int status = zprData != nullptr ? zprData->getPdList(&list) : -1;
+    if (status != 0)
+        return status;
+    *listed = 0;
+    for (uint32_t i = 0; i < list.entryCount(); ++i)
+        if (list.entry(i).deviceId() == deviceId)
+            *listed = 1;
+    return 0;
+}
+
 PhysicalDevice* RmDataZpr::pdElementFor(uint16_t deviceId)
 {
     PhysicalDevice* cached = findCachedPdByDeviceId(deviceId);

@@ -208,11 +208,11 @@ TEST(ConfigChange, SpinUpWithoutTheCapabilityReturnsAtOnce)
 {
     simhost::SimHostFixture host("one", [](sim::HostModel& model) { model.controllers.at(0).drives.at(2).powerState = 1; });
     Manager m;
-    host.clearCommands();
     ArrayList<ArrayList<PhysicalDevice*>*> spans;
     ArrayList<PhysicalDevice*> drives;
-    drives.add(layouts::pdById(m.manager, 10));
+    drives.add(layouts::pdById(m.manager, 10));   // looked up in the drive list, read here
     spans.add(&drives);
+    host.clearCommands();
     uint32_t spunUp = 0xEEEE;
     uint32_t total = 0xEEEE;
     EXPECT_EQ(m.manager->spinUpDrives(&spans, &spunUp, &total), 0);

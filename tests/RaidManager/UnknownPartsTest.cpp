@@ -171,7 +171,7 @@ TEST(UnknownParts, DriveQueriesGiveTheReadsStatusApartFromTheAnswer)
         int status;      // the firmware status injected
         int fromSend;    // 0: every send fails
         int answered;    // what the queries give
-        int firstStop;   // the first allowed-operations read (a later-send fault lets it through)
+        int firstSend;   // what the first send of a record gives (a later-send fault lets it through)
     };
     const Row rows[] = {
         {"status 0x03", "status", 0x03, 0, 0x03, 0x03},
@@ -192,6 +192,13 @@ TEST(UnknownParts, DriveQueriesGiveTheReadsStatusApartFromTheAnswer)
                           simhost::both(simhost::withFault(faultOn("0x020a0000", r.kind, r.status, r.fromSend, nullptr)),
                                         simhost::withFault(faultOn(CFG_READ, r.kind, r.status, r.fromSend, nullptr))))));
         ASSERT_NE(sim.manager, nullptr);
+        // Drive 10's record sent once (the first send, which a later-send fault lets through),
+        // then the model read afresh, which forgets what it read.
+        PhysicalDevice* first = nullptr;
+        ASSERT_EQ(sim.manager->findPdByDeviceId(10, &first), 0);
+        ASSERT_NE(first, nullptr);
+        uint16_t state = 0x77;
+        EXPECT_EQ(first->getFirmwareState(&state), r.firstSend);
         ASSERT_EQ(sim.manager->refresh(), 0) << "the model read afresh a second time";
 
         // Found by the drive list: the drive's own record is not needed.
@@ -206,7 +213,7 @@ TEST(UnknownParts, DriveQueriesGiveTheReadsStatusApartFromTheAnswer)
         EXPECT_EQ(sim.manager->findPdByDeviceId(0x77, &none), 0) << "the drive list was read: absent";
         EXPECT_EQ(none, nullptr);
 
-        uint16_t state = 0x77;
+        state = 0x77;
         EXPECT_EQ(byId->getFirmwareState(&state), r.answered);
         EXPECT_EQ(state, 0x77);
         uint16_t sector = 0x77;
@@ -218,8 +225,8 @@ TEST(UnknownParts, DriveQueriesGiveTheReadsStatusApartFromTheAnswer)
         ASSERT_EQ(sim.manager->findPdByDeviceId(8, &drive8), 0);
         ASSERT_NE(drive8, nullptr);
         uint8_t stoppable = 7;
-        EXPECT_EQ(drive8->canStopSecureErase(&stoppable), r.firstStop);
-        if (r.firstStop != 0) {
+        EXPECT_EQ(drive8->canStopSecureErase(&stoppable), r.firstSend);
+        if (r.firstSend != 0) {
             EXPECT_EQ(stoppable, 7);
         }
         uint8_t bit24 = 7;

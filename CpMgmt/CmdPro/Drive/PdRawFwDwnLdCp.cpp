@@ -334,9 +334,21 @@ int findEnclosureDevice(const Download& d, RmData* rmData, const EnclSlotId& ent
     device->slot = 0;
     // An enclosure whose drive list or own record cannot be read is not "not found".
     PhysicalDevice* pd = nullptr;
-    const int lookup = rmData != nullptr ? rmData->findPdByDeviceId(device->deviceId, &pd) : -1;
+    uint8_t listed = 0;
+    int read = rmData != nullptr ? rmData->findPdByDeviceId(device->deviceId, &pd) : -1;
+    if (read == 0 && pd != nullptr)
+        read = rmData->isListedDevice(device->deviceId, &listed);
     uint8_t type = 0;
-    const int read = lookup == 0 && pd != nullptr ? pd->getScsiDeviceType(&type) : lookup;
+    if (read == 0 && pd != nullptr) {
+        read = pd->getScsiDeviceType(&type);
+        // An enclosure without a drive-list entry of its own has no record the firmware can
+        // give: the list, which was read, says it is no device to download to. (Its record is
+        // still asked for, as it always was.)
+        if (read != 0 && listed == 0) {
+            read = 0;
+            pd = nullptr;
+        }
+    }
     if (read != 0)
         return driveUnreadable(static_cast<uint8_t>(d.adapter), device->enclosureId, 0, read);
     if (pd == nullptr || type != SCSI_TYPE_ENCLOSURE) {
