@@ -5,20 +5,16 @@
 // A read that fails is never an answer: the run prints the line that names it, sends nothing
 // that changes the controller after it, and ends with its status; the drives a walk changed
 // before it stay changed. Absence found by a read that succeeded keeps its message and result.
-#include "FirmwareCaseE2e.h"
 #include "ReadFailureE2e.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 namespace {
-
-using namespace e2ecase;
 
 const char* const CFG_READ = "0x04010000";
 const char* const PD_LIST = "0x02010000";
@@ -28,18 +24,9 @@ const char* const ALLOWED_OPS = "0x030b0000";
 const char* const LD_PROGRESS = "0x03080000";
 const char* const ASSOCIATIONS = "0x03100200";
 
-// What changes the controller: deletes, starts and aborts, properties, associations, adds.
+// The changes the walks send before a failure: deletes and consistency-check starts.
 const char* const LD_DELETE = "0x03090000";
 const char* const CC_START = "0x03050100";
-const char* const CC_ABORT = "0x03050200";
-const char* const INIT_START = "0x03060100";
-const char* const LD_SET_PROPERTIES = "0x03040000";
-const char* const SET_ASSOCIATIONS = "0x03100100";
-const char* const CFG_ADD = "0x04020000";
-const Lines CHANGES = {LD_DELETE, CC_START, CC_ABORT, INIT_START, LD_SET_PROPERTIES, SET_ASSOCIATIONS, CFG_ADD};
-
-// What "-a0,1" prints before the command's own output.
-const std::string TWO_ADAPTERS = "," + BLANK_OUT;
 
 std::string deleted(int adapter, int target)
 {
@@ -53,12 +40,6 @@ std::string ccStarted(int target)
            std::to_string(target) + ") Success.\n";
 }
 
-// The logged command with the opcode and the mailbox's first word.
-std::string change(unsigned host, const char* opcode, const char* mailbox)
-{
-    return "host=" + std::to_string(host) + " opcode=" + opcode + " mbox=" + mailbox;
-}
-
 // Two mirrors, virtual drives 0 (drives 8, 9) and 1 (10, 11).
 #define TWO_MIRRORS_DRIVES                                                                      \
     R"("enclosures": [{"deviceId": 252, "slots": 8}], "spares": [],)"                           \
@@ -69,15 +50,16 @@ std::string change(unsigned host, const char* opcode, const char* mailbox)
     R"("arrays": [{"ref": 0, "drives": [8, 9]}, {"ref": 1, "drives": [10, 11]}],)"
 #define MIRROR_1 R"({"targetId": 1, "raidLevel": 1, "drivesPerSpan": 2, "drives": [10, 11], "spans": [{"array": 1}]})"
 
-const char* const TWO_MIRRORS = "{" TWO_MIRRORS_DRIVES R"("lds": [
-    {"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}]}, )" MIRROR_1 "]}";
+const nlohmann::json TWO_MIRRORS = nlohmann::json::parse("{" TWO_MIRRORS_DRIVES R"("lds": [
+    {"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}]}, )" MIRROR_1 "]}");
 // The same where the controller reports each drive's allowed operations.
-const char* const ALLOWED_WORDS = "{" R"("info": {"reportingFeatures": "0x40"},)" TWO_MIRRORS_DRIVES R"("lds": [
-    {"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}]}, )" MIRROR_1 "]}";
+const nlohmann::json ALLOWED_WORDS = nlohmann::json::parse("{" R"("info": {"reportingFeatures": "0x40"},)"
+    TWO_MIRRORS_DRIVES R"("lds": [
+    {"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}]}, )" MIRROR_1 "]}");
 // The same with a consistency check running on virtual drive 0.
-const char* const CHECKING_0 = "{" TWO_MIRRORS_DRIVES R"("lds": [
+const nlohmann::json CHECKING_0 = nlohmann::json::parse("{" TWO_MIRRORS_DRIVES R"("lds": [
     {"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}],
-     "progress": [{"operation": "consistencyCheck", "progress": 60000, "elapsed": 30}]}, )" MIRROR_1 "]}";
+     "progress": [{"operation": "consistencyCheck", "progress": 60000, "elapsed": 30}]}, )" MIRROR_1 "]}");
 
 // Two solid-state drives, free, and room for one SSD cache.
 #define SSD_DRIVES                                                                              \
@@ -87,68 +69,23 @@ const char* const CHECKING_0 = "{" TWO_MIRRORS_DRIVES R"("lds": [
     R"({"deviceId": 10, "enclosureId": 252, "slot": 2, "state": "0x18"},)"                      \
     R"({"deviceId": 14, "enclosureId": 252, "slot": 6, "media": "SSD"},)"                       \
     R"({"deviceId": 15, "enclosureId": 252, "slot": 7, "media": "SSD"}],)"
-const char* const NO_CACHE_YET = "{" R"("info": {"maxSscSizeGB": 1, "sscFeatures": "0x01"},)" SSD_DRIVES R"(
+const nlohmann::json NO_CACHE_YET = nlohmann::json::parse("{" R"("info": {"maxSscSizeGB": 1, "sscFeatures": "0x01"},)"
+    SSD_DRIVES R"(
     "arrays": [{"ref": 0, "drives": [8, 9]}, {"ref": 1, "drives": [10]}],
     "lds": [{"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}]},
-            {"targetId": 1, "drives": [10], "spans": [{"array": 1}]}]})";
+            {"targetId": 1, "drives": [10], "spans": [{"array": 1}]}]})");
 // The SSD cache 2 serves virtual drive 0.
-const char* const CACHE_SERVES_0 = "{" R"("info": {"maxSscSizeGB": 2, "sscSizeGB": 1, "sscFeatures": "0x01"},)"
+const nlohmann::json CACHE_SERVES_0 =
+    nlohmann::json::parse("{" R"("info": {"maxSscSizeGB": 2, "sscSizeGB": 1, "sscFeatures": "0x01"},)"
     SSD_DRIVES R"(
     "arrays": [{"ref": 0, "drives": [8, 9]}, {"ref": 1, "drives": [10]}, {"ref": 2, "drives": [14, 15]}],
     "lds": [{"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}],
              "cacheAssociation": 1},
             {"targetId": 1, "drives": [10], "spans": [{"array": 1}]},
             {"targetId": 2, "name": "cache0", "drivesPerSpan": 2, "drives": [14, 15], "spans": [{"array": 2}],
-             "sscCache": 1}]})";
+             "sscCache": 1}]})");
 
-struct Row {
-    const char* what;
-    const char* preset;
-    const char* controller;        // JSON merged into every controller of the preset; null: none
-    std::vector<Lines> faults;
-    Lines args;
-    int exitCode;
-    std::string out;
-    Lines changes;                 // the commands that change the controller, "host=N opcode=... mbox=..."
-};
-
-class ReadFailureVdWalkE2e : public FirmwareCaseE2e {
-protected:
-    // The commands of the host's log that change the controller, in the order sent.
-    static Lines changesIn(const std::string& hostDir)
-    {
-        Lines out;
-        std::istringstream log(readFile(hostDir + "/commands.log"));
-        std::string line;
-        while (std::getline(log, line)) {
-            const std::string opcode = commandLogField(line, "opcode");
-            bool changing = false;
-            for (const std::string& op : CHANGES)
-                changing = changing || op == opcode;
-            if (!changing)
-                continue;
-            const std::string mailbox = commandLogField(line, "mbox");
-            out.push_back("host=" + commandLogField(line, "host") + " opcode=" + opcode +
-                          " mbox=" + mailbox.substr(0, mailbox.find(',')));
-        }
-        return out;
-    }
-
-    void expectRows(const std::vector<Row>& rows)
-    {
-        for (const Row& row : rows) {
-            SCOPED_TRACE(row.what);
-            const nlohmann::json edit = row.controller != nullptr ? nlohmann::json::parse(row.controller) : nullptr;
-            Case run{row.what, row.preset, edit, row.faults, row.args, row.exitCode, row.out, {}, {}};
-            std::string dir;
-            RunResult r = runCase(run, &dir);
-            EXPECT_EQ(r.exitCode, row.exitCode);
-            EXPECT_EQ(r.out, row.out);
-            EXPECT_EQ(r.err, "");
-            EXPECT_EQ(changesIn(dir), row.changes);
-        }
-    }
-};
+class ReadFailureVdWalkE2e : public ReadFailureE2e {};
 
 }  // namespace
 
@@ -253,7 +190,7 @@ TEST_F(ReadFailureVdWalkE2e, SecondAdapter)
          {change(2, CC_START, "0x00010000"), change(3, CC_START, "0x00010000")}},
         {"-CfgLdDel -L0 -a0,1, the second configuration unreadable", "two", nullptr,
          {{"status", CFG_READ, "3", "--host", "3"}}, {"-CfgLdDel", "-L0", "-a0,1"}, 3,
-         TWO_ADAPTERS + deleted(0, 0) + VD_LIST_FAILED + INVALID_ARGUMENTS + exitLine("03"),
+         ONE_COMMA_BLANK_OUT + deleted(0, 0) + VD_LIST_FAILED + INVALID_ARGUMENTS + exitLine("03"),
          {change(2, LD_DELETE, "0x00010000")}},
     });
 }
