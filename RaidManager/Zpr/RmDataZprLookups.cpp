@@ -16,6 +16,8 @@
 namespace {
 
 const uint8_t DEVICE_TYPE_TAPE = 1;
+// The enclosure index and slot of an element made without a drive-list entry (pdElementFor).
+const uint8_t UNPLACED = 255;
 
 bool isDiskOrTape(uint8_t type)
 {
@@ -92,10 +94,13 @@ PhysicalDevice* RmDataZpr::findCachedPdByDeviceId(uint16_t deviceId)
     for (unsigned char i = 0; driveCache != nullptr && i < driveCache->count(); ++i) {
         uint16_t id = 0;
         // As above: the record is read as it always was; when it cannot be, the device id the
-        // element was made with answers.
+        // drive list gave the element answers. An element the configuration made (for a drive
+        // the list may not have, such as a missing one) ends the search, as it always did.
         if (driveCache->get(i)->getDeviceId(&id) != 0) {
             const PdIdZpr* own = dynamic_cast<const PdIdZpr*>(driveCache->get(i)->getId());
-            id = own != nullptr ? own->getDeviceId() : 0xFFFF;
+            if (own == nullptr || own->getSlotNumber() == UNPLACED)
+                return nullptr;
+            id = own->getDeviceId();
         }
         if (id == deviceId)
             return driveCache->get(i);
@@ -190,7 +195,7 @@ PhysicalDevice* RmDataZpr::pdElementFor(uint16_t deviceId)
     if (cached != nullptr)
         return cached;
     // The drive list is not consulted: the drive's data reads the drive by its id when asked.
-    return keepInCache(createPd(new (noThrowNew) PdIdZpr(255, 255, deviceId, 0xFFFF)));
+    return keepInCache(createPd(new (noThrowNew) PdIdZpr(UNPLACED, UNPLACED, deviceId, ENCLOSURE_ID_NONE)));
 }
 
 template <class Accept>
