@@ -32,7 +32,9 @@ int Adapter::getBootVirtualDrive(VirtualDisk** vd)
         return status;
     RaidManager* manager = getRaidManager(getController());
     ArrayList<VirtualDisk*>* vds = nullptr;
-    status = manager != nullptr && manager->getVds(&vds) == 0 && vds != nullptr ? 0 : -1;
+    status = manager != nullptr ? manager->getVds(&vds) : -1;
+    if (status == 0 && vds == nullptr)
+        status = -1;
     for (unsigned char i = 0; status == 0 && vds != nullptr && i < vds->count(); ++i) {
         VirtualDisk* candidate = vds->get(i);
         VdId* id = candidate != nullptr ? dynamic_cast<VdId*>(candidate->getId()) : nullptr;
@@ -58,18 +60,11 @@ int Adapter::getBootPhysicalDrive(PhysicalDevice** pd)
     RaidManager* manager = getRaidManager(getController());
     if (manager == nullptr)
         return -1;
-    // The manager keeps the list (and its drives): the drive found stays valid after the walk.
-    ArrayList<PhysicalDevice*>* pds = nullptr;
-    if (manager->getAllPds(&pds) != 0 || pds == nullptr)
-        return -1;
-    for (unsigned char i = 0; i < pds->count(); ++i) {
-        uint16_t deviceId = 0;
-        PhysicalDevice* candidate = pds->get(i);
-        if (candidate != nullptr && candidate->getDeviceId(&deviceId) == 0 && deviceId == bootId) {
-            if (pd != nullptr)
-                *pd = candidate;
-            break;
-        }
-    }
-    return 0;
+    // Found by the drive list: a boot drive whose own record cannot be read is still the boot
+    // drive, and a drive list that cannot be read gives its status, not "no boot drive".
+    PhysicalDevice* found = nullptr;
+    status = manager->findPdByDeviceId(bootId, &found);
+    if (status == 0 && found != nullptr && pd != nullptr)
+        *pd = found;
+    return status;
 }

@@ -55,7 +55,8 @@ public:
     // The boot device as a model element of this controller: the data object hands out its
     // id, which the element looks up in its RAID manager's lists. 0 with `*vd` / `*pd` left
     // alone when there is none (or it matches no element); a failure of the data part passes
-    // through; -1 when the manager or its list cannot be had.
+    // through, and so does the status of the configuration or drive list that cannot be read;
+    // -1 without a manager.
     [[nodiscard]] int getBootVirtualDrive(VirtualDisk** vd);
     [[nodiscard]] int getBootPhysicalDrive(PhysicalDevice** pd);
 

@@ -108,7 +108,8 @@ public:
     // 1 when the enclosure list gives the drive's enclosure no property (or does not list it),
     // else 0 (also when it cannot be asked).
     [[nodiscard]] virtual int hasNoEnclosureProperty() = 0;
-    // The drive's partner (null when the model has none by that id); -1 without a partner.
+    // The drive's partner (null when the drive list, read, has none by that id; the drive
+    // list's status when it cannot be read); -1 without a partner.
     [[nodiscard]] virtual int getPartnerDevice(PhysicalDevice** partner) = 0;
     // What only the drive itself can tell, read with pass-through commands: the 512 bytes of a
     // SATA drive's identify data; the 12-character FRU/CRU text (found = 1) of a drive whose
@@ -169,16 +170,15 @@ public:
     [[nodiscard]] virtual int getDpmStatisticsEx(uint32_t type, uint8_t* out) = 0;
     [[nodiscard]] virtual int getDpmCounters(uint8_t* out) = 0;
 
-    // Allowed-operation queries: the word is read anew on each call. The out-parameter forms
-    // return the status of the read and write the bit on success (1 when the controller does
-    // not report allowed operations; isFirmwareDownloadBlocked then writes the last bit read).
+    // Allowed-operation queries: the word is read anew on each call. Each returns the status of
+    // the read and writes the bit on success (1 when the controller does not report allowed
+    // operations; isFirmwareDownloadBlocked then writes the last bit read).
 #define PD_DECLARE_ALLOWED_BIT(n) virtual int isAllowedOperationBit##n(uint8_t* allowed) = 0;
     PD_ALLOWED_OPERATION_BITS(PD_DECLARE_ALLOWED_BIT)
 #undef PD_DECLARE_ALLOWED_BIT
     [[nodiscard]] virtual int isFirmwareDownloadBlocked(uint8_t* blocked) = 0;
-    // The result forms: the bit, or 1 when the controller does not report allowed operations.
-    [[nodiscard]] virtual int isAllowedOperationBit24() = 0;
-    [[nodiscard]] virtual int canStopSecureErase() = 0;
+    [[nodiscard]] virtual int isAllowedOperationBit24(uint8_t* allowed) = 0;
+    [[nodiscard]] virtual int canStopSecureErase(uint8_t* stoppable) = 0;
     // 1 when the record loads, the drive holds a foreign configuration and the controller does
     // not forbid its import.
     [[nodiscard]] virtual int isForeignImportable() = 0;
@@ -312,8 +312,8 @@ public:
     PD_ALLOWED_OPERATION_BITS(PD_FORWARD_ALLOWED_BIT)
 #undef PD_FORWARD_ALLOWED_BIT
     [[nodiscard]] int isFirmwareDownloadBlocked(uint8_t* v) { return pdData->isFirmwareDownloadBlocked(v); }
-    [[nodiscard]] int isAllowedOperationBit24() { return pdData->isAllowedOperationBit24(); }
-    [[nodiscard]] int canStopSecureErase() { return pdData->canStopSecureErase(); }
+    [[nodiscard]] int isAllowedOperationBit24(uint8_t* v) { return pdData->isAllowedOperationBit24(v); }
+    [[nodiscard]] int canStopSecureErase(uint8_t* v) { return pdData->canStopSecureErase(v); }
     [[nodiscard]] int isForeignImportable() { return pdData->isForeignImportable(); }
 
 protected:

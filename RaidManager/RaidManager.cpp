@@ -278,6 +278,8 @@ int SnapShotRaidManager::findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** 
     for (unsigned char i = 0; allPds != nullptr && i < allPds->count(); ++i) {
         PhysicalDevice* pd = allPds->get(i);
         uint8_t type = 0xFF;
+        // A drive whose record cannot be read is left to the data access, which finds it at the
+        // address the drive list gave.
         if (pd->getScsiDeviceType(&type) != 0 || type > 1)
             continue;
         uint16_t enclosure = 0;
@@ -292,18 +294,23 @@ int SnapShotRaidManager::findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** 
     return rmData->findPdByEnclSlot(address, found);
 }
 
-PhysicalDevice* SnapShotRaidManager::getPdByDeviceId(uint16_t deviceId)
+int SnapShotRaidManager::findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd)
 {
-    if (rmData == nullptr)
-        return nullptr;
+    if (pd == nullptr || rmData == nullptr)
+        return -1;
+    *pd = nullptr;
     for (unsigned char i = 0; allPds != nullptr && i < allPds->count(); ++i) {
         uint16_t id = 0;
+        // The records are read as they always were; a drive whose record cannot be read is left
+        // to the data access, which answers from the drive list.
         if (allPds->get(i)->getDeviceId(&id) != 0)
             break;
-        if (id == deviceId)
-            return allPds->get(i);
+        if (id == deviceId) {
+            *pd = allPds->get(i);
+            return 0;
+        }
     }
-    return rmData->getPdByDeviceId(deviceId);
+    return rmData->findPdByDeviceId(deviceId, pd);
 }
 
 int SnapShotRaidManager::getVd(VdId* id, VirtualDisk** out)

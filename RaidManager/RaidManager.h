@@ -67,8 +67,10 @@ public:
     // the drive, or with null when a drive list that was read has none there; the drive list's
     // status when it cannot be read.
     [[nodiscard]] virtual int findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd) = 0;
-    // A drive of the snapshot with the device id, else the RmData's.
-    virtual PhysicalDevice* getPdByDeviceId(uint16_t deviceId) = 0;
+    // A drive of the snapshot with the device id, else the RmData's (RmData::findPdByDeviceId):
+    // 0 with the drive, or with null when a drive list that was read has none by that id; the
+    // drive list's status when it cannot be read. The drive's own record is not needed.
+    [[nodiscard]] virtual int findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd) = 0;
     // The adapter's single enclosure. Status: 0, or the status of the enclosure count's or the
     // first enclosure id's read. Answer: `refusal` NONE with the id (ENCLOSURE_ID_NONE when there
     // is none), SEVERAL_ENCLOSURES or DRIVE_WITHOUT_ENCLOSURE (the id untouched).
@@ -211,7 +213,7 @@ class SnapShotRaidManager : public RaidManager {
 public:
     SnapShotRaidManager(RmData* rmData, Controller* controller);
     [[nodiscard]] int findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd) override;
-    PhysicalDevice* getPdByDeviceId(uint16_t deviceId) override;
+    [[nodiscard]] int findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd) override;
     [[nodiscard]] int getOnlyEnclosureId(uint16_t* enclosureId, RmStatus* refusal) override;
     [[nodiscard]] int refresh() override;
     [[nodiscard]] int getConfig(RmCfg** config) override;

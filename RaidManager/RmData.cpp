@@ -8,9 +8,3 @@ RmData::RmData(Controller* controller)
 }
 
 RmData::~RmData() {}
-
-int RmData::isTargetIdInConfig(uint8_t targetId, uint8_t reread)
-{
-    uint8_t inConfig = 0;
-    return findTargetIdInConfig(targetId, reread, &inConfig) == 0 ? inConfig : 0;
-}

@@ -38,9 +38,15 @@ public:
     // one entered in the drive cache, or with null when the drive list has none; the drive
     // list's status when it cannot be read (then nothing is known of the drive).
     [[nodiscard]] virtual int findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd) = 0;
-    // The drive with a device id: the cached element, else a new one entered in the drive
-    // cache (also for an id no drive has); null only when memory runs out.
-    virtual PhysicalDevice* getPdByDeviceId(uint16_t deviceId) = 0;
+    // The device with a device id, a drive-list entry of any type or an enclosure that holds
+    // one: 0 with the cached element, else a new one entered in the drive cache; 0 with null
+    // when the drive list, which was read, has no such device; else the drive list's status
+    // (nothing is known of the device). The device's own record is not needed.
+    [[nodiscard]] virtual int findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd) = 0;
+    // 0 with `listed` 1 when the drive list has an entry of its own for the device id (an
+    // enclosure may have none: then the firmware keeps no record of it), 0 with 0 when it has
+    // none; else the drive list's status (`listed` untouched).
+    [[nodiscard]] virtual int isListedDevice(uint16_t deviceId, uint8_t* listed) = 0;
     // Drive-list entries of device type 0 or 1.
     [[nodiscard]] virtual int countDiskPds(uint16_t* count) = 0;
     // Drives that are locked and foreign-locked; and those that also need key-management
@@ -84,8 +90,6 @@ public:
     // `reread`) has the target id, 0 when none has; the configuration read's status when it
     // cannot be read (`inConfig` untouched).
     [[nodiscard]] virtual int findTargetIdInConfig(uint8_t targetId, uint8_t reread, uint8_t* inConfig) = 0;
-    // 1 when the configuration has the target id, else 0 (also when it cannot be read).
-    [[nodiscard]] int isTargetIdInConfig(uint8_t targetId, uint8_t reread);
     // Sorts the list in place by ascending target id; -1 for a null list.
     [[nodiscard]] virtual int sortVdsByTargetId(ArrayList<VirtualDisk*>* list) = 0;
     // A new snapshot of a given configuration buffer, which the caller keeps alive as long as

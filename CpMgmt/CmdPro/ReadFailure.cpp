@@ -7,7 +7,6 @@
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
-#include "RaidManager/RmData.h"
 
 namespace {
 
@@ -79,13 +78,5 @@ int lookUpDrive(RaidManager* manager, uint8_t adapterNumber, uint16_t enclosureI
     *pd = nullptr;
     EnclSlotId address(enclosureId, slot);
     const int lookup = manager != nullptr ? manager->findPdByEnclSlot(&address, pd) : -1;
-    return checkDriveLookup(adapterNumber, enclosureId, slot, lookup, *pd);
-}
-
-int lookUpDrive(RmData* rmData, uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, PhysicalDevice** pd)
-{
-    *pd = nullptr;
-    EnclSlotId address(enclosureId, slot);
-    const int lookup = rmData != nullptr ? rmData->findPdByEnclSlot(&address, pd) : -1;
     return checkDriveLookup(adapterNumber, enclosureId, slot, lookup, *pd);
 }

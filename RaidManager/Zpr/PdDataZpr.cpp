@@ -8,9 +8,11 @@
 #include "Output/VoError.h"
 #include "PavUtil/Memory.h"
 #include "RaidManager/RaidElementId.h"
+#include "RaidManager/Zpr/ZprData.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveInfo.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
+#include "System/PavError.h"
 
 PdDataZpr::PdDataZpr(Controller* controller, PdIdZpr* id)
     : PdData(controller, id), pdId(id), driveInfo(nullptr), allowedOperations(0),
@@ -31,6 +33,11 @@ int PdDataZpr::fetchDriveInfo()
         return 0;
     if (controller == nullptr)
         return -1;
+    // A record that failed since the model was last read afresh is not asked for again.
+    ZprData* cache = ZprData::existing(controller);
+    const int remembered = cache != nullptr ? cache->failedDriveInfo(pdId->getDeviceId()) : 0;
+    if (remembered != 0)
+        return remembered;
     uint8_t* record = new (noThrowNew) uint8_t[ZprDriveInfo::SIZE];
     if (record == nullptr)
         return -1;
@@ -46,6 +53,11 @@ int PdDataZpr::fetchDriveInfo()
     delete request;
     if (status != 0) {
         delete[] record;
+        if (cache != nullptr) {
+            const uint32_t lastError = PavError::takeLastError();
+            PavError::setLastError(lastError);
+            cache->rememberFailedDriveInfo(pdId->getDeviceId(), status, lastError);
+        }
         return status;
     }
     driveInfo = record;

@@ -150,8 +150,8 @@ public:
     PD_ALLOWED_OPERATION_BITS(PD_OVERRIDE_ALLOWED_BIT)
 #undef PD_OVERRIDE_ALLOWED_BIT
     [[nodiscard]] int isFirmwareDownloadBlocked(uint8_t* blocked) override;
-    [[nodiscard]] int isAllowedOperationBit24() override;
-    [[nodiscard]] int canStopSecureErase() override;
+    [[nodiscard]] int isAllowedOperationBit24(uint8_t* allowed) override;
+    [[nodiscard]] int canStopSecureErase(uint8_t* stoppable) override;
     [[nodiscard]] int isForeignImportable() override;
 
 protected:
@@ -177,7 +177,8 @@ private:
     // preconditions' status, or -1 when the enclosure cannot be asked.
     [[nodiscard]] int connectorOfPlace(Adapter** adapter, uint8_t* connector);
     // Runs `ask` on the data of the drive's enclosure, whose record must name itself (the
-    // chain ends there): ask's result, or -1 without such an enclosure.
+    // chain ends there): ask's result, the drive list's status when the enclosure cannot be
+    // looked up, or -1 without such an enclosure.
     template <typename Ask>
     [[nodiscard]] int askEnclosure(Ask ask);
     // One pass-through read from device `deviceId` (sense data into `sense` when given).
@@ -203,11 +204,9 @@ private:
     [[nodiscard]] int sendSuspendResume(uint32_t opcode, uint8_t resume);
     // A read of `length` bytes about the drive into `buffer`.
     [[nodiscard]] int readDriveData(uint32_t opcode, uint64_t mailbox, void* buffer, uint32_t length);
-    // The out-parameter forms of the allowed-operation queries: bit `n` of the word, or
+    // The allowed-operation queries: the read's status, and on success bit `n` of the word, or
     // `unreported` when the controller does not report allowed operations.
     [[nodiscard]] int allowedBit(uint8_t* out, unsigned n, int unreported);
-    // The result forms: bit `n`, or 1 when the word is not reported.
-    [[nodiscard]] int allowedBitResult(unsigned n);
 
     PdIdZpr* pdId;            // the base's identifier, typed; not deleted separately
     uint8_t* driveInfo;       // ZprDriveInfo::SIZE bytes, or null until a read succeeds

@@ -350,13 +350,6 @@ int PdDataZpr::allowedBit(uint8_t* out, unsigned n, int unreported)
     return 0;
 }
 
-int PdDataZpr::allowedBitResult(unsigned n)
-{
-    uint8_t supported = 0;
-    ignoreStatus(fetchAllowedOperations(&supported), "unread, the drive's operations are not restricted");
-    return supported != 0 ? ZprAllowedOperations::bit(allowedOperations, n) : 1;
-}
-
 #define PD_DEFINE_ALLOWED_BIT(n) \
     int PdDataZpr::isAllowedOperationBit##n(uint8_t* allowed) { return allowedBit(allowed, n, 1); }
 PD_ALLOWED_OPERATION_BITS(PD_DEFINE_ALLOWED_BIT)
@@ -369,8 +362,15 @@ int PdDataZpr::isFirmwareDownloadBlocked(uint8_t* blocked)
     return allowedBit(blocked, bit, ZprAllowedOperations::bit(allowedOperations, bit));
 }
 
-int PdDataZpr::isAllowedOperationBit24() { return allowedBitResult(ZprAllowedOperations::OPERATION_BIT_24); }
-int PdDataZpr::canStopSecureErase() { return allowedBitResult(ZprAllowedOperations::SECURE_ERASE_STOPPABLE); }
+int PdDataZpr::isAllowedOperationBit24(uint8_t* allowed)
+{
+    return allowedBit(allowed, ZprAllowedOperations::OPERATION_BIT_24, 1);
+}
+
+int PdDataZpr::canStopSecureErase(uint8_t* stoppable)
+{
+    return allowedBit(stoppable, ZprAllowedOperations::SECURE_ERASE_STOPPABLE, 1);
+}
 
 int PdDataZpr::isForeignImportable()
 {

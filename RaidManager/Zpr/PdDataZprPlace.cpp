@@ -110,7 +110,10 @@ int PdDataZpr::askEnclosure(Ask ask)
     RaidManager* manager = getRaidManager(controller);
     if (enclosureId == ENCLOSURE_ID_NONE || manager == nullptr || manager->getRmData() == nullptr)
         return -1;
-    PhysicalDevice* enclosure = manager->getRmData()->getPdByDeviceId(enclosureId);
+    PhysicalDevice* enclosure = nullptr;
+    const int lookup = manager->getRmData()->findPdByDeviceId(enclosureId, &enclosure);
+    if (lookup != 0)
+        return lookup;
     uint16_t ownId = 0, itsEnclosure = 0;
     if (enclosure == nullptr || enclosure->getDeviceId(&ownId) != 0 ||
         enclosure->getEnclosureDeviceId(&itsEnclosure) != 0 || ownId != enclosureId || itsEnclosure != enclosureId)
@@ -237,8 +240,7 @@ int PdDataZpr::getPartnerDevice(PhysicalDevice** partner)
     RaidManager* manager = getRaidManager(controller);
     if (partnerId == 0xFFFF || manager == nullptr || manager->getRmData() == nullptr || partner == nullptr)
         return -1;
-    *partner = manager->getRmData()->getPdByDeviceId(partnerId);
-    return 0;
+    return manager->getRmData()->findPdByDeviceId(partnerId, partner);
 }
 
 // ---------------------------------------------------------------------------------------------

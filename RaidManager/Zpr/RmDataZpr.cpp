@@ -193,7 +193,7 @@ int RmDataZpr::linkArrayDrives(const ZprConfigBuffer& buffer, uint16_t arrayRef,
         // Only the first record with the reference counts.
         for (uint32_t d = 0; d < record.driveEntryCount(); ++d) {
             ZprArrayDrive entry = record.drive(d);
-            PhysicalDevice* pd = getPdByDeviceId(entry.deviceId());
+            PhysicalDevice* pd = pdElementFor(entry.deviceId());
             if (pd == nullptr)
                 return -1;
             if (foreign == 1) {
@@ -286,7 +286,7 @@ int RmDataZpr::readSpare(const ZprSpareRecord& record, RmCfg* cfg, ArrayList<Spa
     }
     if (built->add(spare) != 0)
         return -1;
-    PhysicalDevice* pd = getPdByDeviceId(record.deviceId());
+    PhysicalDevice* pd = pdElementFor(record.deviceId());
     if (pd == nullptr)
         return -1;
     ignoreStatus(pd->setSpare(spare), "a setter of the snapshot: always 0");

@@ -22,6 +22,7 @@ class UnCfgdVdOnFreshPd;
 class ZprArrayRecord;
 class ZprData;
 class ZprLdRecord;
+class ZprPdListEntry;
 class ZprSpanRecord;
 class ZprSpareRecord;
 
@@ -41,7 +42,8 @@ public:
     static RmData* create(Controller* controller);
 
     [[nodiscard]] int findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd) override;
-    PhysicalDevice* getPdByDeviceId(uint16_t deviceId) override;
+    [[nodiscard]] int findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd) override;
+    [[nodiscard]] int isListedDevice(uint16_t deviceId, uint8_t* listed) override;
     [[nodiscard]] int countDiskPds(uint16_t* count) override;
     [[nodiscard]] int countLockedForeignPds(uint16_t* count) override;
     [[nodiscard]] int countEkmAttentionPds(uint16_t* count) override;
@@ -127,6 +129,12 @@ public:
     // The first array of the list with the reference; null for a null list or no match.
     static Array* findArrayByRef(ArrayList<Array*>* arrays, uint16_t arrayRef);
 
+    // The element of the device id that the configuration names (the configuration reader's and
+    // the drive lists' own step): the cached element, else a new one entered in the drive cache.
+    // It reads nothing that can fail (a cached element whose record cannot be read answers with
+    // the id it was made with): null only when memory runs out.
+    PhysicalDevice* pdElementFor(uint16_t deviceId);
+
     // Element builders: the new element, or null (the identifier is deleted then).
     PhysicalDevice* createPd(PdIdZpr* id);
     // Always 0; the element (null when it cannot be built) goes to `vd`.
@@ -166,9 +174,14 @@ private:
     // New drive elements for the drive-list entries whose device type `accept` takes.
     template <class Accept>
     [[nodiscard]] int buildPdList(ArrayList<PhysicalDevice*>** list, Accept accept);
-    // The cached drives that match; null when none (or when a query fails on the way).
+    // The cached drives that match; null when none.
     PhysicalDevice* findCachedPdByEnclSlot(uint16_t enclosureId, uint8_t slot);
     PhysicalDevice* findCachedPdByDeviceId(uint16_t deviceId);
+    // The cached drive made with the device id, asking no record; null when none.
+    PhysicalDevice* findCachedPdByListedId(uint16_t deviceId);
+    // The cached drive of a drive-list entry, else a new one with the entry's address entered in
+    // the drive cache; null only when memory runs out.
+    PhysicalDevice* listedPd(const ZprPdListEntry& entry);
     // Enters a drive in the drive cache (made on first use): the drive, or null (the drive
     // deleted) when it cannot be kept.
     PhysicalDevice* keepInCache(PhysicalDevice* pd);

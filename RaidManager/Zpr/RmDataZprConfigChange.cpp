@@ -222,7 +222,10 @@ int RmDataZpr::findFreeTargetId()
         return -1;
     for (int id = 0; id < max; ++id) {
         const uint8_t targetId = static_cast<uint8_t>(id);
-        if (isTargetIdInConfig(targetId, 0) == 1 || isTargetIdReserved(targetId) == 1)
+        uint8_t inConfig = 0;
+        if (findTargetIdInConfig(targetId, 0, &inConfig) != 0)
+            return -1;
+        if (inConfig == 1 || isTargetIdReserved(targetId) == 1)
             continue;
         return id;
     }

@@ -3,6 +3,7 @@
 #include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/Memory.h"
 #include "RaidManager/EnclSlotId.h"
+#include "RaidManager/EnclosureIds.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RmCfg.h"
 #include "RaidManager/RmStatus.h"
@@ -15,6 +16,8 @@
 namespace {
 
 const uint8_t DEVICE_TYPE_TAPE = 1;
+// The enclosure index and slot of an element made without a drive-list entry (pdElementFor).
+const uint8_t UNPLACED = 255;
 
 bool isDiskOrTape(uint8_t type)
 {
@@ -72,12 +75,14 @@ PhysicalDevice* RmDataZpr::findCachedPdByEnclSlot(uint16_t enclosureId, uint8_t 
     for (unsigned char i = 0; driveCache != nullptr && i < driveCache->count(); ++i) {
         PhysicalDevice* pd = driveCache->get(i);
         uint8_t type = 0xFF;
+        // The records are read as they always were, so that a healthy controller sees the same
+        // commands; a drive whose record cannot be read is left to the drive list's address.
         if (pd->getScsiDeviceType(&type) != 0 || type != ZprPdListEntry::DEVICE_TYPE_DISK)
             continue;
         uint16_t enclosure = 0;
         uint8_t number = 0;
         if (pd->getEnclosureDeviceId(&enclosure) != 0 || pd->getSlotNumber(&number) != 0)
-            return nullptr;
+            continue;
         if (enclosure == enclosureId && number == slot)
             return pd;
     }
@@ -88,12 +93,38 @@ PhysicalDevice* RmDataZpr::findCachedPdByDeviceId(uint16_t deviceId)
 {
     for (unsigned char i = 0; driveCache != nullptr && i < driveCache->count(); ++i) {
         uint16_t id = 0;
-        if (driveCache->get(i)->getDeviceId(&id) != 0)
-            return nullptr;
+        // As above: the record is read as it always was; when it cannot be, the device id the
+        // drive list gave the element answers. An element the configuration made (for a drive
+        // the list may not have, such as a missing one) ends the search, as it always did.
+        if (driveCache->get(i)->getDeviceId(&id) != 0) {
+            const PdIdZpr* own = dynamic_cast<const PdIdZpr*>(driveCache->get(i)->getId());
+            if (own == nullptr || own->getSlotNumber() == UNPLACED)
+                return nullptr;
+            id = own->getDeviceId();
+        }
         if (id == deviceId)
             return driveCache->get(i);
     }
     return nullptr;
+}
+
+PhysicalDevice* RmDataZpr::findCachedPdByListedId(uint16_t deviceId)
+{
+    for (unsigned char i = 0; driveCache != nullptr && i < driveCache->count(); ++i) {
+        const PdIdZpr* own = dynamic_cast<const PdIdZpr*>(driveCache->get(i)->getId());
+        if (own != nullptr && own->getDeviceId() == deviceId)
+            return driveCache->get(i);
+    }
+    return nullptr;
+}
+
+PhysicalDevice* RmDataZpr::listedPd(const ZprPdListEntry& entry)
+{
+    PhysicalDevice* cached = findCachedPdByListedId(entry.deviceId());
+    if (cached != nullptr)
+        return cached;
+    return keepInCache(
+        createPd(new (noThrowNew) PdIdZpr(entry.enclosureIndex(), entry.slotNumber(), entry.deviceId(), entry.enclosureId())));
 }
 
 int RmDataZpr::findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd)
@@ -105,6 +136,7 @@ int RmDataZpr::findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd)
     *pd = findCachedPdByEnclSlot(enclosureId, slot);
     if (*pd != nullptr)
         return 0;
+    // The drive list's address decides: a drive whose own record cannot be read is still found.
     ZprPdList list;
     const int status = zprData != nullptr ? zprData->getPdList(&list) : -1;
     if (status != 0)
@@ -114,19 +146,56 @@ int RmDataZpr::findPdByEnclSlot(EnclSlotId* address, PhysicalDevice** pd)
         if (entry.enclosureId() != enclosureId || entry.slotNumber() != slot ||
             entry.deviceType() != ZprPdListEntry::DEVICE_TYPE_DISK)
             continue;
-        *pd = keepInCache(createPd(new (noThrowNew) PdIdZpr(entry.enclosureIndex(), slot, entry.deviceId(), enclosureId)));
+        *pd = listedPd(entry);
         return *pd != nullptr ? 0 : -1;
     }
     return 0;
 }
 
-PhysicalDevice* RmDataZpr::getPdByDeviceId(uint16_t deviceId)
+int RmDataZpr::findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd)
+{
+    if (pd == nullptr)
+        return -1;
+    *pd = nullptr;
+    ZprPdList list;
+    const int status = zprData != nullptr ? zprData->getPdList(&list) : -1;
+    if (status != 0)
+        return status;
+    // A device of the list, or an enclosure that holds one (an enclosure need not have an
+    // entry of its own).
+    bool listed = false;
+    for (uint32_t i = 0; i < list.entryCount() && !listed; ++i) {
+        ZprPdListEntry entry = list.entry(i);
+        listed = entry.deviceId() == deviceId || (deviceId != ENCLOSURE_ID_NONE && entry.enclosureId() == deviceId);
+    }
+    if (!listed)
+        return 0;
+    *pd = pdElementFor(deviceId);
+    return *pd != nullptr ? 0 : -1;
+}
+
+int RmDataZpr::isListedDevice(uint16_t deviceId, uint8_t* listed)
+{
+    if (listed == nullptr)
+        return -1;
+    ZprPdList list;
+    const int status = zprData != nullptr ? zprData->getPdList(&list) : -1;
+    if (status != 0)
+        return status;
+    *listed = 0;
+    for (uint32_t i = 0; i < list.entryCount(); ++i)
+        if (list.entry(i).deviceId() == deviceId)
+            *listed = 1;
+    return 0;
+}
+
+PhysicalDevice* RmDataZpr::pdElementFor(uint16_t deviceId)
 {
     PhysicalDevice* cached = findCachedPdByDeviceId(deviceId);
     if (cached != nullptr)
         return cached;
     // The drive list is not consulted: the drive's data reads the drive by its id when asked.
-    return keepInCache(createPd(new (noThrowNew) PdIdZpr(255, 255, deviceId, 0xFFFF)));
+    return keepInCache(createPd(new (noThrowNew) PdIdZpr(UNPLACED, UNPLACED, deviceId, ENCLOSURE_ID_NONE)));
 }
 
 template <class Accept>
@@ -187,7 +256,7 @@ int RmDataZpr::getUnusedPds(ArrayList<PhysicalDevice*>** out)
         ZprPdListEntry entry = list.entry(i);
         if (!isDiskOrTape(entry.deviceType()) || isInAnyArray(config, entry.deviceId()))
             continue;
-        PhysicalDevice* pd = getPdByDeviceId(entry.deviceId());
+        PhysicalDevice* pd = pdElementFor(entry.deviceId());
         // No element can be made for the drive (no memory): nothing came back.
         if (pd == nullptr) {
             delete unused;
@@ -218,7 +287,7 @@ int RmDataZpr::getPdsInStateX40(ArrayList<PhysicalDevice*>** out)
     if (jbods == nullptr)
         return -1;
     for (uint32_t i = 0; i < list.entryCount(); ++i) {
-        PhysicalDevice* pd = getPdByDeviceId(list.entry(i).deviceId());
+        PhysicalDevice* pd = pdElementFor(list.entry(i).deviceId());
         if (pd == nullptr) {
             delete jbods;
             return -1;

@@ -7,6 +7,7 @@
 #include "DataProvider/DpParams.h"
 #include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/Memory.h"
+#include "System/PavError.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDeviceList.h"
 #include "RaidManager/Zpr/Records/Drive/ZprEnclosureList.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdIdList.h"
@@ -42,6 +43,15 @@ ZprData* ZprData::instance(Controller* controller)
     if (slot == objectCount)
         ++objectCount;
     return made;
+}
+
+ZprData* ZprData::existing(Controller* controller)
+{
+    for (uint8_t i = 0; i < objectCount; ++i) {
+        if (objects[i] != nullptr && objects[i]->controller == controller)
+            return objects[i];
+    }
+    return nullptr;
 }
 
 int ZprData::release(Controller* controller)
@@ -111,7 +121,10 @@ int ZprData::readInTwoPasses(Controller* controller, uint32_t opcode, uint32_t m
     return 0;
 }
 
-ZprData::ZprData(Controller* controller) : controller(controller), retiredConfigs(nullptr), arrayIndex(0) {}
+ZprData::ZprData(Controller* controller)
+    : controller(controller), retiredConfigs(nullptr), arrayIndex(0), failedDrives(), failedDriveCount(0)
+{
+}
 
 ZprData::~ZprData()
 {
@@ -148,7 +161,26 @@ int ZprData::resetCaches()
         delete retiredConfigs;
         retiredConfigs = next;
     }
+    failedDriveCount = 0;
     return 0;
+}
+
+int ZprData::failedDriveInfo(uint16_t deviceId)
+{
+    for (unsigned i = 0; i < failedDriveCount; ++i) {
+        if (failedDrives[i].deviceId == deviceId) {
+            PavError::setLastError(failedDrives[i].lastError);
+            return failedDrives[i].status;
+        }
+    }
+    return 0;
+}
+
+void ZprData::rememberFailedDriveInfo(uint16_t deviceId, int status, uint32_t lastError)
+{
+    if (status == 0 || failedDriveCount == MAX_FAILED_DRIVES)
+        return;
+    failedDrives[failedDriveCount++] = {deviceId, status, lastError};
 }
 
 int ZprData::send(uint32_t opcode, uint32_t mailbox0, void* data, uint32_t length)

@@ -59,8 +59,19 @@ public:
     explicit ZprData(Controller* controller);
     virtual ~ZprData();
 
-    // Frees and forgets every cached block; 0.
+    // Frees and forgets every cached block and every remembered drive-information failure; 0.
     [[nodiscard]] int resetCaches();
+
+    // The object of the controller when one exists (none is made); null otherwise.
+    static ZprData* existing(Controller* controller);
+    // A drive's information that could not be read stays unknown until resetCaches: the first
+    // failure is remembered here with the read's status and the last-error word it left, so
+    // that a command does not ask the controller again for a record it already failed to give.
+    // Successes are not remembered here (each drive element keeps its own record).
+    // The status of the remembered failure (the last-error word set back as that read left
+    // it), or 0 when none is remembered for the device id.
+    [[nodiscard]] int failedDriveInfo(uint16_t deviceId);
+    void rememberFailedDriveInfo(uint16_t deviceId, int status, uint32_t lastError);
 
     // The drive list, read (in two passes) when not cached.
     [[nodiscard]] int getPdList(ZprPdList* list);
@@ -114,8 +125,10 @@ public:
     // The lowest target id below the controller's logical-drive limit that no logical drive of
     // the cached configuration has and the controller does not reserve; -1 when none is free.
     [[nodiscard]] int findFreeTargetId();
-    // 1 when a logical-drive record of the cached configuration has the target id, else 0.
-    [[nodiscard]] int isTargetIdInConfig(uint8_t targetId);
+    // 0 with `inConfig` 1 when a logical-drive record of the configuration (the cached one, read
+    // when absent) has the target id, 0 when none has; the configuration read's status when it
+    // cannot be read (`inConfig` untouched).
+    [[nodiscard]] int findTargetIdInConfig(uint8_t targetId, uint8_t* inConfig);
     // 1 when the controller reserves the target id (its snapshot support is on and the id is in
     // its reserved-id list, or that list cannot be read), else 0.
     [[nodiscard]] int isTargetIdReserved(uint8_t targetId);
@@ -168,6 +181,17 @@ private:
     Block addBuffer;           // a config-add buffer of a direct add, built and not yet sent
     Block* retiredConfigs;     // buffers replaced by a reread, freed by resetCaches
     uint16_t arrayIndex;       // the array found by findArrayOfDrive
+
+    // The drive-information failures remembered since the last reset; when the table is full,
+    // a further failure is simply read again.
+    struct FailedDriveInfo {
+        uint16_t deviceId;
+        int status;
+        uint32_t lastError;
+    };
+    static const unsigned MAX_FAILED_DRIVES = 256;
+    FailedDriveInfo failedDrives[MAX_FAILED_DRIVES];
+    unsigned failedDriveCount;
 };
 
 #endif

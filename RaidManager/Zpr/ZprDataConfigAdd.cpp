@@ -152,12 +152,18 @@ uint8_t ZprData::cachePolicyFromRequest(const VdOnDrivesRequest& request)
     return policy;
 }
 
-int ZprData::isTargetIdInConfig(uint8_t targetId)
+int ZprData::findTargetIdInConfig(uint8_t targetId, uint8_t* inConfig)
 {
-    ZprConfigBuffer buffer(config.bytes, config.size);
-    for (uint32_t i = 0; config.bytes != nullptr && i < buffer.ldCount(); ++i)
+    if (inConfig == nullptr)
+        return -1;
+    ZprConfigBuffer buffer;
+    const int status = readConfig(&buffer, 0);
+    if (status != 0)
+        return status;
+    *inConfig = 0;
+    for (uint32_t i = 0; i < buffer.ldCount(); ++i)
         if (buffer.ldRecord(i).targetId() == targetId)
-            return 1;
+            *inConfig = 1;
     return 0;
 }
 
@@ -186,7 +192,10 @@ int ZprData::findFreeTargetId()
     const uint8_t limit = ZprControllerInfo(info, sizeof info).maxVirtualDrives();
     for (int id = 0; id < limit; ++id) {
         const uint8_t targetId = static_cast<uint8_t>(id);
-        if (isTargetIdInConfig(targetId) == 0 && isTargetIdReserved(targetId) == 0)
+        uint8_t inConfig = 0;
+        if (findTargetIdInConfig(targetId, &inConfig) != 0)
+            return -1;
+        if (inConfig == 0 && isTargetIdReserved(targetId) == 0)
             return id;
     }
     return -1;

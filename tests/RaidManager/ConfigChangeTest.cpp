@@ -13,6 +13,7 @@
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/RmData.h"
 #include "RaidManager/Zpr/RmDataZpr.h"
+#include "ConfigLayouts.h"
 #include "SimHostFixture.h"
 #include "Simulator/SimHost.h"
 #include "Simulator/SimModel.h"
@@ -207,11 +208,11 @@ TEST(ConfigChange, SpinUpWithoutTheCapabilityReturnsAtOnce)
 {
     simhost::SimHostFixture host("one", [](sim::HostModel& model) { model.controllers.at(0).drives.at(2).powerState = 1; });
     Manager m;
-    host.clearCommands();
     ArrayList<ArrayList<PhysicalDevice*>*> spans;
     ArrayList<PhysicalDevice*> drives;
-    drives.add(m.manager->getPdByDeviceId(10));
+    drives.add(layouts::pdById(m.manager, 10));   // looked up in the drive list, read here
     spans.add(&drives);
+    host.clearCommands();
     uint32_t spunUp = 0xEEEE;
     uint32_t total = 0xEEEE;
     EXPECT_EQ(m.manager->spinUpDrives(&spans, &spunUp, &total), 0);
@@ -237,9 +238,9 @@ TEST(ConfigChange, SpinUpSendsThePendingListAgainWhileTheControllerIsBusy)
     ArrayList<ArrayList<PhysicalDevice*>*> spans;
     ArrayList<PhysicalDevice*> first;
     ArrayList<PhysicalDevice*> second;
-    first.add(m.manager->getPdByDeviceId(8));
-    first.add(m.manager->getPdByDeviceId(10));
-    second.add(m.manager->getPdByDeviceId(11));
+    first.add(layouts::pdById(m.manager, 8));
+    first.add(layouts::pdById(m.manager, 10));
+    second.add(layouts::pdById(m.manager, 11));
     spans.add(&first);
     spans.add(&second);
     host.clearCommands();

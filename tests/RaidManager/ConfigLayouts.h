@@ -4,6 +4,8 @@
 #ifndef CONFIGLAYOUTS_H
 #define CONFIGLAYOUTS_H
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -171,6 +173,18 @@ inline simhost::StateEdit drive(uint16_t deviceId, const std::function<void(sim:
             if (d.deviceId == deviceId)
                 change(d);
     };
+}
+
+// The drive the manager (or its data access) finds by device id: null when the drive list has
+// none; a lookup that fails is a test failure.
+template <class Model>
+PhysicalDevice* pdById(Model* model, uint16_t deviceId)
+{
+    PhysicalDevice* pd = nullptr;
+    const int status = model->findPdByDeviceId(deviceId, &pd);
+    if (status != 0)
+        ADD_FAILURE() << "drive " << deviceId << " cannot be looked up: " << status;
+    return pd;
 }
 
 } // namespace layouts

@@ -39,7 +39,7 @@ struct SpanDrives {
         for (const auto& span : ids) {
             owned.push_back(new ArrayList<PhysicalDevice*>(4));
             for (uint16_t id : span)
-                owned.back()->add(manager->getPdByDeviceId(id));
+                owned.back()->add(layouts::pdById(manager, id));
             spans.add(owned.back());
         }
     }
@@ -149,14 +149,14 @@ TEST(ConfigQueries, DrivesServingAnArray)
     // Array 0 is a RAID 1, array 1 a RAID 0; drive 12 is unconfigured and as large as the rest.
     layouts::ModelHost m(space::layout(5, {{0, {8, 9}, 0}, {1, {10, 11}, 0}},
                                        {{0, 1, 2, {{0, 0, M}}}, {1, 0, 2, {{1, 0, M}}}}));
-    PhysicalDevice* fresh = m.manager->getPdByDeviceId(12);
+    PhysicalDevice* fresh = layouts::pdById(m.manager, 12);
     uint8_t answer = 9;
     ASSERT_EQ(m.manager->isPdUsableForArray(fresh, space::arrayByRef(m.manager, 0), &answer), 0);
     EXPECT_EQ(answer, 1);
     ASSERT_EQ(m.manager->isPdUsableForArray(fresh, space::arrayByRef(m.manager, 1), &answer), 0);
     EXPECT_EQ(answer, 0);
     // An online member is no unconfigured drive.
-    ASSERT_EQ(m.manager->isPdUsableForArray(m.manager->getPdByDeviceId(10), space::arrayByRef(m.manager, 0), &answer),
+    ASSERT_EQ(m.manager->isPdUsableForArray(layouts::pdById(m.manager, 10), space::arrayByRef(m.manager, 0), &answer),
               0);
     EXPECT_EQ(answer, 0);
 }
@@ -177,7 +177,7 @@ TEST(ConfigQueries, ReplacingAnOnlineDriveNeedsAsManyBlocks)
         layouts::ModelHost m(both(layouts::describe(layouts::Layout{3, {{0, {8, 9}}}, {{0, 1, {0}}}, {}}),
                                   drives({10}, [&c](sim::Drive& d) { d.coercedBlocks = c.candidateBlocks; })));
         uint8_t answer = 9;
-        EXPECT_EQ(m.manager->canReplacePd(m.manager->getPdByDeviceId(8), m.manager->getPdByDeviceId(10), &answer), 0);
+        EXPECT_EQ(m.manager->canReplacePd(layouts::pdById(m.manager, 8), layouts::pdById(m.manager, 10), &answer), 0);
         EXPECT_EQ(answer, c.answer);
     }
 }

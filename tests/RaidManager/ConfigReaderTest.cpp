@@ -204,9 +204,9 @@ TEST(ConfigReader, DedicatedSpareOfAnArrayOutsideTheConfigurationIsRefused)
     EXPECT_EQ(sim.rmData->readConfig(&cfg), -1);
     EXPECT_EQ(cfg, reinterpret_cast<RmCfg*>(0x1));
     Array* memberOf = reinterpret_cast<Array*>(0x1);
-    EXPECT_EQ(sim.rmData->getPdByDeviceId(8)->getArray(&memberOf), 0);
+    EXPECT_EQ(layouts::pdById(sim.rmData, 8)->getArray(&memberOf), 0);
     EXPECT_EQ(memberOf, nullptr);
-    EXPECT_EQ(sim.rmData->getPdByDeviceId(12)->getSpare(), nullptr);
+    EXPECT_EQ(layouts::pdById(sim.rmData, 12)->getSpare(), nullptr);
 }
 
 // The foreign flag gives the drives of the arrays their states from the buffer and marks those
@@ -224,10 +224,10 @@ TEST(ConfigReader, ForeignFlagMarksOutdatedDrives)
         RmCfg* cfg = nullptr;
         ASSERT_EQ(sim.rmData->parseConfig(buffer, &cfg, foreign), 0);
         std::unique_ptr<RmCfg> owned(cfg);
-        EXPECT_EQ(sim.rmData->getPdByDeviceId(8)->isOutdated(), 0);
-        EXPECT_EQ(sim.rmData->getPdByDeviceId(9)->isOutdated(), foreign);
+        EXPECT_EQ(layouts::pdById(sim.rmData, 8)->isOutdated(), 0);
+        EXPECT_EQ(layouts::pdById(sim.rmData, 9)->isOutdated(), foreign);
         uint16_t state = 0;
-        EXPECT_EQ(sim.rmData->getPdByDeviceId(10)->getForeignState(&state), 0);
+        EXPECT_EQ(layouts::pdById(sim.rmData, 10)->getForeignState(&state), 0);
         EXPECT_EQ(state, foreign == 1 ? 0x18 : 0xFFFF);
     }
 }

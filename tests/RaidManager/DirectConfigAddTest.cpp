@@ -383,7 +383,7 @@ struct OnSpans {
         for (const std::vector<uint16_t>& span : drives) {
             owned.emplace_back(new ArrayList<PhysicalDevice*>(8));
             for (uint16_t id : span)
-                owned.back()->add(m.manager->getPdByDeviceId(id));
+                owned.back()->add(layouts::pdById(m.manager, id));
             spans.add(owned.back().get());
         }
     }

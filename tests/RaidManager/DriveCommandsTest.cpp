@@ -351,8 +351,12 @@ TEST(DriveCommands, AllowedOperationsWithoutTheControllersReport)
     v = 7;
     EXPECT_EQ(pd->isFirmwareDownloadBlocked(&v), 0);
     EXPECT_EQ(v, 0);
-    EXPECT_EQ(pd->isAllowedOperationBit24(), 1);
-    EXPECT_EQ(pd->canStopSecureErase(), 1);
+    v = 7;
+    EXPECT_EQ(pd->isAllowedOperationBit24(&v), 0);
+    EXPECT_EQ(v, 1);
+    v = 7;
+    EXPECT_EQ(pd->canStopSecureErase(&v), 0);
+    EXPECT_EQ(v, 1);
     EXPECT_EQ(run.count(PD_ALLOWED_OPERATIONS), 0u);
 }
 
@@ -370,8 +374,11 @@ TEST(DriveCommands, AllowedOperationsAreReadOnEveryQuery)
     EXPECT_EQ(bit0, 1);
     EXPECT_EQ(bit12, 0);
     EXPECT_EQ(blocked, 1);
-    EXPECT_EQ(pd->isAllowedOperationBit24(), 0);
-    EXPECT_EQ(pd->canStopSecureErase(), 0);
+    uint8_t bit24 = 9, stoppable = 9;
+    EXPECT_EQ(pd->isAllowedOperationBit24(&bit24), 0);
+    EXPECT_EQ(bit24, 0);
+    EXPECT_EQ(pd->canStopSecureErase(&stoppable), 0);
+    EXPECT_EQ(stoppable, 0);
     EXPECT_EQ(pd->isForeignImportable(), 0);
     EXPECT_EQ(run.count(PD_ALLOWED_OPERATIONS), 6u);
     for (const std::string& s : run.sent()) {

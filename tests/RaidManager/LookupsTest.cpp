@@ -57,15 +57,17 @@ TEST(Lookups, DrivesByAddressAndById)
     ASSERT_EQ(found->getDeviceId(&id), 0);
     EXPECT_EQ(id, 10);
     EXPECT_EQ(driveAt(sim.rmData, &disk), found) << "the second time from the cache";
-    EXPECT_EQ(sim.rmData->getPdByDeviceId(10), found);
+    EXPECT_EQ(layouts::pdById(sim.rmData, 10), found);
 
     EnclSlotId tape(252, 7);
     EXPECT_EQ(driveAt(sim.rmData, &tape), nullptr);
     EnclSlotId empty(252, 20);
     EXPECT_EQ(driveAt(sim.rmData, &empty), nullptr);
 
-    // An id that no drive has still gives an element, placed nowhere.
-    PhysicalDevice* unknown = sim.rmData->getPdByDeviceId(0x77);
+    // An id that the drive list, read, does not hold is absent.
+    EXPECT_EQ(layouts::pdById(sim.rmData, 0x77), nullptr);
+    // The configuration reader's own step still makes an element for any id, placed nowhere.
+    PhysicalDevice* unknown = sim.rmData->pdElementFor(0x77);
     ASSERT_NE(unknown, nullptr);
     PdIdZpr* where = dynamic_cast<PdIdZpr*>(unknown->getId());
     ASSERT_NE(where, nullptr);
@@ -153,8 +155,11 @@ TEST(Lookups, VirtualDrivesByTargetId)
     EXPECT_EQ(sim.rmData->refreshVd(&again, nullptr, 1), 0);
     EXPECT_EQ(again.getSequenceNumber(), 7);
 
-    EXPECT_EQ(sim.rmData->isTargetIdInConfig(5, 0), 1);
-    EXPECT_EQ(sim.rmData->isTargetIdInConfig(2, 1), 0);
+    uint8_t inConfig = 9;
+    EXPECT_EQ(sim.rmData->findTargetIdInConfig(5, 0, &inConfig), 0);
+    EXPECT_EQ(inConfig, 1);
+    EXPECT_EQ(sim.rmData->findTargetIdInConfig(2, 1, &inConfig), 0);
+    EXPECT_EQ(inConfig, 0);
 
     ArrayList<PhysicalDevice*> members(4);
     ASSERT_EQ(sim.rmData->getVdPds(&members, 5), 0);

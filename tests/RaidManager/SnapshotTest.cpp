@@ -54,7 +54,7 @@ TEST(Snapshot, RefreshLoadsDrivesConfigurationAndMatrix)
     PhysicalDevice* pd = nullptr;
     EXPECT_EQ(sim.manager->findPdByEnclSlot(&slot3, &pd), 0);
     EXPECT_EQ(pd, list->get(6));
-    EXPECT_EQ(sim.manager->getPdByDeviceId(11), list->get(6));
+    EXPECT_EQ(layouts::pdById(sim.manager, 11), list->get(6));
     ASSERT_NE(dynamic_cast<SnapShotRaidManager*>(sim.manager)->getDriveMixMatrix(), nullptr);
     EXPECT_TRUE(dynamic_cast<SnapShotRaidManager*>(sim.manager)->getDriveMixMatrix()->isBuilt());
 }
@@ -149,10 +149,10 @@ TEST(Snapshot, DriveMixOfDrives)
         d.media = "SSD";
     })));
     ASSERT_EQ(sim.manager->refresh(), 0);
-    PhysicalDevice* sas = sim.manager->getPdByDeviceId(8);
-    PhysicalDevice* sas2 = sim.manager->getPdByDeviceId(9);
-    PhysicalDevice* ssd = sim.manager->getPdByDeviceId(10);
-    PhysicalDevice* missing = sim.manager->getPdByDeviceId(0x77);
+    PhysicalDevice* sas = layouts::pdById(sim.manager, 8);
+    PhysicalDevice* sas2 = layouts::pdById(sim.manager, 9);
+    PhysicalDevice* ssd = layouts::pdById(sim.manager, 10);
+    PhysicalDevice* missing = sim.rmData->pdElementFor(0x77);
     uint8_t allowed = 0;
     EXPECT_EQ(sim.manager->checkDriveMix(sas, sas2, &allowed), 0);
     EXPECT_EQ(allowed, 1);

@@ -16,6 +16,7 @@
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/RmDataZpr.h"
 #include "RaidManager/Zpr/VdDataZpr.h"
+#include "RaidManager/Zpr/ZprData.h"
 #include "ConfigLayouts.h"
 #include "SimHostFixture.h"
 
@@ -139,6 +140,119 @@ TEST(UnknownParts, AbsenceFromAReadThatSucceededStaysAbsence)
     delete good;
 }
 
+// The fault of one row on one read: `kind` "status" (with `status`) or "ioctl"; `fromSend` 0
+// for every send, else the first send that fails. `mailbox` narrows it to one drive.
+std::string faultOn(const char* opcode, const char* kind, int status, int fromSend, const char* mailbox)
+{
+    std::string f = std::string("{\"type\": \"") + kind + "\", \"opcode\": \"" + opcode + "\"";
+    if (std::string(kind) == "status")
+        f += ", \"status\": " + std::to_string(status);
+    if (mailbox != nullptr)
+        f += std::string(", \"mailbox\": {\"0\": \"") + mailbox + "\"}";
+    if (fromSend != 0)
+        f += ", \"mode\": \"from\", \"count\": " + std::to_string(fromSend);
+    return f + "}";
+}
+
+// The sends of drive 10's information among the commands the host received.
+size_t drive10InfoSends(const simhost::SimHostFixture& host)
+{
+    size_t n = 0;
+    for (const std::string& line : host.commandsWith(0x02020000))
+        if (line.find("mbox=0x0000000a,") != std::string::npos)
+            ++n;
+    return n;
+}
+
+// Drive 10's information (a member of the RAID 5, slot 2), the allowed-operations word and the
+// configuration fail with each kind of fault. The drive is still found through the drive list;
+// each query gives the read's status and leaves its answer as it was; the failing record is
+// remembered until the model is read afresh, so two reads of the model send it at most twice.
+TEST(UnknownParts, DriveQueriesGiveTheReadsStatusApartFromTheAnswer)
+{
+    const int IOCTL = 0xFFFF;
+    struct Row {
+        const char* what;
+        const char* kind;
+        int status;      // the firmware status injected
+        int fromSend;    // 0: every send fails
+        int answered;    // what the queries give
+        int firstSend;   // what the first send of a record gives (a later-send fault lets it through)
+    };
+    const Row rows[] = {
+        {"status 0x03", "status", 0x03, 0, 0x03, 0x03},
+        {"status 0x0B", "status", 0x0B, 0, 0x0B, 0x0B},
+        {"status 0x0C", "status", 0x0C, 0, 0x0C, 0x0C},
+        {"status 0x1A", "status", 0x1A, 0, 0x1A, 0x1A},
+        {"a failed ioctl", "ioctl", 0, 0, IOCTL, IOCTL},
+        {"status 0x0B from the second send", "status", 0x0B, 2, 0x0B, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const simhost::StateEdit reportsAllowedOperations = [](sim::HostModel& m) {
+            m.controllers.at(0).info.reportingFeatures = 0x40;
+        };
+        layouts::ModelHost sim(simhost::both(
+            simhost::both(layouts::describe(layouts::raid1Raid5WithSpares()), reportsAllowedOperations),
+            simhost::both(simhost::withFault(faultOn(PD_INFO, r.kind, r.status, r.fromSend, "0a00")),
+                          simhost::both(simhost::withFault(faultOn("0x020a0000", r.kind, r.status, r.fromSend, nullptr)),
+                                        simhost::withFault(faultOn(CFG_READ, r.kind, r.status, r.fromSend, nullptr))))));
+        ASSERT_NE(sim.manager, nullptr);
+        // Drive 10's record sent once (the first send, which a later-send fault lets through),
+        // then the model read afresh, which forgets what it read.
+        PhysicalDevice* first = nullptr;
+        ASSERT_EQ(sim.manager->findPdByDeviceId(10, &first), 0);
+        ASSERT_NE(first, nullptr);
+        uint16_t state = 0x77;
+        EXPECT_EQ(first->getFirmwareState(&state), r.firstSend);
+        ASSERT_EQ(sim.manager->refresh(), 0) << "the model read afresh a second time";
+
+        // Found by the drive list: the drive's own record is not needed.
+        PhysicalDevice* byId = nullptr;
+        EXPECT_EQ(sim.manager->findPdByDeviceId(10, &byId), 0);
+        ASSERT_NE(byId, nullptr);
+        EnclSlotId slot2(252, 2);
+        PhysicalDevice* bySlot = nullptr;
+        EXPECT_EQ(sim.manager->findPdByEnclSlot(&slot2, &bySlot), 0);
+        EXPECT_EQ(bySlot, byId);
+        PhysicalDevice* none = byId;
+        EXPECT_EQ(sim.manager->findPdByDeviceId(0x77, &none), 0) << "the drive list was read: absent";
+        EXPECT_EQ(none, nullptr);
+
+        state = 0x77;
+        EXPECT_EQ(byId->getFirmwareState(&state), r.answered);
+        EXPECT_EQ(state, 0x77);
+        uint16_t sector = 0x77;
+        EXPECT_EQ(byId->getLogicalSectorSize(&sector), r.answered);
+        EXPECT_EQ(sector, 0x77);
+
+        // Drive 8's record reads; its allowed-operations word does not.
+        PhysicalDevice* drive8 = nullptr;
+        ASSERT_EQ(sim.manager->findPdByDeviceId(8, &drive8), 0);
+        ASSERT_NE(drive8, nullptr);
+        uint8_t stoppable = 7;
+        EXPECT_EQ(drive8->canStopSecureErase(&stoppable), r.firstSend);
+        if (r.firstSend != 0) {
+            EXPECT_EQ(stoppable, 7);
+        }
+        uint8_t bit24 = 7;
+        EXPECT_EQ(drive8->isAllowedOperationBit24(&bit24), r.answered);
+        EXPECT_EQ(bit24, 7);
+
+        uint8_t inConfig = 7;
+        EXPECT_EQ(sim.rmData->findTargetIdInConfig(1, 0, &inConfig), r.answered);
+        EXPECT_EQ(inConfig, 7);
+        ZprData* cache = ZprData::existing(sim.controller);
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(cache->findTargetIdInConfig(1, &inConfig), r.answered);
+        EXPECT_EQ(inConfig, 7);
+
+        const size_t sends = drive10InfoSends(sim.host);
+        EXPECT_GE(sends, 1u);
+        EXPECT_LE(sends, 2u) << "one send per read of the model afresh";
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -218,7 +332,7 @@ Given freeSpaceRoom(RaidManager* m)
 Given spanCheck(RaidManager* m)
 {
     ArrayList<PhysicalDevice*> span(4);
-    span.add(m->getPdByDeviceId(15));
+    span.add(layouts::pdById(m, 15));
     ArrayList<ArrayList<PhysicalDevice*>*> spans(4);
     spans.add(&span);
     SpanCheckAnswer answer;
@@ -230,17 +344,17 @@ Given spanCheck(RaidManager* m)
 Given driveMix(RaidManager* m)
 {
     uint8_t allowed = 7;
-    const int status = m->checkDriveMix(m->getPdByDeviceId(8), m->getPdByDeviceId(15), &allowed);
+    const int status = m->checkDriveMix(layouts::pdById(m, 8), layouts::pdById(m, 15), &allowed);
     return {status, "allowed " + std::to_string(allowed)};
 }
 
 Given driveMixList(RaidManager* m)
 {
     ArrayList<PhysicalDevice*> members(4);
-    members.add(m->getPdByDeviceId(8));
-    members.add(m->getPdByDeviceId(9));
+    members.add(layouts::pdById(m, 8));
+    members.add(layouts::pdById(m, 9));
     uint8_t allowed = 7;
-    const int status = m->checkDriveMixList(m->getPdByDeviceId(15), &members, &allowed);
+    const int status = m->checkDriveMixList(layouts::pdById(m, 15), &members, &allowed);
     return {status, "allowed " + std::to_string(allowed)};
 }
 

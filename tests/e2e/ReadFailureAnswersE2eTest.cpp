@@ -85,11 +85,11 @@ TEST_F(ReadFailureAnswersE2e, OneDrivePerDiskEndsAtADriveThatCannotBeRead)
         // Not "no more room" (0x1A) or "not possible" (0x0B): the walk ends with the line.
         {"a drive's information: 0x0B from its third send", "configs", none,
          {{"status", PD_INFO, "0x0b", "--mailbox", "0=0d", "--from", "3"}}, {"-CfgEachDskRaid0", "-a0"}, 11,
-         BLANK_OUT + made(1, 2) + made(2, 3) + made(3, 4) + PD_INFO_FAILED + RESOURCES_IN_USE + exitLine("0b"),
+         BLANK_OUT + made(1, 2) + made(2, 3) + made(3, 4) + driveUnreadable(0, 5) + RESOURCES_IN_USE + exitLine("0b"),
          {change(2, CFG_ADD, "0x00000000"), change(2, CFG_ADD, "0x00000000"), change(2, CFG_ADD, "0x00000000")}},
         {"a drive's information: 0x1A from its second send", "configs", none,
          {{"status", PD_INFO, "0x1a", "--mailbox", "0=0b", "--from", "2"}}, {"-CfgEachDskRaid0", "-a0"}, 26,
-         BLANK_OUT + made(1, 2) + PD_INFO_FAILED + MAXIMUM_VDS + exitLine("1a"), {change(2, CFG_ADD, "0x00000000")}},
+         BLANK_OUT + made(1, 2) + driveUnreadable(0, 3) + MAXIMUM_VDS + exitLine("1a"), {change(2, CFG_ADD, "0x00000000")}},
         // The first drive is made; the association list is unknown, so the walk ends there with
         // one line, not one per drive.
         {"the SSD cache's association list: 0x0C", "configs", WITH_CACHE, {{"status", ASSOCIATIONS, "0x0c"}},
@@ -133,16 +133,16 @@ TEST_F(ReadFailureAnswersE2e, ForeignConfigurationsNameADriveThatCannotBeRead)
     expectRows({
         {"display: the first drive's information, 0x0B", FOREIGN_HOST, none,
          {{"status", PD_INFO, "0x0b", "--mailbox", "0=0c"}}, {"-CfgForeign", "-Dsply", "-a0"}, 11,
-         BLANK_OUT + foreignHead(FOREIGN_DISPLAY_TITLE, 0) + PD_INFO_FAILED + RESOURCES_IN_USE + exitLine("0b"), {}},
+         BLANK_OUT + foreignHead(FOREIGN_DISPLAY_TITLE, 0) + driveUnreadable(0, 4) + RESOURCES_IN_USE + exitLine("0b"), {}},
         {"preview: the first drive's information, 0x1A", FOREIGN_HOST, none,
          {{"status", PD_INFO, "0x1a", "--mailbox", "0=0c"}}, {"-CfgForeign", "-Preview", "0", "-a0"}, 26,
-         BLANK_OUT + foreignHead(FOREIGN_PREVIEW_TITLE, 1) + PD_INFO_FAILED + MAXIMUM_VDS + exitLine("1a"), {}},
+         BLANK_OUT + foreignHead(FOREIGN_PREVIEW_TITLE, 1) + driveUnreadable(0, 4) + MAXIMUM_VDS + exitLine("1a"), {}},
         {"display: every drive's information, failed ioctl", FOREIGN_HOST, none, {{"ioctl", "--opcode", PD_INFO}},
          {"-CfgForeign", "-Dsply", "-a0"}, 255,
-         BLANK_OUT + foreignHead(FOREIGN_DISPLAY_TITLE, 0) + PD_INFO_FAILED + exitLine("ffff"), {}},
+         BLANK_OUT + foreignHead(FOREIGN_DISPLAY_TITLE, 0) + driveUnreadable(0, 4) + exitLine("ffff"), {}},
         {"display: every drive's information, 0x03", FOREIGN_HOST, none, {{"status", PD_INFO, "3"}},
          {"-CfgForeign", "-Dsply", "-a0"}, 3,
-         BLANK_OUT + foreignHead(FOREIGN_DISPLAY_TITLE, 0) + PD_INFO_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+         BLANK_OUT + foreignHead(FOREIGN_DISPLAY_TITLE, 0) + driveUnreadable(0, 4) + INVALID_ARGUMENTS + exitLine("03"), {}},
     });
 }
 

@@ -96,7 +96,7 @@ TEST_F(ReadFailureConfigE2e, AReadThatFailsIsNamedAndEndsTheCommand)
         // A drive of the configuration is known by its device id alone: the line names the read.
         {"drive statistics of every drive: the drives' information cannot be read", "configs", nullptr,
          {{"status", PD_INFO, "3"}}, {"-DpmStat", "-Dsply", "-Lct", "-a0"}, 3,
-         BLANK_OUT + DPM_HEADING + PD_INFO_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+         BLANK_OUT + DPM_HEADING + driveUnreadable(0, 2) + INVALID_ARGUMENTS + exitLine("03"), {}},
         {"the summary to a file: the drive list cannot be read (failed ioctl)", "configs", nullptr,
          {{"ioctl", "--opcode", PD_LIST}}, {"-ShowSummary", "-f", "s.txt", "-a0"}, 255,
          BLANK_OUT + "Adapter #0: Failed to Perform get PD list Operation.\n" + exitLine("ffff"), {}},

@@ -155,7 +155,7 @@ TEST_F(ReadFailureDispatchE2e, AReadTheCheckIgnoresLeavesNoStatus)
          BLANK_OUT + pdCountFailed(0) + exitLine("01"), {}},
         {"-Version -PD: the OEM data fails, a drive's information then", "one", none,
          {{"status", OEM_DATA, "3"}, {"status", PD_INFO, "0x0c", "--mailbox", DRIVE_252_3}}, {"-Version", "-PD", "-a0"},
-         12, BLANK_OUT + VERSION_HEADING + versionRow(2) + PD_INFO_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},
+         12, BLANK_OUT + VERSION_HEADING + versionRow(2) + driveUnreadable(0, 3) + NO_SUCH_DEVICE + exitLine("0c"), {}},
     });
 }
 
@@ -237,14 +237,14 @@ TEST_F(ReadFailureDispatchE2e, DriveVersions)
          BLANK_OUT + VERSION_HEADING + DISK_GROUPS_FAILED + RESOURCES_IN_USE + exitLine("0b"), {}},
         {"the first drive's information, status 0x0C", "one", none,
          {{"status", PD_INFO, "0x0c", "--mailbox", DRIVE_252_2}}, args, 12,
-         BLANK_OUT + VERSION_HEADING + PD_INFO_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},
+         BLANK_OUT + VERSION_HEADING + driveUnreadable(0, 2) + NO_SUCH_DEVICE + exitLine("0c"), {}},
         {"the third drive's information, status 0x1A", "one", none,
          {{"status", PD_INFO, "0x1a", "--mailbox", DRIVE_252_0}}, args, 26,
-         BLANK_OUT + VERSION_HEADING + versionRow(2) + versionRow(3) + PD_INFO_FAILED + VD_MAXIMUM + exitLine("1a"),
+         BLANK_OUT + VERSION_HEADING + versionRow(2) + versionRow(3) + driveUnreadable(0, 0) + VD_MAXIMUM + exitLine("1a"),
          {}},
         {"the second drive's information's ioctl fails", "one", none,
          {{"ioctl", "--opcode", PD_INFO, "--mailbox", DRIVE_252_3}}, args, 255,
-         BLANK_OUT + VERSION_HEADING + versionRow(2) + PD_INFO_FAILED + exitLine("ffff"), {}},
+         BLANK_OUT + VERSION_HEADING + versionRow(2) + driveUnreadable(0, 3) + exitLine("ffff"), {}},
         {"healthy", "one", none, {}, args, 0,
          BLANK_OUT + VERSION_HEADING + versionRow(2) + versionRow(3) + versionRow(0) + versionRow(1) + exitLine("00"),
          {}},

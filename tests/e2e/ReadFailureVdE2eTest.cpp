@@ -63,7 +63,7 @@ TEST_F(ReadFailureVdE2e, AFailedReadEndsTheCommandWithItsLineAndStatus)
         {"the layout: a member drive's information cannot be read, so no empty block is shown", HOST, nullptr,
          {{"status", "0x02020000", "3"}}, {"-LdPdInfo", "-a0"}, 3,
          BLANK_OUT + "Adapter #0\n\nNumber of Virtual Disks: 2\nVirtual Drive: 0 (Target Id: 0)\n" + MIRROR_BLOCK +
-             "Number of Spans: 1\nSpan: 0 - Number of PDs: 2\n" + PD_INFO_FAILED + failed,
+             "Number of Spans: 1\nSpan: 0 - Number of PDs: 2\n" + driveUnreadable(0, 0) + failed,
          {change(2, LD_INFO, "0x00000000"), change(2, ASSOCIATIONS, "0x00000000")}, {LD_INFO, ASSOCIATIONS}},
         {"a property change: nothing is written", HOST, nullptr, {CONFIG_FAILS}, {"-LDSetProp", "WT", "-L0", "-a0"}, 3,
          BLANK_OUT + VD_LIST_FAILED + failed, {}},

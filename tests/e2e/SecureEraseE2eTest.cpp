@@ -231,7 +231,8 @@ TEST_F(SecureEraseE2e, DriveEraseStartShowAndStop)
 }
 
 // What cannot be read is not taken for an answer: a progress block that cannot be read ends the
-// command, also for a stop; an allowed-operations word that cannot be read does not allow the stop.
+// command, also for a stop; an allowed-operations word that cannot be read is named and ends the
+// command with its status.
 TEST_F(SecureEraseE2e, DriveEraseUnreadableAnswers)
 {
     const std::string dir = host();
@@ -247,9 +248,10 @@ TEST_F(SecureEraseE2e, DriveEraseUnreadableAnswers)
     expectRun(dir, {"-SecureErase", "-ShowProg", "-PhysDrv[252:6]", "-a0"}, 1, readFailed + exitLine("01"),
               {sent(PD_PROGRESS, "0x0c")});
     fault(dir, {"status", PD_ALLOWED, "0x0c", "--once"});
-    expectRun(dir, {"-SecureErase", "-Stop", "-PhysDrv[252:6]", "-a0"}, 0,
-              "Adapter: 0: Secure Erase can not be stopped on Physical Device at EnclId-252 SlotId-6 \n" +
-                  exitLine("00"),
+    expectRun(dir, {"-SecureErase", "-Stop", "-PhysDrv[252:6]", "-a0"}, 0x0c,
+              "Adapter #0: Failed to Perform get allowed operations Operation.\n\nFW error description: \n The "
+              "requested command cannot be completed, as the specified device does not exist.  \n" +
+                  exitLine("0c"),
               {sent(PD_PROGRESS), sent(PD_ALLOWED, "0x0c")});
     fault(dir, {"status", PD_ERASE_STOP, "0x32", "--once"});
     expectRun(dir, {"-SecureErase", "-Stop", "-PhysDrv[252:6]", "-a0"}, 0x32,

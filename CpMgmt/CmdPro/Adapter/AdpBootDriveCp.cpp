@@ -67,27 +67,35 @@ int AdpBootDriveCp::show(Adapter* adapter, uint8_t adapterNumber)
 {
     const int number = static_cast<int>(adapterNumber);
     VirtualDisk* vd = nullptr;
-    if (adapter->getBootVirtualDrive(&vd) != 0) {
+    int status = adapter->getBootVirtualDrive(&vd);
+    if (status != 0) {
         printMessage(MSG_BOOT_VD_GET_FAILED, number);
-        return -1;
+        return status;
     }
     PhysicalDevice* pd = nullptr;
-    if (adapter->getBootPhysicalDrive(&pd) != 0) {
+    status = adapter->getBootPhysicalDrive(&pd);
+    if (status != 0) {
         printMessage(MSG_BOOT_PD_GET_FAILED, number);
-        return -1;
+        return status;
     }
     VdId* id = vd != nullptr ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
     if (id != nullptr) {
         printMessage(MSG_BOOT_VD_SHOWN, number, static_cast<int>(id->getTargetId()), static_cast<int>(id->getTargetId16()));
         return 0;
     }
-    uint16_t enclosure = 0;
-    uint8_t slot = 0;
-    if (pd != nullptr && pd->getEnclosureDeviceId(&enclosure) == 0 && pd->getSlotNumber(&slot) == 0) {
-        printMessage(MSG_BOOT_PD_SHOWN, number, static_cast<int>(enclosure), static_cast<int>(slot));
+    if (pd == nullptr) {
+        printMessage(MSG_BOOT_NONE, number);
         return 0;
     }
-    printMessage(MSG_BOOT_NONE, number);
+    // The boot drive whose record cannot be read is named by the drive list's address.
+    uint16_t enclosure = 0;
+    uint8_t slot = 0;
+    status = pd->getEnclosureDeviceId(&enclosure);
+    if (status == 0)
+        status = pd->getSlotNumber(&slot);
+    if (status != 0)
+        return driveUnreadable(adapterNumber, pd, status);
+    printMessage(MSG_BOOT_PD_SHOWN, number, static_cast<int>(enclosure), static_cast<int>(slot));
     return 0;
 }
 
@@ -101,11 +109,10 @@ int AdpBootDriveCp::changeDrive(CpController* cpController, RaidManager* manager
     const int resolved = CommandProcessor::resolveEnclosureId(cpController, &enclosure);
     if (resolved != 0)
         return resolved;
-    EnclSlotId address(enclosure, first->getSlotNumber());
     const int slot = static_cast<int>(first->getSlotNumber());
     PhysicalDevice* pd = nullptr;
-    if (const int read = manager->findPdByEnclSlot(&address, &pd))
-        return driveUnreadable(adapterNumber, enclosure, first->getSlotNumber(), read);
+    if (const int read = lookUpDrive(manager, adapterNumber, enclosure, first->getSlotNumber(), &pd))
+        return read;
     if (pd == nullptr) {
         printMessage(MSG_PD_NOT_FOUND, number, formatEnclosureId(enclosure), slot);
         return -1;

@@ -56,25 +56,44 @@ const char* ccModeName(uint8_t mode)
     return CC_MODE_NAMES[mode < CC_MODE_INVALID ? mode : CC_MODE_INVALID];
 }
 
-// A drive of the list that is online and whose patrol read is suspended.
-bool patrolReadSuspended(RaidManager* manager)
+// Whether a drive of the list that is online has its patrol read suspended: 0 with the answer;
+// else, after the line that names it, the status of the drive list or of the first drive whose
+// state or progress cannot be read while no drive read says "suspended" (then the answer is
+// unknown). The walk goes on past such a drive.
+int patrolReadSuspended(RaidManager* manager, uint8_t adapterNumber, bool* suspended)
 {
+    *suspended = false;
     ArrayList<PhysicalDevice*>* pds = nullptr;
-    if (manager->getAllPds(&pds) != 0 || pds == nullptr)
-        return false;
+    const int listed = manager->getAllPds(&pds);
+    if (listed != 0 || pds == nullptr)
+        return driveUnreadable(adapterNumber, nullptr, listed);
+    int firstFailure = 0;
+    PhysicalDevice* failedDrive = nullptr;
     for (unsigned char i = 0; i < pds->count(); ++i) {
         PhysicalDevice* pd = pds->get(i);
+        if (pd == nullptr)
+            continue;
         uint16_t state = 0;
-        if (pd == nullptr || pd->getFirmwareState(&state) != 0 || state != PD_STATE_ONLINE)
-            continue;
         uint8_t block[PdProgressBlock::SIZE] = {};
-        if (pd->getProgress(block) != 0)
+        int read = pd->getFirmwareState(&state);
+        if (read == 0 && state != PD_STATE_ONLINE)
             continue;
+        if (read == 0)
+            read = pd->getProgress(block);
+        if (read != 0) {
+            if (firstFailure == 0) {
+                firstFailure = read;
+                failedDrive = pd;
+            }
+            continue;
+        }
         const PdProgressBlock progress(block, sizeof block);
-        if ((progress.running() & progress.suspended() & PdProgressBlock::OP_PATROL_READ) != 0)
-            return true;
+        if ((progress.running() & progress.suspended() & PdProgressBlock::OP_PATROL_READ) != 0) {
+            *suspended = true;
+            return 0;
+        }
     }
-    return false;
+    return firstFailure != 0 ? driveUnreadable(adapterNumber, failedDrive, firstFailure) : 0;
 }
 
 }  // namespace
@@ -204,7 +223,13 @@ int AdpPatrolReadCp::showInfo(RaidManager* manager, Adapter* adapter, uint8_t ad
     printMessage(MSG_PR_INFO_ITERATIONS, static_cast<unsigned long>(adapter->getPatrolReadIterations()));
 
     const uint8_t state = adapter->getPatrolReadState();
-    if (state > PR_STATE_ACTIVE && state != PR_STATE_ABORTED && patrolReadSuspended(manager)) {
+    bool suspended = false;
+    if (state > PR_STATE_ACTIVE && state != PR_STATE_ABORTED) {
+        const int unread = patrolReadSuspended(manager, adapterNumber, &suspended);
+        if (unread != 0)
+            return unread;
+    }
+    if (suspended) {
         printMessage(MSG_PR_INFO_STATE, "Suspend");
     } else {
         printMessage(MSG_PR_INFO_STATE, state <= PR_STATE_ACTIVE    ? PR_STATE_NAMES[state]

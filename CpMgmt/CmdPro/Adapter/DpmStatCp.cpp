@@ -106,11 +106,10 @@ int namedDrives(CpController* cpController, RaidManager* manager, ArrayList<Encl
         int status = CommandProcessor::resolveEnclosureId(cpController, &enclosure);
         if (status != 0)
             return status;
-        EnclSlotId lookup(enclosure, address->getSlotNumber());
         PhysicalDevice* drive = nullptr;
-        status = manager->findPdByEnclSlot(&lookup, &drive);
+        status = lookUpDrive(manager, adapterNumber, enclosure, address->getSlotNumber(), &drive);
         if (status != 0)
-            return driveUnreadable(adapterNumber, enclosure, address->getSlotNumber(), status);
+            return status;
         if (drive == nullptr) {
             printMessage(MSG_PD_NOT_FOUND, static_cast<int>(adapterNumber), formatEnclosureId(enclosure),
                          static_cast<int>(address->getSlotNumber()));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "Parser/CfgParsedObjects.h"
 #include "Parser/TokenIds.h"
@@ -94,9 +95,11 @@ int PreservedCacheListCp::process(CpController* cpController, ParsedObject* requ
         return 0;
     }
     printMessage(MSG_ADAPTER_HEADER, number);
+    // Without the configuration every drive would show as missing.
     ArrayList<VirtualDisk*>* vds = nullptr;
-    if (manager->getVds(&vds) != 0 || vds == nullptr)
-        return -1;
+    const int read = manager->getVds(&vds);
+    if (read != 0 || vds == nullptr)
+        return vdListUnreadable(read);
     uint8_t maxVds = 0;
     if (adapter->getMaxVirtualDrives(&maxVds) != 0)
         maxVds = 0;
@@ -150,8 +153,11 @@ int DiscardPreservedCacheCp::process(CpController* cpController, ParsedObject* r
         count = adapter->getMaxVirtualDrives(&maxVds) == 0 ? maxVds : 0;
     }
     printMessage(MSG_ADAPTER_HEADER, run.adapterNumber);
-    if (manager->getVds(&run.vds) != 0)
-        run.vds = nullptr;
+    // "No drive, so its cache goes" holds only for a configuration that was read: without it a
+    // blocked drive's cache would be discarded.
+    const int read = manager->getVds(&run.vds);
+    if (read != 0 || run.vds == nullptr)
+        return vdListUnreadable(read);
 
     int result = 0;
     for (unsigned i = 0; i < count; ++i) {

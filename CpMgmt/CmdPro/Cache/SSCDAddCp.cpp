@@ -181,11 +181,10 @@ int SSCDAddCp::buildCacheDriveList(CpController* cpController, CfgSSCDAddParsedO
         const unsigned char slot = addresses->get(i)->getSlotNumber();
         if (int status = resolveEnclosureId(cpController, &enclosure))
             return status;
-        EnclSlotId address(enclosure, slot);
         PhysicalDevice* pd = nullptr;
         // A drive list or drive information that cannot be read says nothing of the drive.
-        if (const int unread = raidManager->findPdByEnclSlot(&address, &pd))
-            return driveUnreadable(static_cast<uint8_t>(adapterNumber), enclosure, slot, unread);
+        if (const int unread = lookUpDrive(raidManager, static_cast<uint8_t>(adapterNumber), enclosure, slot, &pd))
+            return unread;
         if (pd == nullptr) {
             printMessage(MSG_PD_NOT_FOUND, adapterNumber, formatEnclosureId(enclosure), static_cast<int>(slot));
             return -1;

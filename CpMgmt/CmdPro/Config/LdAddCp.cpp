@@ -367,8 +367,8 @@ int LdAddCp::fillDriveList(CpController* cpController, ArrayList<PdIdListObject*
             return status;
         EnclSlotId address(enclosure, entry == nullptr ? 0 : entry->getSlot());
         PhysicalDevice* pd = nullptr;
-        if (int status = entry == nullptr ? 0 : raidManager->findPdByEnclSlot(&address, &pd))
-            return readFailed(driveUnreadable(adapter, enclosure, address.getSlotNumber(), status));
+        if (int status = entry == nullptr ? 0 : lookUpDrive(raidManager, adapter, enclosure, address.getSlotNumber(), &pd))
+            return readFailed(status);
         if (pd == nullptr) {
             printMessage(MSG_CFG_NOT_A_DISK, formatEnclosureId(enclosure), static_cast<int>(address.getSlotNumber()));
             return 12;
@@ -446,10 +446,9 @@ int LdAddCp::setHotSpares(CpController* cpController, ArrayList<PdIdListObject*>
             return status;
         const int slot = static_cast<int>(entry->getSlot());
         const char* enclosureText = formatEnclosureId(enclosure);
-        EnclSlotId address(enclosure, entry->getSlot());
         PhysicalDevice* pd = nullptr;
-        if (int status = raidManager->findPdByEnclSlot(&address, &pd))
-            return readFailed(driveUnreadable(static_cast<uint8_t>(a), enclosure, entry->getSlot(), status));
+        if (int status = lookUpDrive(raidManager, static_cast<uint8_t>(a), enclosure, entry->getSlot(), &pd))
+            return readFailed(status);
         if (pd == nullptr) {
             printMessage(MSG_NEWLINE);
             printMessage(MSG_NEWLINE);

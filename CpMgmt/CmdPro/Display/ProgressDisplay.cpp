@@ -259,6 +259,8 @@ public:
     {
         DriveItem& item = items[index];
         if (member.lookUpAtRefresh) {
+            // Not lookUpDrive: a refresh of the display prints no line of its own, and its drive
+            // was looked up by lookUpDrive in the first pass.
             EnclSlotId address(item.enclosureId, item.slot);
             item.pd = nullptr;
             if (const int unread = manager->findPdByEnclSlot(&address, &item.pd)) {
@@ -343,11 +345,10 @@ FirstPass passDrive(CpController* cpController, RaidManager* manager, const Driv
         *result = status;
         return FirstPass::ENDS;
     }
-    EnclSlotId lookup(item.enclosureId, item.slot);
-    status = manager->findPdByEnclSlot(&lookup, &item.pd);
+    status = lookUpDrive(manager, adapterNumberOf(cpController), item.enclosureId, item.slot, &item.pd);
     if (status != 0) {
-        // Unknown is not missing: the display ends on the drive list that cannot be read.
-        *result = driveUnreadable(adapterNumberOf(cpController), item.enclosureId, item.slot, status);
+        // Unknown is not missing: the display ends on the drive that cannot be read.
+        *result = status;
         return FirstPass::ENDS;
     }
     if (item.pd == nullptr) {

@@ -8,6 +8,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/PdParsedObjects.h"
@@ -166,7 +167,12 @@ int EncInfoCp::showInformation(Walk& walk, const ZprEnclosureEntry& entry, uint3
 
 int EncInfoCp::showEnclosure(Walk& walk, const ZprEnclosureEntry& entry, uint32_t index)
 {
-    PhysicalDevice* device = walk.manager->getPdByDeviceId(entry.deviceId());
+    // An enclosure the drive list (read) does not hold is passed over; one that cannot be looked
+    // up is not known to be absent.
+    PhysicalDevice* device = nullptr;
+    const int lookup = walk.manager->findPdByDeviceId(entry.deviceId(), &device);
+    if (lookup != 0)
+        return driveUnreadable(walk.adapterNumber, nullptr, lookup);
     if (device == nullptr)
         return 0;
     if (walk.information) {

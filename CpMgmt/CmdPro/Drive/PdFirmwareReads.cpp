@@ -5,6 +5,8 @@
 
 #include "CpMgmt/CmdPro/AdpDcmd.h"
 #include "DataProvider/DcmdOpcodes.h"
+#include "RaidManager/PhysicalDevice.h"
+#include "RaidManager/RaidManager.h"
 
 namespace {
 
@@ -86,4 +88,18 @@ bool findListedDevice(const ZprPdList& list, uint16_t enclosureId, uint8_t slot,
         return true;
     }
     return false;
+}
+
+int sectorSizeOf(RaidManager* manager, uint16_t deviceId, bool* present, uint16_t* bytes)
+{
+    *present = false;
+    PhysicalDevice* pd = nullptr;
+    const int status = manager != nullptr ? manager->findPdByDeviceId(deviceId, &pd) : -1;
+    if (status != 0 || pd == nullptr)
+        return status;
+    const int read = pd->getLogicalSectorSize(bytes);
+    if (read != 0)
+        return read;
+    *present = true;
+    return 0;
 }

@@ -17,6 +17,7 @@
 #include "RaidManager/Zpr/Records/Drive/ZprPdList.h"
 
 class CpController;
+class RaidManager;
 
 // A record read from the controller, owned by the processor.
 struct FirmwareBlock {
@@ -48,5 +49,11 @@ uint32_t arraysRead(const FirmwareBlock& config);
 // The first entry of the drive list at that enclosure and slot (any device type when `disksOnly`
 // is false); false when none.
 bool findListedDevice(const ZprPdList& list, uint16_t enclosureId, uint8_t slot, bool disksOnly, uint16_t* deviceId);
+
+// The logical sector size of the drive the model knows by the device id, which a spare or a
+// replacement must share with the array's drives: 0 with `present` (false when the model's
+// drive list, read, has no such drive) and the size of a present drive; else the status of
+// the drive list or of the drive's information, which could not be read.
+[[nodiscard]] int sectorSizeOf(RaidManager* manager, uint16_t deviceId, bool* present, uint16_t* bytes);
 
 #endif

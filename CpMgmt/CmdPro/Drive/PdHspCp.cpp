@@ -4,6 +4,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "CpMgmt/EnclosureIdText.h"
@@ -31,12 +32,6 @@ bool firstPresentDrive(const ZprArrayRecord& record, uint16_t* deviceId)
         }
     }
     return false;
-}
-
-bool sectorSizeOf(RaidManager* manager, uint16_t deviceId, uint16_t* bytes)
-{
-    PhysicalDevice* pd = manager->getPdByDeviceId(deviceId);
-    return pd != nullptr && pd->getLogicalSectorSize(bytes) == 0;
 }
 
 }  // namespace
@@ -161,7 +156,11 @@ int PdHspCp::buildSpareRecord(CpController* cpController, const PdHspParsedObjec
         return model.result();
     RaidManager* manager = model.manager();
     uint16_t spareSectorSize = 0;
-    if (!sectorSizeOf(manager, info.deviceId(), &spareSectorSize)) {
+    bool present = false;
+    status = sectorSizeOf(manager, info.deviceId(), &present, &spareSectorSize);
+    if (status != 0)
+        return driveUnreadable(static_cast<uint8_t>(adapter), info.enclosureDeviceId(), info.slotNumber(), status);
+    if (!present) {
         printMessage(MSG_OPERATION_FAILED, adapter, OPERATION);
         return -1;
     }
@@ -184,7 +183,11 @@ int PdHspCp::addDedicatedArrays(RaidManager* manager, const PdHspParsedObject& r
         uint16_t memberId = 0;
         uint16_t memberSectorSize = 0;
         if (firstPresentDrive(array, &memberId)) {
-            if (!sectorSizeOf(manager, memberId, &memberSectorSize)) {
+            bool present = false;
+            const int status = sectorSizeOf(manager, memberId, &present, &memberSectorSize);
+            if (status != 0)
+                return driveUnreadable(static_cast<uint8_t>(adapter), nullptr, status);
+            if (!present) {
                 printMessage(MSG_OPERATION_FAILED, adapter, OPERATION);
                 return -1;
             }

@@ -12,7 +12,6 @@
 #include "Parser/TokenIds.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
-#include "RaidManager/RmData.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
 
 namespace {
@@ -50,7 +49,7 @@ int locateDrive(PhysicalDevice* pd, uint8_t stop, int adapter, unsigned short en
 }
 
 // One drive of the list: 0 when handled, else the result that ends the command.
-int handleDrive(CpController* cpController, RmData* rmData, const PdOnLineParsedObject& request, int adapter,
+int handleDrive(CpController* cpController, RaidManager* manager, const PdOnLineParsedObject& request, int adapter,
                 const PdIdListObject& entry)
 {
     unsigned short enclosureId = entry.getEnclosureId();
@@ -59,7 +58,7 @@ int handleDrive(CpController* cpController, RmData* rmData, const PdOnLineParsed
         return status;
     const int slot = entry.getSlot();
     PhysicalDevice* pd = nullptr;
-    status = lookUpDrive(rmData, static_cast<uint8_t>(adapter), enclosureId, entry.getSlot(), &pd);
+    status = lookUpDrive(manager, static_cast<uint8_t>(adapter), enclosureId, entry.getSlot(), &pd);
     if (status != 0)
         return status;
     if (pd == nullptr) {
@@ -104,7 +103,7 @@ int PdOnLnCp::process(CpController* cpController, ParsedObject* request)
         PdIdListObject* entry = drives->get(i);
         if (entry == nullptr)
             return -1;
-        const int status = handleDrive(cpController, start.manager()->getRmData(), *own, start.number(), *entry);
+        const int status = handleDrive(cpController, start.manager(), *own, start.number(), *entry);
         if (status != 0)
             return status;
     }

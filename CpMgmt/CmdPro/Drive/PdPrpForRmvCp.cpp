@@ -10,19 +10,18 @@
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
-#include "RaidManager/RmData.h"
 
 namespace {
 
 // One drive of the list: 0 when prepared (or undone), else the result that ends the command.
-int prepareDrive(CpController* cpController, RmData* rmData, int adapter, bool undo, EnclSlotId* entry)
+int prepareDrive(CpController* cpController, RaidManager* manager, int adapter, bool undo, EnclSlotId* entry)
 {
     unsigned short enclosureId = entry->getEnclosureId();
     int status = CommandProcessor::resolveEnclosureId(cpController, &enclosureId);
     if (status != 0)
         return status;
     PhysicalDevice* pd = nullptr;
-    status = lookUpDrive(rmData, static_cast<uint8_t>(adapter), enclosureId, entry->getSlotNumber(), &pd);
+    status = lookUpDrive(manager, static_cast<uint8_t>(adapter), enclosureId, entry->getSlotNumber(), &pd);
     if (status != 0)
         return status;
     if (pd == nullptr) {
@@ -53,7 +52,7 @@ int PdPrpForRmvCp::process(CpController* cpController, ParsedObject* request)
         if (entry == nullptr)
             return -1;
         const int status =
-            prepareDrive(cpController, start.manager()->getRmData(), start.number(), start.request()->undo == 1, entry);
+            prepareDrive(cpController, start.manager(), start.number(), start.request()->undo == 1, entry);
         if (status != 0)
             return status;
     }

@@ -278,7 +278,7 @@ int downloadTo(const Download& d, const Device& device, unsigned int mode)
 // The device of a "-PhysDrv" entry: 0, 1 when the drive list read has no such drive (reported,
 // skipped), or the command's result (a drive list or drive information that cannot be read is
 // reported and ends the command: a drive that may be there is not passed over).
-int findDrive(const Download& d, RmData* rmData, const EnclSlotId& entry, uint8_t sataBridge, Device* device,
+int findDrive(const Download& d, RaidManager* manager, const EnclSlotId& entry, uint8_t sataBridge, Device* device,
               unsigned int* mode)
 {
     unsigned short enclosureId = entry.getEnclosureId();
@@ -288,7 +288,7 @@ int findDrive(const Download& d, RmData* rmData, const EnclSlotId& entry, uint8_
     device->enclosureId = enclosureId;
     device->slot = entry.getSlotNumber();
     PhysicalDevice* pd = nullptr;
-    status = lookUpDrive(rmData, static_cast<uint8_t>(d.adapter), enclosureId, device->slot, &pd);
+    status = lookUpDrive(manager, static_cast<uint8_t>(d.adapter), enclosureId, device->slot, &pd);
     if (status != 0)
         return status;
     if (pd == nullptr) {
@@ -332,9 +332,26 @@ int findEnclosureDevice(const Download& d, RmData* rmData, const EnclSlotId& ent
     device->deviceId = entry.getEnclosureId();
     device->enclosureId = entry.getEnclosureId();
     device->slot = 0;
-    PhysicalDevice* pd = rmData != nullptr ? rmData->getPdByDeviceId(device->deviceId) : nullptr;
+    // An enclosure whose drive list or own record cannot be read is not "not found".
+    PhysicalDevice* pd = nullptr;
+    uint8_t listed = 0;
+    int read = rmData != nullptr ? rmData->findPdByDeviceId(device->deviceId, &pd) : -1;
+    if (read == 0 && pd != nullptr)
+        read = rmData->isListedDevice(device->deviceId, &listed);
     uint8_t type = 0;
-    if (pd == nullptr || pd->getScsiDeviceType(&type) != 0 || type != SCSI_TYPE_ENCLOSURE) {
+    if (read == 0 && pd != nullptr) {
+        read = pd->getScsiDeviceType(&type);
+        // An enclosure without a drive-list entry of its own has no record the firmware can
+        // give: the list, which was read, says it is no device to download to. (Its record is
+        // still asked for, as it always was.)
+        if (read != 0 && listed == 0) {
+            read = 0;
+            pd = nullptr;
+        }
+    }
+    if (read != 0)
+        return driveUnreadable(static_cast<uint8_t>(d.adapter), device->enclosureId, 0, read);
+    if (pd == nullptr || type != SCSI_TYPE_ENCLOSURE) {
         printMessage(MSG_PD_NOT_FOUND, d.adapter, formatEnclosureId(device->enclosureId), 0);
         return -1;
     }
@@ -359,7 +376,7 @@ int downloadToDevices(const Download& d, const PdFwDownloadPo& request)
             mode = DFI::MODE_PIECES;
             status = findEnclosureDevice(d, manager->getRmData(), *entry, &device);
         } else {
-            status = findDrive(d, manager->getRmData(), *entry, request.getSataBridge(), &device, &mode);
+            status = findDrive(d, manager, *entry, request.getSataBridge(), &device, &mode);
             if (status == 1)
                 continue;
         }

@@ -6,6 +6,7 @@
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
 #include "CpMgmt/CmdPro/Drive/PdFirmwareReads.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "CpMgmt/EnclosureIdText.h"
 #include "DataProvider/DcmdOpcodes.h"
@@ -18,14 +19,6 @@
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
 
 namespace {
-
-// The logical sector size of the drive the model knows by that device id: 0, the status of the
-// drive's information that cannot be read, or -1 when the model has no such drive.
-int sectorSizeOf(RaidManager* manager, uint16_t deviceId, uint16_t* bytes)
-{
-    PhysicalDevice* pd = manager->getPdByDeviceId(deviceId);
-    return pd != nullptr ? pd->getLogicalSectorSize(bytes) : -1;
-}
 
 // The sector size the configured drives have: that of the first present drive of the last
 // array that has one. 0 when no array has a present drive (nothing to compare with), else
@@ -42,10 +35,13 @@ int referenceSectorSize(RaidManager* manager, const FirmwareBlock& config, bool*
             const uint16_t deviceId = record.drive(j).deviceId();
             if (deviceId == MISSING_DEVICE_ID)
                 continue;
-            const int status = sectorSizeOf(manager, deviceId, bytes);
+            bool present = false;
+            const int status = sectorSizeOf(manager, deviceId, &present, bytes);
             if (status != 0)
                 return status;
-            *found = true;
+            // A drive the drive list does not hold has no size to give: the next array's may.
+            if (present)
+                *found = true;
             break;
         }
     }
@@ -65,11 +61,10 @@ struct Replacement {
 int checkPlace(RaidManager* manager, const FirmwareBlock& config, const Replacement& r)
 {
     uint16_t newSize = 0;
-    int status = sectorSizeOf(manager, r.deviceId, &newSize);
-    if (status != 0) {
-        printMessage(MSG_OPERATION_FAILED, r.adapter, "get PD info");
-        return status;
-    }
+    bool present = false;
+    int status = sectorSizeOf(manager, r.deviceId, &present, &newSize);
+    if (status != 0 || !present)
+        return driveUnreadable(static_cast<uint8_t>(r.adapter), nullptr, status);
     if (r.arrayNumber >= arraysRead(config)) {
         printMessage(MSG_PD_ARRAY_OUT_OF_RANGE);
         return -1;
@@ -86,10 +81,8 @@ int checkPlace(RaidManager* manager, const FirmwareBlock& config, const Replacem
     bool found = false;
     uint16_t reference = 0;
     status = referenceSectorSize(manager, config, &found, &reference);
-    if (status != 0) {
-        printMessage(MSG_OPERATION_FAILED, r.adapter, "get PD info");
-        return status;
-    }
+    if (status != 0)
+        return driveUnreadable(static_cast<uint8_t>(r.adapter), nullptr, status);
     if (found && reference != newSize) {
         printMessage(MSG_TEXT, "Cannot perform replace operation with drives having different Sector size . \n");
         return -1;

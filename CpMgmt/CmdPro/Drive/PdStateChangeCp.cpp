@@ -11,7 +11,6 @@
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
-#include "RaidManager/RmData.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
@@ -29,7 +28,7 @@ const StateChange MAKE_GOOD = {PD_STATE_UNCONFIGURED_GOOD, MSG_PD_STATE_UNCONFIG
 const StateChange MAKE_JBOD = {PD_STATE_JBOD, MSG_PD_STATE_JBOD, false};
 
 // One drive of the list: 0 when it changed, else the result that ends the command.
-int changeDrive(CpController* cpController, RmData* rmData, const PdOffLineParsedObject& request, EnclSlotId* entry,
+int changeDrive(CpController* cpController, RaidManager* manager, const PdOffLineParsedObject& request, EnclSlotId* entry,
                 const StateChange& change)
 {
     const int adapter = request.getAdapterNumber();
@@ -39,7 +38,7 @@ int changeDrive(CpController* cpController, RmData* rmData, const PdOffLineParse
         return status;
     const int slot = entry->getSlotNumber();
     PhysicalDevice* pd = nullptr;
-    status = lookUpDrive(rmData, static_cast<uint8_t>(adapter), enclosureId, entry->getSlotNumber(), &pd);
+    status = lookUpDrive(manager, static_cast<uint8_t>(adapter), enclosureId, entry->getSlotNumber(), &pd);
     if (status != 0)
         return status;
     if (pd == nullptr) {
@@ -73,7 +72,7 @@ int changeDrives(CpController* cpController, ParsedObject* request, const StateC
         EnclSlotId* entry = drives->get(i);
         if (entry == nullptr)
             return -1;
-        int status = changeDrive(cpController, start.manager()->getRmData(), *start.request(), entry, change);
+        int status = changeDrive(cpController, start.manager(), *start.request(), entry, change);
         if (status != 0)
             return status;
     }

@@ -94,7 +94,12 @@ int stopDriveErase(const DriveErase& step)
         printMessage(MSG_PD_NOT_IN_ERASE, step.enclosure, step.drive.slot);
         return 0;
     }
-    if (step.drive.pd->canStopSecureErase() != 1) {
+    // Unknown is not "cannot be stopped": a word that cannot be read is named as such.
+    uint8_t stoppable = 0;
+    const int read = step.drive.pd->canStopSecureErase(&stoppable);
+    if (read != 0)
+        return allowedOperationsUnreadable(static_cast<uint8_t>(step.adapter), read);
+    if (stoppable != 1) {
         printMessage(MSG_PD_ERASE_NOT_STOPPABLE, step.adapter, step.enclosure, step.drive.slot);
         return 0;
     }

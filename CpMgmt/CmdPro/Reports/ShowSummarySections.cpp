@@ -107,10 +107,15 @@ int ShowSummaryCp::printEnclosures(CpController* cpController, RaidManager* mana
         put("\n        Enclosure\n");
     for (uint32_t i = 0; i < enclosures.entryCount(); ++i) {
         const ZprEnclosureEntry entry = enclosures.entry(i);
-        if (manager->getPdByDeviceId(entry.deviceId()) == nullptr)
+        // An enclosure the drive list does not hold is passed over; one that cannot be looked up
+        // is not known to be absent.
+        PhysicalDevice* element = nullptr;
+        int status = manager->findPdByDeviceId(entry.deviceId(), &element);
+        if (status == 0 && element == nullptr)
             continue;
         uint8_t record[ZprDriveInfo::SIZE] = {};
-        int status = sendDcmdWithWord(cpController, DCMD_PD_GET_INFO, entry.deviceId(), record, 0);
+        if (status == 0)
+            status = sendDcmdWithWord(cpController, DCMD_PD_GET_INFO, entry.deviceId(), record, 0);
         if (status != 0) {
             printMessage(MSG_ADAPTER_TEXT, adapterNumber, "Failed to get Inquiry data of the Enclosure\n");
             return status;
@@ -169,12 +174,12 @@ int ShowSummaryCp::printDrive(CpController* cpController, RaidManager* manager, 
     if (status != 0)
         return driveUnreadable(adapterNumber, enclosureId, slot, status);
     const ZprDriveInfo info(record, sizeof record);
-    // The model makes an element for any device id it is asked for: none means no memory.
-    PhysicalDevice* drive = manager->getPdByDeviceId(info.deviceId());
-    if (drive == nullptr) {
-        printMessage(MSG_NO_MEMORY, "PD");
-        return -1;
-    }
+    // The drive was just read, so the model's drive list holds it unless that list cannot be
+    // read (its status) or changed since (-1): either way the drive cannot be shown.
+    PhysicalDevice* drive = nullptr;
+    status = manager->findPdByDeviceId(info.deviceId(), &drive);
+    if (status != 0 || drive == nullptr)
+        return driveUnreadable(adapterNumber, enclosureId, slot, status);
     if (info.enclosureDeviceId() == info.deviceId())
         return 0;
     put("                Connector          : ");

@@ -146,10 +146,9 @@ int LdReconstructCp::collectDrives(CpController* cpController, LdReconstructPars
         if (int status = resolveEnclosureId(cpController, &enclosureId))
             return status;
         const uint8_t slot = named->get(i)->getSlotNumber();
-        EnclSlotId address(enclosureId, slot);
         PhysicalDevice* pd = nullptr;
-        if (const int read = manager->findPdByEnclSlot(&address, &pd))
-            return driveUnreadable(request->getAdapterNumber(), enclosureId, slot, read);
+        if (const int read = lookUpDrive(manager, request->getAdapterNumber(), enclosureId, slot, &pd))
+            return read;
         if (pd == nullptr) {
             printMessage(MSG_OPERATION_FAILED, static_cast<int>(request->getAdapterNumber()), "LD reconstruction");
             return -1;
