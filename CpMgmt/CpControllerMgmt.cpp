@@ -77,29 +77,25 @@ public:
             result = adapterResult;
             return;
         }
-        if (result != 0 || adapterResult == 0)
-            return;
-        result = adapterResult;
-        failureWord = PavError::takeLastError();
-        PavError::setLastError(failureWord);
+        failure.note(adapterResult);
     }
 
     // The command's result so far.
-    int current() const { return isCount && countFailed ? -1 : result; }
+    int current() const
+    {
+        if (isCount)
+            return countFailed ? -1 : result;
+        return failure.status();
+    }
 
     // The command's result; a failure's last-error word is put back for the entry point.
-    int finish() const
-    {
-        if (!isCount && result != 0)
-            PavError::setLastError(failureWord);
-        return current();
-    }
+    int finish() const { return isCount ? current() : failure.end(0); }
 
 private:
     bool isCount;
     bool countFailed = false;
-    int result = 0;
-    uint32_t failureWord = 0;
+    int result = 0;           // the last count
+    FirstFailure failure;     // a command that is not a count
 };
 
 // Whether the command's result is a count. Every request of one command carries the same

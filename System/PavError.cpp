@@ -13,3 +13,21 @@ uint32_t PavError::takeLastError()
     lastErrorWord = 0;
     return value;
 }
+
+int FirstFailure::note(int status)
+{
+    if (first == 0 && status != 0) {
+        first = status;
+        word = PavError::takeLastError();
+        PavError::setLastError(word);
+    }
+    return status;
+}
+
+int FirstFailure::end(int result) const
+{
+    if (first == 0)
+        return result;
+    PavError::setLastError(word);
+    return first;
+}

@@ -35,4 +35,21 @@ private:
     PavError() {}  // only class-level operations: no object is ever made
 };
 
+// The first failure of steps that go on past a failure (the drives of a walk, the adapters of a
+// list), kept with the last-error word as that failure left it: the exit code and the firmware
+// description then name that failure, not a step that ran after it.
+class FirstFailure {
+public:
+    // Keeps `status` and the current word when it is the first non-zero status; gives it back.
+    int note(int status);
+    // The first failure's status, or 0.
+    int status() const { return first; }
+    // `result` when nothing failed; else the first failure's status, its word set again.
+    int end(int result) const;
+
+private:
+    int first = 0;
+    uint32_t word = 0;
+};
+
 #endif

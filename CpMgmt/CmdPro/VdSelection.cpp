@@ -9,7 +9,6 @@
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/VirtualDisk.h"
-#include "System/PavError.h"
 
 bool selectsAllVds(const LdParsedObject* request)
 {
@@ -112,7 +111,7 @@ bool walkTargetId(const LdParsedObject* request, ArrayList<VirtualDisk*>* vds, b
 
 VdWalk::VdWalk(RaidManager* manager, uint8_t adapterNumber, const LdParsedObject* request)
     : manager(manager), adapterNumber(adapterNumber), request(request), allDrives(selectsAllVds(request)), counted(0),
-      sorted(nullptr), failure(0), failureWord(0)
+      sorted(nullptr)
 {
 }
 
@@ -158,18 +157,10 @@ int VdWalk::lookUp(uint8_t targetId, VdLookup* lookup)
 
 int VdWalk::failed(int status)
 {
-    if (failure == 0 && status != 0) {
-        failure = status;
-        failureWord = PavError::takeLastError();
-        PavError::setLastError(failureWord);
-    }
-    return status;
+    return failure.note(status);
 }
 
 int VdWalk::end(int result) const
 {
-    if (failure == 0)
-        return result;
-    PavError::setLastError(failureWord);
-    return failure;
+    return failure.end(result);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "PavUtil/List.h"
+#include "System/PavError.h"
 
 class LdParsedObject;
 class RaidManager;
@@ -105,7 +106,7 @@ public:
     // last-error word are kept. Gives the status back.
     int failed(int status);
     // The first noted failure's status, or 0.
-    int firstFailure() const { return failure; }
+    int firstFailure() const { return failure.status(); }
     // The walk's result: the first noted failure's status with its last-error word set again,
     // else `result`.
     int end(int result) const;
@@ -117,8 +118,7 @@ private:
     bool allDrives;
     uint8_t counted;
     ArrayList<VirtualDisk*>* sorted;
-    int failure;
-    uint32_t failureWord;
+    FirstFailure failure;
 };
 
 #endif
