@@ -14,12 +14,17 @@ AkIr2Cddp* AkIr2Cddp::instance()
     return &cddp;
 }
 
-CddpData* AkIr2Cddp::getCddpData(ControllerId* id)
+int AkIr2Cddp::getCddpData(ControllerId* id, CddpData** out)
 {
-    if (id == nullptr || ArraykitIr2Dp::instance() == nullptr) {
-        return nullptr;
+    if (out == nullptr) {
+        return -1;
     }
-    return new (noThrowNew) CddpData(0, 0, 0, 0);
+    *out = nullptr;
+    if (id == nullptr || ArraykitIr2Dp::instance() == nullptr) {
+        return -1;
+    }
+    *out = new (noThrowNew) CddpData(0, 0, 0, 0);
+    return *out != nullptr ? 0 : -1;
 }
 
 uint8_t AkIr2Cddp::getPciLocation(ControllerId*, ControllerPciInfo*) { return 0; }
@@ -83,25 +88,33 @@ ArrayList<ControllerId*>* AkIr2ControllerMgmt::detect()
     return AkIr2ControllerExplorer::instance()->explore(vendorDeviceIds());
 }
 
-Controller* AkIr2ControllerMgmt::createController(ControllerId* id)
+int AkIr2ControllerMgmt::createController(ControllerId* id, Controller** out)
 {
-    AkIr2Cddp* cddp = AkIr2Cddp::instance();
-    if (flag != 0 || cddp == nullptr) {
-        return nullptr;
+    if (out == nullptr) {
+        return -1;
     }
-    CddpData* data = cddp->getCddpData(id);
-    if (data == nullptr) {
-        return nullptr;
+    *out = nullptr;
+    if (id == nullptr) {
+        return 0;
+    }
+    if (flag != 0) {
+        return -1;
+    }
+    CddpData* data = nullptr;
+    const int status = AkIr2Cddp::instance()->getCddpData(id, &data);
+    if (status != 0) {
+        return status;
     }
     uint16_t type = AkIr2Controller::detect(data);
     delete data;
     if (type == CONTROLLER_TYPE_NONE) {
-        return nullptr;
+        return 0;
     }
     Controller* controller = AkIr2Controller::create(id);
     if (controller == nullptr) {
-        return nullptr;
+        return -1;
     }
     controller->addDataProvider(ArraykitIr2Dp::instance());
-    return controller;
+    *out = controller;
+    return 0;
 }

@@ -11,9 +11,9 @@ class AkIr2Cddp : public ControllerDetectorDataProvider {
 public:
     static AkIr2Cddp* instance();
 
-    // Detect data with all ids 0 (the library tells nothing more); null for a null identifier
-    // or when the bridge cannot be had.
-    CddpData* getCddpData(ControllerId* id) override;
+    // Detect data with all ids 0 (the library tells nothing more; nothing is sent for it);
+    // -1 for a null identifier, when the bridge cannot be had or memory runs out.
+    [[nodiscard]] int getCddpData(ControllerId* id, CddpData** out) override;
     // Answers 0 and writes nothing.
     uint8_t getPciLocation(ControllerId* id, ControllerPciInfo* out) override;
     ~AkIr2Cddp() override {}
@@ -37,7 +37,9 @@ public:
     static AkIr2ControllerMgmt* instance(int flag = 0);
 
     ArrayList<ControllerId*>* detect() override;
-    Controller* createController(ControllerId* id) override;
+    // Sends nothing: the library's ids come from a list it answered, so an identifier that
+    // yields no controller is a missing bridge or memory (-1), never a silent device.
+    [[nodiscard]] int createController(ControllerId* id, Controller** out) override;
     ~AkIr2ControllerMgmt() override {}
 
     explicit AkIr2ControllerMgmt(int flag) : flag(static_cast<uint8_t>(flag)) {}

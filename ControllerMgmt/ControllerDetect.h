@@ -92,8 +92,11 @@ private:
 // The source of a controller kind's detect data and PCI location.
 class ControllerDetectorDataProvider {
 public:
-    // New detect data for the identifier (the caller deletes it); null on failure.
-    virtual CddpData* getCddpData(ControllerId* id) = 0;
+    // The status of the read of the identifier's detect data: 0 with new detect data in `out`
+    // (the caller deletes it); otherwise the read's status (the firmware status, 0xFFFF after a
+    // failed ioctl, -1 when nothing could be sent) and `out` null. A controller that does not
+    // answer is told apart from one that answered, so that it can keep its adapter number.
+    [[nodiscard]] virtual int getCddpData(ControllerId* id, CddpData** out) = 0;
     // Fills `out` with the identifier's PCI location; 0 on success.
     virtual uint8_t getPciLocation(ControllerId* id, ControllerPciInfo* out) = 0;
     virtual ~ControllerDetectorDataProvider() {}

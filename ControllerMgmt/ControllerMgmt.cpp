@@ -37,8 +37,10 @@ ArrayList<Controller*>* ControllerMgmt::createControllers(ArrayList<ControllerId
         return nullptr;
     }
     for (unsigned char i = 0; i < ids->count(); ++i) {
-        Controller* controller = createController(ids->get(i));
-        if (controller == nullptr) {
+        Controller* controller = nullptr;
+        if (createController(ids->get(i), &controller) != 0 || controller == nullptr) {
+            // Only the controllers that can be made are listed: the dispatcher, which numbers
+            // silent controllers too, makes them one by one instead.
             continue;
         }
         if (controllers->add(controller) != 0) {

@@ -18,8 +18,10 @@ public:
     // A new list with one controller per identifier that yields one, in identifier order; null
     // when there is no identifier at all. The caller releases the controllers and the list.
     virtual ArrayList<Controller*>* createControllers(ArrayList<ControllerId*>* ids);
-    // The controller of one identifier, or null.
-    virtual Controller* createController(ControllerId* id) = 0;
+    // Makes the controller of one identifier into `out`. 0 with the controller; 0 with null when
+    // the controller answered but no class claims it (or the identifier is null); otherwise the
+    // status of the read of its detect data, `out` null: the controller did not answer.
+    [[nodiscard]] virtual int createController(ControllerId* id, Controller** out) = 0;
     // Releases the supported-device list.
     virtual ~ControllerMgmt();
 

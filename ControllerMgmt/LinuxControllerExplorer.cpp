@@ -352,6 +352,11 @@ ArrayList<ControllerId*>* LinuxControllerExplorer::explore(ArrayList<VoVendorDev
     }
     for (unsigned i = 0; i < count; ++i) {
         uint32_t kind = static_cast<uint32_t>(hostKinds[i]);
+        // A host of a driver whose node could not be opened cannot be reached at all: it is not
+        // in the list of controllers that can be numbered (nothing could ever be sent to it).
+        if (descriptor(kind) < 0) {
+            continue;
+        }
         LinuxCtrlId* id = new (noThrowNew) LinuxCtrlId(kind, descriptor(kind), hosts[i].hostNumber);
         if (id != nullptr && ids->add(id) != 0) {
             delete id;

@@ -47,8 +47,9 @@ public:
     // Closes both node descriptors.
     ~LinuxControllerExplorer() override;
 
-    // A new list of LinuxCtrlIds in ascending (host, bus, device, function) order; null for a
-    // null supported-device list or when no host is found.
+    // A new list of LinuxCtrlIds in ascending (host, bus, device, function) order, leaving out
+    // the hosts of a driver whose node is not open; null for a null supported-device list or
+    // when no host is found.
     ArrayList<ControllerId*>* explore(ArrayList<VoVendorDeviceId*>* supported) override;
 
     // Opens the nodes and scans the hosts: the number of hosts found, 0 when none.

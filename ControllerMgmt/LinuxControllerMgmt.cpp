@@ -15,36 +15,42 @@ LinuxCddp* LinuxCddp::instance()
     return &cddp;
 }
 
-CddpData* LinuxCddp::getCddpData(ControllerId* id)
+int LinuxCddp::getCddpData(ControllerId* id, CddpData** out)
 {
+    if (out == nullptr) {
+        return -1;
+    }
+    *out = nullptr;
     if (id == nullptr) {
-        return nullptr;
+        return -1;
     }
     LinuxZprDataProvider* provider = LinuxZprDataProvider::instance();
     if (provider == nullptr) {
-        return nullptr;
+        return -1;
     }
     uint8_t* info = new (noThrowNew) uint8_t[ZprControllerInfo::SIZE]();
     if (info == nullptr) {
-        return nullptr;
+        return -1;
     }
     DcmdZprDpParams* request = new (noThrowNew)
         DcmdZprDpParams(DCMD_ADP_GET_INFO, 0u, 0u, 0u, info, ZprControllerInfo::SIZE, 0, 0);
     if (request == nullptr) {
         delete[] info;
-        return nullptr;
+        return -1;
     }
     request->setControllerId(id);
     int status = provider->execute(request);
     delete request;
-    CddpData* data = nullptr;
     if (status == 0) {
         ZprControllerInfo record(info, ZprControllerInfo::SIZE);
-        data = new (noThrowNew) CddpData(record.pciDeviceId(), record.pciSubdeviceId(), record.pciVendorId(),
+        *out = new (noThrowNew) CddpData(record.pciDeviceId(), record.pciSubdeviceId(), record.pciVendorId(),
                                          record.pciSubvendorId());
+        if (*out == nullptr) {
+            status = -1;
+        }
     }
     delete[] info;
-    return data;
+    return status;
 }
 
 uint8_t LinuxCddp::getPciLocation(ControllerId* id, ControllerPciInfo* out)
@@ -99,25 +105,30 @@ ArrayList<ControllerId*>* LinuxControllerMgmt::detect()
     return explorer->explore(supported);
 }
 
-Controller* LinuxControllerMgmt::createController(ControllerId* id)
+int LinuxControllerMgmt::createController(ControllerId* id, Controller** out)
 {
-    LinuxCddp* cddp = LinuxCddp::instance();
-    if (cddp == nullptr) {
-        return nullptr;
+    if (out == nullptr) {
+        return -1;
     }
-    CddpData* data = cddp->getCddpData(id);
-    if (data == nullptr) {
-        return nullptr;
+    *out = nullptr;
+    if (id == nullptr) {
+        return 0;
+    }
+    CddpData* data = nullptr;
+    const int status = LinuxCddp::instance()->getCddpData(id, &data);
+    if (status != 0) {
+        return status;
     }
     uint16_t type = Controller::detectType(data);
     delete data;
     if (type == CONTROLLER_TYPE_NONE) {
-        return nullptr;
+        return 0;
     }
     Controller* controller = ControllerFactory::instance()->create(type, id);
     if (controller == nullptr) {
-        return nullptr;
+        return -1;
     }
     controller->addDataProvider(LinuxZprDataProvider::instance());
-    return controller;
+    *out = controller;
+    return 0;
 }

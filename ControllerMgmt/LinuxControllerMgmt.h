@@ -11,9 +11,9 @@ public:
     static LinuxCddp* instance();
 
     // The controller's PCI ids from its controller-information record, read straight through
-    // the driver transport (no Controller exists yet); null for a null identifier or when the
-    // read fails.
-    CddpData* getCddpData(ControllerId* id) override;
+    // the driver transport (no Controller exists yet): the read's status (0xFFFF after a failed
+    // ioctl); -1 for a null identifier or when nothing could be sent.
+    [[nodiscard]] int getCddpData(ControllerId* id, CddpData** out) override;
     // The bus, device and function that discovery recorded for the identifier's host: 0 (also
     // when the host is not in the table or the identifier is not of the Linux driver; `out`
     // then stays as it was), 255 for a null identifier or a missing explorer.
@@ -28,9 +28,10 @@ public:
 
     // Null when the supported-device list has been released; else the explorer's identifiers.
     ArrayList<ControllerId*>* detect() override;
-    // The controller of a LinuxCtrlId, with the driver transport as its data provider; null
-    // when its detect data cannot be read or no class claims it.
-    Controller* createController(ControllerId* id) override;
+    // The controller of a LinuxCtrlId, with the driver transport as its data provider: the
+    // status of the detect-data read (non-zero: the controller did not answer); 0 with null when
+    // no class claims it; -1 when memory runs out.
+    [[nodiscard]] int createController(ControllerId* id, Controller** out) override;
     ~LinuxControllerMgmt() override {}
 
     LinuxControllerMgmt() {}

@@ -9,6 +9,7 @@
 #include "CpMgmt/CpController.h"
 #include "CpMgmt/CpControllerFactory.h"
 #include "CpMgmt/CpTraits.h"
+#include "CpMgmt/UnansweredCpController.h"
 #include "DataProvider/ControllerId.h"
 #include "Output/VoMessage.h"
 #include "Parser/ParsedObject.h"
@@ -170,7 +171,7 @@ CpControllerMgmt* CpControllerMgmt::instance()
     return dispatcher;
 }
 
-CpControllerMgmt::CpControllerMgmt() : controllerIds(nullptr), controllers(nullptr)
+CpControllerMgmt::CpControllerMgmt() : controllerIds(nullptr), controllers(nullptr), unanswered(nullptr)
 {
     registerCpControllers();
 }
@@ -200,7 +201,9 @@ ControllerMgmt* CpControllerMgmt::managementFor(unsigned short commandToken)
 
 unsigned char CpControllerMgmt::firstAdapterNumber(Controller* controller)
 {
-    return static_cast<unsigned char>(controller->adapterNumberBase() + getAdapterNumberOffset());
+    // Every controller kind numbers from 0; a controller that did not answer cannot be asked.
+    const unsigned char base = controller != nullptr ? controller->adapterNumberBase() : 0;
+    return static_cast<unsigned char>(base + getAdapterNumberOffset());
 }
 
 void CpControllerMgmt::loadControllerIds(unsigned short commandToken)
@@ -230,11 +233,32 @@ Controller* CpControllerMgmt::findController(unsigned char adapterNumber, ArrayL
     return nullptr;
 }
 
-CpControllerMgmt::Numbering CpControllerMgmt::numberControllersUpTo(unsigned char adapterNumber,
-                                                                 unsigned short token, Controller*& found)
+UnansweredController* CpControllerMgmt::findUnanswered(unsigned char adapterNumber) const
 {
-    // Resume after the last identifier that was numbered; identifiers that yielded no
-    // controller keep CONTROLLER_NUMBER_UNASSIGNED.
+    for (unsigned char i = 0; unanswered != nullptr && i < unanswered->count(); ++i) {
+        UnansweredController* silent = unanswered->get(i);
+        if (silent->controllerId() != nullptr && silent->controllerId()->getNumber() == adapterNumber)
+            return silent;
+    }
+    return nullptr;
+}
+
+unsigned char CpControllerMgmt::numberedCount() const
+{
+    unsigned char count = 0;
+    for (unsigned char i = 0; controllerIds != nullptr && i < controllerIds->count(); ++i) {
+        ControllerId* id = controllerIds->get(i);
+        if (id != nullptr && id->getNumber() != CONTROLLER_NUMBER_UNASSIGNED)
+            ++count;
+    }
+    return count;
+}
+
+CpControllerMgmt::Numbering CpControllerMgmt::numberControllers(unsigned char adapterNumber, bool all,
+                                                              unsigned short token)
+{
+    // Resume after the last identifier that was numbered; identifiers of controllers that
+    // answered but that no class claims keep CONTROLLER_NUMBER_UNASSIGNED.
     int resume = 0;
     bool anyNumbered = false;
     unsigned char nextNumber = 0;
@@ -248,7 +272,7 @@ CpControllerMgmt::Numbering CpControllerMgmt::numberControllersUpTo(unsigned cha
         }
     }
     if (resume >= controllerIds->count())
-        return Numbering::Failed;
+        return all ? Numbering::NotPresent : Numbering::Failed;
 
     ControllerMgmt* management = managementFor(token);
     if (management == nullptr) {
@@ -259,27 +283,58 @@ CpControllerMgmt::Numbering CpControllerMgmt::numberControllersUpTo(unsigned cha
         ControllerId* id = controllerIds->get(static_cast<unsigned char>(i));
         if (id == nullptr)
             continue;
-        Controller* controller = management->createController(id);
-        if (controller == nullptr)
-            continue;
-        if (controllers == nullptr)
-            controllers = new (noThrowNew) ArrayList<Controller*>(4);
-        if (controllers == nullptr || controllers->add(controller) != 0) {
-            Controller::release(controller);
-            return Numbering::Failed;
+        Controller* controller = nullptr;
+        const int status = management->createController(id, &controller);
+        if (controller == nullptr && status == 0)
+            continue;   // it answered, but it is not a controller of ours
+        bool kept;
+        if (controller != nullptr) {
+            if (controllers == nullptr)
+                controllers = new (noThrowNew) ArrayList<Controller*>(4);
+            kept = controllers != nullptr && controllers->add(controller) == 0;
+            if (!kept)
+                Controller::release(controller);
+        } else {
+            if (unanswered == nullptr)
+                unanswered = new (noThrowNew) ArrayList<UnansweredController*>(4);
+            UnansweredController* silent = new (noThrowNew) UnansweredController(id, status);
+            kept = unanswered != nullptr && silent != nullptr && unanswered->add(silent) == 0;
+            if (!kept)
+                delete silent;
         }
+        if (!kept)
+            return Numbering::Failed;
         if (!anyNumbered) {
             nextNumber = firstAdapterNumber(controller);
             anyNumbered = true;
         }
         id->setNumber(nextNumber);
         ++nextNumber;
-        if (id->getNumber() == adapterNumber) {
-            found = controller;
+        if (!all && id->getNumber() == adapterNumber)
             return Numbering::Found;
-        }
     }
     return Numbering::NotPresent;
+}
+
+CpController* CpControllerMgmt::executorFor(unsigned char adapterNumber, ParsedObject* request)
+{
+    CpController* cpController = nullptr;
+    Controller* controller = findController(adapterNumber, controllers);
+    if (controller != nullptr) {
+        CpControllerFactory* factory = CpControllerFactory::instance();
+        cpController = factory != nullptr ? factory->create(controller, request) : nullptr;
+    } else {
+        UnansweredController* silent = findUnanswered(adapterNumber);
+        const bool needsController =
+            request == nullptr || commandTraits(request->getCommandToken()).needsController;
+        // The version and help texts run as they do when no controller fits: nothing can be
+        // asked of a silent controller, and they send it nothing.
+        if (silent != nullptr && !needsController)
+            cpController = newControllerlessCpController(request);
+        else if (silent != nullptr)
+            cpController = new (noThrowNew) UnansweredCpController(silent, request);
+    }
+    return cpController;
 }
 
 CpController* CpControllerMgmt::getCpController(ParsedObject* request)
@@ -292,8 +347,7 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* request)
     if (adapterNumber == NO_ADAPTER)
         return newControllerlessCpController(request);
 
-    Controller* found = findController(adapterNumber, controllers);
-    if (found == nullptr) {
+    if (findController(adapterNumber, controllers) == nullptr && findUnanswered(adapterNumber) == nullptr) {
         if (controllerIds == nullptr) {
             loadControllerIds(token);
             if (controllerIds == nullptr) {
@@ -305,7 +359,7 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* request)
                 return nullptr;
             }
         }
-        Numbering numbering = numberControllersUpTo(adapterNumber, token, found);
+        Numbering numbering = numberControllers(adapterNumber, false, token);
         if (numbering == Numbering::Failed)
             return nullptr;
         if (numbering == Numbering::NotPresent) {
@@ -315,11 +369,7 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* request)
             return nullptr;
         }
     }
-
-    CpControllerFactory* factory = CpControllerFactory::instance();
-    if (factory == nullptr)
-        return nullptr;
-    CpController* cpController = factory->create(found, request);
+    CpController* cpController = executorFor(adapterNumber, request);
     if (cpController == nullptr)
         printMessage(MSG_CPCONTROLLER_CREATE_FAILED);
     return cpController;
@@ -327,25 +377,12 @@ CpController* CpControllerMgmt::getCpController(ParsedObject* request)
 
 bool CpControllerMgmt::makeAllControllers(unsigned short token)
 {
-    if (controllers != nullptr)
-        return true;
     loadControllerIds(token);
-    ControllerMgmt* management = controllerIds != nullptr ? managementFor(token) : nullptr;
-    if (management != nullptr)
-        controllers = management->createControllers(controllerIds);
-    if (controllers == nullptr)
+    if (controllerIds == nullptr)
         return false;
-    unsigned char number = 0;
-    for (unsigned char i = 0; i < controllers->count(); ++i) {
-        Controller* controller = controllers->get(i);
-        if (i == 0)
-            number = firstAdapterNumber(controller);
-        ControllerId* id = controller->controllerId();
-        if (id != nullptr)
-            id->setNumber(number);
-        ++number;
-    }
-    return true;
+    if (numberControllers(0, true, token) == Numbering::Failed)
+        return false;
+    return numberedCount() > 0;
 }
 
 ArrayList<CpController*>* CpControllerMgmt::getAllCpControllers(ParsedObject* request)
@@ -355,7 +392,7 @@ ArrayList<CpController*>* CpControllerMgmt::getAllCpControllers(ParsedObject* re
     unsigned short token = request->getCommandToken();
     CpTraits traits = commandTraits(token);
     bool countsControllers = traits.answer == CpAnswer::ControllerCount;
-    bool haveControllers = makeAllControllers(token) && controllers->count() > 0;
+    bool haveControllers = makeAllControllers(token);
     if (!haveControllers && !traits.needsController) {
         // No controller detected: such a command still runs once, without a controller.
         ArrayList<CpController*>* single = new (noThrowNew) ArrayList<CpController*>(1);
@@ -364,9 +401,9 @@ ArrayList<CpController*>* CpControllerMgmt::getAllCpControllers(ParsedObject* re
         delete request;
         return nullptr;
     }
-    CpControllerFactory* factory = controllers != nullptr ? CpControllerFactory::instance() : nullptr;
+    const unsigned char adapters = numberedCount();
     ArrayList<CpController*>* list =
-        factory != nullptr ? new (noThrowNew) ArrayList<CpController*>(controllers->count()) : nullptr;
+        haveControllers ? new (noThrowNew) ArrayList<CpController*>(adapters) : nullptr;
     if (list == nullptr) {
         delete request;
         return nullptr;
@@ -375,19 +412,21 @@ ArrayList<CpController*>* CpControllerMgmt::getAllCpControllers(ParsedObject* re
     // A command that can run without a controller and whose request cannot be copied per
     // controller runs once, on an executor without a controller, so that no processor is ever
     // handed a missing request.
-    if (!traits.needsController && controllers->count() > 0) {
+    if (!traits.needsController) {
         ParsedObject* probe = request->clone();
         if (probe == nullptr)
             return addControllerless(list, request);
         delete probe;
     }
 
-    for (unsigned char i = 0; i < controllers->count(); ++i) {
-        Controller* controller = controllers->get(i);
+    // Every numbered controller in number order, a silent one included.
+    for (unsigned char i = 0; list != nullptr && i < controllerIds->count(); ++i) {
+        ControllerId* id = controllerIds->get(i);
+        if (id == nullptr || id->getNumber() == CONTROLLER_NUMBER_UNASSIGNED)
+            continue;
         ParsedObject* copy = request->clone();
         if (copy != nullptr) {
-            ControllerId* id = controller->controllerId();
-            copy->setAdapterNumber(id != nullptr ? id->getNumber() : NO_ADAPTER);
+            copy->setAdapterNumber(id->getNumber());
         } else if (!countsControllers) {
             // Only the controller count is made of executors without requests (it never runs
             // them); for any other command a missing copy means memory ran out.
@@ -395,7 +434,7 @@ ArrayList<CpController*>* CpControllerMgmt::getAllCpControllers(ParsedObject* re
             list = nullptr;
             break;
         }
-        CpController* cpController = factory->create(controller, copy);
+        CpController* cpController = executorFor(id->getNumber(), copy);
         if (cpController == nullptr || list->add(cpController) != 0) {
             if (cpController != nullptr)
                 delete cpController;  // owns the copy
@@ -403,7 +442,6 @@ ArrayList<CpController*>* CpControllerMgmt::getAllCpControllers(ParsedObject* re
                 delete copy;
             deleteCpControllers(list);
             list = nullptr;
-            break;
         }
     }
     delete request;
@@ -429,6 +467,12 @@ void CpControllerMgmt::releaseControllers()
         delete controllerIds;
         controllerIds = nullptr;
     }
+    if (unanswered != nullptr) {
+        for (unsigned char i = 0; i < unanswered->count(); ++i)
+            delete unanswered->get(i);
+        delete unanswered;
+        unanswered = nullptr;
+    }
 }
 
 int CpControllerMgmt::answerControllerCount(ParsedObject* request)
@@ -436,6 +480,9 @@ int CpControllerMgmt::answerControllerCount(ParsedObject* request)
     ArrayList<CpController*>* all = getAllCpControllers(request);
     int count = all != nullptr ? all->count() : 0;
     deleteCpControllers(all);
+    // A controller that did not answer is counted, since it holds its number, and named.
+    for (unsigned char i = 0; unanswered != nullptr && i < unanswered->count(); ++i)
+        unanswered->get(i)->report();
     // No processor has run for this request; those of earlier requests hold RAID managers
     // that refer to the controllers, so the managers go first.
     releaseRaidManagers();

@@ -3,8 +3,11 @@
 // The controllers are detected once per run (again only while detection gives no list) and
 // made lazily, in discovery order: a request for adapter N makes and numbers the controllers
 // only up to adapter N, and a later request of the same run resumes where numbering stopped.
-// Every addressed controller gets one CpController; a request for all adapters is copied once
-// per controller. What a command needs (a controller or not, the controller check, which
+// Adapter numbers follow the driver's list: a controller that does not answer its detect read
+// keeps its number (UnansweredCpController.h), and a command addressed to it fails and names it,
+// so that a silent controller never shifts a command onto the controller after it. Every
+// addressed controller gets one CpController; a request for all adapters is copied once per
+// controller, answering or not. What a command needs (a controller or not, the controller check, which
 // controller management, whether its result is a count, or an answer from the dispatcher
 // itself, as the controller count has) comes from the command's traits (CpTraits.h); nothing
 // here names a command.
@@ -26,6 +29,7 @@ class ControllerId;
 class ControllerMgmt;
 class CpController;
 class ParsedObject;
+class UnansweredController;
 
 class CpControllerMgmt {
 public:
@@ -41,6 +45,8 @@ public:
     void loadControllerIds(unsigned short commandToken);
     // The first controller of the list that carries the adapter number, or null.
     Controller* findController(unsigned char adapterNumber, ArrayList<Controller*>* list);
+    // The controller numbered so far that carries the adapter number but did not answer, or null.
+    UnansweredController* findUnanswered(unsigned char adapterNumber) const;
     // The executor of a single-adapter request, owning it; null when the request cannot be
     // dispatched (the request then stays the caller's).
     CpController* getCpController(ParsedObject* request);
@@ -65,16 +71,22 @@ private:
     // The management that serves the command, by its traits' management kind: the Linux
     // driver's or the integrated-RAID library's.
     ControllerMgmt* managementFor(unsigned short commandToken);
-    // The number of the first controller numbered in a run.
+    // The number of the first controller numbered in a run (null: one that did not answer).
     static unsigned char firstAdapterNumber(Controller* controller);
 
     enum class Numbering { Found, NotPresent, Failed };
-    // Makes and numbers the controllers of the identifiers after the last one numbered, until
-    // one carries the adapter number (Found, the controller in `found`) or the list ends
-    // (NotPresent). Failed: nothing is left to number, or a failure with its message.
-    Numbering numberControllersUpTo(unsigned char adapterNumber, unsigned short token, Controller*& found);
-    // Makes and numbers every controller unless they are made already; false when there are none.
+    // Makes and numbers the controllers of the identifiers after the last one numbered, a
+    // controller that does not answer included, until one carries the adapter number (Found) or
+    // the list ends (NotPresent; with `all` the list always ends). Failed: nothing is left to
+    // number, or a failure with its message.
+    Numbering numberControllers(unsigned char adapterNumber, bool all, unsigned short token);
+    // Makes and numbers every controller not numbered yet; false when none carries a number.
     bool makeAllControllers(unsigned short token);
+    // The executor of the numbered controller (answering or not) that carries the adapter
+    // number, owning the request; null when it cannot be made.
+    CpController* executorFor(unsigned char adapterNumber, ParsedObject* request);
+    // How many controllers carry a number, answering or not.
+    unsigned char numberedCount() const;
     // The executors of one request, which is consumed; null (after its message) when the request
     // cannot be dispatched.
     ArrayList<CpController*>* cpControllersFor(ParsedObject* request);
@@ -86,6 +98,7 @@ private:
 
     ArrayList<ControllerId*>* controllerIds;
     ArrayList<Controller*>* controllers;
+    ArrayList<UnansweredController*>* unanswered;   // numbered controllers that did not answer
 };
 
 #endif

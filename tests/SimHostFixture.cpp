@@ -335,8 +335,13 @@ Controller* SimControllers::controller(unsigned adapter)
 {
     if (adapter >= count())
         return nullptr;
-    if (made_[adapter] == nullptr)
-        made_[adapter] = LinuxControllerMgmt::instance()->createController(ids_->get(static_cast<unsigned char>(adapter)));
+    if (made_[adapter] == nullptr) {
+        Controller* made = nullptr;
+        const int status =
+            LinuxControllerMgmt::instance()->createController(ids_->get(static_cast<unsigned char>(adapter)), &made);
+        EXPECT_EQ(status, 0) << "controller " << adapter << " did not answer its detect read";
+        made_[adapter] = made;
+    }
     return made_[adapter];
 }
 

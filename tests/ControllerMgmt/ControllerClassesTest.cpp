@@ -188,10 +188,12 @@ TEST(ControllerClasses, CreateControllersSkipsIdsWithoutController)
     class HalfMgmt : public ControllerMgmt {
     public:
         ArrayList<ControllerId*>* detect() override { return nullptr; }
-        Controller* createController(ControllerId* id) override
+        // Odd ids do not answer (status 3): they are left out of the list as well.
+        int createController(ControllerId* id, Controller** out) override
         {
             AkIr2CtrlId* libraryId = static_cast<AkIr2CtrlId*>(id);
-            return libraryId->getLibraryId() % 2 == 0 ? AkIr2Controller::create(id) : nullptr;
+            *out = libraryId->getLibraryId() % 2 == 0 ? AkIr2Controller::create(id) : nullptr;
+            return *out != nullptr ? 0 : 3;
         }
     };
     ctltest::KeepSupportedDevices keep;

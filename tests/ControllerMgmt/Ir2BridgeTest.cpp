@@ -311,8 +311,12 @@ TEST(StandInLibrary, ControllersComeFromTheLibraryList)
     delete controllers;
     ctltest::deleteIds(ids);
 
-    EXPECT_EQ(AkIr2Cddp::instance()->getCddpData(nullptr), nullptr);
-    EXPECT_EQ(mgmt->createController(nullptr), nullptr);
+    CddpData* data = reinterpret_cast<CddpData*>(&command);   // must be cleared
+    EXPECT_EQ(AkIr2Cddp::instance()->getCddpData(nullptr, &data), -1);
+    EXPECT_EQ(data, nullptr);
+    Controller* made = reinterpret_cast<Controller*>(&command);   // must be cleared
+    EXPECT_EQ(mgmt->createController(nullptr, &made), 0);
+    EXPECT_EQ(made, nullptr);
 }
 
 TEST(StandInLibrary, ListCountIsClampedToTheAnswer)

@@ -279,7 +279,9 @@ TEST_F(LinuxDiscovery, AtMost32HostsAreKept)
     EXPECT_EQ(hosts, expected);
 }
 
-TEST_F(LinuxDiscovery, HostWhoseInformationFailsGetsNoController)
+// A host whose information read fails answers with the read's status and no controller, told
+// apart from a host that answered, so that the dispatcher can keep its adapter number.
+TEST_F(LinuxDiscovery, HostWhoseInformationFailsAnswersTheReadsStatus)
 {
     host.bothDrivers();
     host.sysfsHost(2, "quillraid_sas", 3);
@@ -293,17 +295,25 @@ TEST_F(LinuxDiscovery, HostWhoseInformationFailsGetsNoController)
     ASSERT_EQ(ids->count(), 3);
 
     LinuxCddp* cddp = LinuxCddp::instance();
-    std::unique_ptr<CddpData> data(cddp->getCddpData(ids->get(0)));
+    CddpData* read = nullptr;
+    ASSERT_EQ(cddp->getCddpData(ids->get(0), &read), 0);
+    std::unique_ptr<CddpData> data(read);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->vendorId, 0x1E7A);
     EXPECT_EQ(data->deviceId, 0x0040);
     EXPECT_EQ(data->subVendorId, 0x1E7A);
     EXPECT_EQ(data->subDeviceId, 0x4080);
-    EXPECT_EQ(cddp->getCddpData(ids->get(1)), nullptr);
-    EXPECT_EQ(cddp->getCddpData(nullptr), nullptr);
+    EXPECT_EQ(cddp->getCddpData(ids->get(1), &read), 0x03);
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(cddp->getCddpData(nullptr, &read), -1);
+    EXPECT_EQ(read, nullptr);
 
     ctltest::KeepSupportedDevices keep;
     LinuxControllerMgmt mgmt;
+    Controller* silent = nullptr;
+    EXPECT_EQ(mgmt.createController(ids->get(1), &silent), 0x03);
+    EXPECT_EQ(silent, nullptr);
+    // The list of the controllers that can be made still leaves the silent one out.
     ArrayList<Controller*>* controllers = mgmt.createControllers(ids);
     ASSERT_NE(controllers, nullptr);
     ASSERT_EQ(controllers->count(), 2);

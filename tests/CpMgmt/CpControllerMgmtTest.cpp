@@ -101,6 +101,49 @@ TEST_F(DispatchTest, LaterRequestResumesNumberingAndSkipsControllerlessIdentifie
     EXPECT_EQ(adaptersRun(), std::vector<int>({0, 2, 1}));
 }
 
+// A controller that does not answer its detect read keeps its number: the controller after it
+// stays adapter 2, a command addressed to the silent one names it and ends with the read's
+// status (its last-error word put back), and nothing runs on its behalf.
+TEST_F(DispatchTest, SilentControllerInTheMiddleKeepsItsNumber)
+{
+    const std::string line = "Adapter #1: Failed communicating to adapter...\n";
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> adapters;   // ALL_ADAPTERS: one request for all
+        unsigned short token;
+        int expected;
+        std::vector<int> ran;
+        std::string printed;
+        int creates;
+    } cases[] = {
+        {"the one after it is still adapter 2", {2}, TOKEN_TEST, 0, {2}, "", 3},
+        {"addressed alone", {1}, TOKEN_TEST, 0x2d, {}, line, 2},
+        {"a list runs every adapter and ends with the first failure", {0, 1, 2}, TOKEN_TEST, 0x2d, {0, 2}, line, 3},
+        {"-aALL stops at it", {ALL_ADAPTERS}, TOKEN_TEST, 0x2d, {0}, line, 3},
+        {"the count counts and names it", {ALL_ADAPTERS}, TOKEN_ADPCOUNT, 3, {},
+         line + "\nController Count: 3.\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        management.reset();
+        processorScript = ProcessorScript();
+        addControllers(3);
+        management.entries[1].detectStatus = 0x2d;
+        std::vector<ParsedObject*> requests;
+        for (unsigned char adapter : c.adapters)
+            requests.push_back(new TestRequest(c.token, adapter, c.token != TOKEN_ADPCOUNT));
+        EXPECT_EQ(run(requests), c.expected);
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(adaptersRun(), c.ran);
+        EXPECT_EQ(management.createCalls, c.creates);
+        const uint32_t word = PavError::takeLastError();
+        if (c.expected == 0x2d) {
+            EXPECT_EQ(word, 0x0201002Du) << "the silent controller's read, not the commands after it";
+        }
+        EXPECT_TRUE(management.sent(1).empty()) << "nothing is sent to the silent controller";
+    }
+}
+
 TEST_F(DispatchTest, AbsentAdapterEndsTheCommand)
 {
     addControllers(2);

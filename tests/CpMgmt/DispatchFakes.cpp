@@ -9,6 +9,7 @@
 #include "DataProvider/ControllerId.h"
 #include "DataProvider/DpParams.h"
 #include "DataProvider/LinuxZprDataProvider.h"
+#include "Output/VoError.h"
 #include "Output/VoPrint.h"
 #include "System/PavError.h"
 
@@ -105,16 +106,23 @@ ArrayList<ControllerId*>* FakeControllerMgmt::detect()
     return ids;
 }
 
-Controller* FakeControllerMgmt::createController(ControllerId* id)
+int FakeControllerMgmt::createController(ControllerId* id, Controller** out)
 {
     ++createCalls;
+    *out = nullptr;
     auto found = index.find(id);
     if (found == index.end())
-        return nullptr;
+        return 0;
     Entry& entry = entries[found->second];
+    if (entry.detectStatus != 0) {
+        // As the transport leaves it after a detect read that completed with this status.
+        setLastErrorCode(PAVERROR_FW_STATUS | static_cast<uint32_t>(entry.detectStatus));
+        return entry.detectStatus;
+    }
     if (!entry.yieldsController)
-        return nullptr;
-    return new FakeController(id, entry.typeCode, provider.get());
+        return 0;
+    *out = new FakeController(id, entry.typeCode, provider.get());
+    return 0;
 }
 
 std::vector<uint32_t> FakeControllerMgmt::sent(size_t i) const

@@ -70,14 +70,15 @@ class FakeControllerMgmt : public ControllerMgmt {
 public:
     struct Entry {
         uint16_t typeCode = 7;
-        bool yieldsController = true;
+        bool yieldsController = true;   // false: it answers, but no class claims it
+        int detectStatus = 0;           // non-zero: it does not answer its detect read
         SimFirmwareSetup firmware;
     };
 
     FakeControllerMgmt();
     ~FakeControllerMgmt() override;
     ArrayList<ControllerId*>* detect() override;
-    Controller* createController(ControllerId* id) override;
+    int createController(ControllerId* id, Controller** out) override;
 
     bool detectFails = false;            // detect gives no list at all
     std::vector<Entry> entries;          // one identifier per entry, in discovery order

@@ -6,7 +6,9 @@
 //
 // What the rows rely on:
 // - Discovery reads each host's controller information (0x01010000); a host whose read fails
-//   gets no controller and no adapter number, so the hosts after it move up.
+//   keeps its adapter number, so the hosts after it keep theirs; a command addressed to it names
+//   the adapter, sends nothing and ends with the read's status. The controller count counts it
+//   and names it.
 // - The controller check before a command reads the OEM data (0x010e8481), whose failure does
 //   not matter, and the controller information again, whose failure ends the command with its
 //   status; a forward-compatibility level above 0 stops the command, a backward level never does.
@@ -33,6 +35,11 @@
 namespace {
 
 const std::string NOT_PRESENT = "User specified controller is not present.\n";
+// A controller that did not answer its controller-information read when it was numbered.
+std::string silent(int adapter)
+{
+    return "Adapter #" + std::to_string(adapter) + ": Failed communicating to adapter...\n";
+}
 const std::string NO_CP_CONTROLLER = "Failed to get CpController object.\n";
 const std::string NO_ID_LIST = "Failed to get ControllerId List.\n";
 // Written straight to standard output: neither paged nor logged.
@@ -181,19 +188,20 @@ protected:
     std::vector<std::string> cleanup;
 };
 
-// The driver's ioctl fails. During discovery a controller that cannot be reached is not counted
-// and has no adapter number; during the controller check the transport's 0xFFFF ends the command.
+// The driver's ioctl fails. During discovery a controller that cannot be reached keeps its
+// adapter number and is counted; a command addressed to it ends with the transport's 0xFFFF, as
+// a failure during the controller check does.
 TEST_F(FaultsE2e, DriverIoctlFailures)
 {
-    const std::string absent = NOT_PRESENT + NO_CP_CONTROLLER + exitLine("01");
     expectScenarios({
-        {"every ioctl fails: no controller answers, none is counted", "one", {{"ioctl"}}, {"-AdpCount"}, 0,
-         BLANK_OUT + controllerCount(0) + exitLine("00"), controllerCount(0) + exitLine("00"),
+        {"every ioctl fails: the silent controller is counted and named", "one", {{"ioctl"}}, {"-AdpCount"}, 1,
+         BLANK_OUT + silent(0) + controllerCount(1) + exitLine("01"), silent(0) + controllerCount(1) + exitLine("01"),
          {sent(2, INFO, "ioctl=-1")}},
-        {"every ioctl fails: the adapter is not present", "one", {{"ioctl"}}, {"-AdpFacDefSet", "-a0"}, 1,
-         BLANK_OUT + absent, absent, {sent(2, INFO, "ioctl=-1")}},
-        {"every ioctl returns 5: status 0xFF, the adapter is not present", "one", {{"ioctl", "5"}},
-         {"-AdpFacDefSet", "-a0"}, 1, BLANK_OUT + absent, absent, {sent(2, INFO, "ioctl=5")}},
+        {"every ioctl fails: the adapter is named and nothing is sent", "one", {{"ioctl"}}, {"-AdpFacDefSet", "-a0"},
+         255, BLANK_OUT + silent(0) + exitLine("ffff"), silent(0) + exitLine("ffff"), {sent(2, INFO, "ioctl=-1")}},
+        {"every ioctl returns 5: status 0xFF without a firmware status", "one", {{"ioctl", "5"}},
+         {"-AdpFacDefSet", "-a0"}, 255, BLANK_OUT + silent(0) + exitLine("ff"), silent(0) + exitLine("ff"),
+         {sent(2, INFO, "ioctl=5")}},
         // The transport's 0xFFFF is no firmware status: no description, and the exit line shows
         // the value while the process keeps its low 8 bits.
         {"the check's ioctl fails", "one", {{"ioctl", "--from", "2"}}, {"-AdpFacDefSet", "-a0"}, 255,
@@ -210,21 +218,13 @@ TEST_F(FaultsE2e, DriverIoctlFailures)
         {"a failed OEM-data read does not stop the command", "one", {{"ioctl", "--opcode", OEM}},
          {"-AdpFacDefSet", "-a0"}, 1, BLANK_OUT + UNSUPPORTED + exitLine("01"), UNSUPPORTED + exitLine("01"),
          {sent(2, INFO, OK), sent(2, OEM, "ioctl=-1"), sent(2, INFO, OK)}, TOKEN_ADPFACDEFSET},
-        {"one host of two fails: one controller is counted", "two", {{"ioctl", "--host", "2"}}, {"-AdpCount"}, 1,
-         BLANK_OUT + controllerCount(1) + exitLine("01"), controllerCount(1) + exitLine("01"),
+        {"one host of two fails: both are counted, the silent one named", "two", {{"ioctl", "--host", "2"}},
+         {"-AdpCount"}, 2, BLANK_OUT + silent(0) + controllerCount(2) + exitLine("02"),
+         silent(0) + controllerCount(2) + exitLine("02"), {sent(2, INFO, "ioctl=-1"), sent(3, INFO, OK)}},
+        // The other controller stays adapter 1: -aALL stops at adapter 0 and never reaches it.
+        {"the first host fails: -aALL stops at it", "two", {{"ioctl", "--host", "2"}}, {"-AdpFacDefSet", "-aALL"},
+         255, BLANK_OUT + silent(0) + exitLine("ffff"), silent(0) + exitLine("ffff"),
          {sent(2, INFO, "ioctl=-1"), sent(3, INFO, OK)}},
-        {"the first host fails: -aALL runs the other as adapter 0", "two", {{"ioctl", "--host", "2"}},
-         {"-AdpFacDefSet", "-aALL"}, 1, BLANK_OUT + UNSUPPORTED + exitLine("01"), UNSUPPORTED + exitLine("01"),
-         {sent(2, INFO, "ioctl=-1"), sent(3, INFO, OK), sent(3, OEM, OK), sent(3, INFO, OK)}, TOKEN_ADPFACDEFSET},
-        // Every host is handled once adapter 0 is found, so adapter 1 is simply not there.
-        {"the first host fails: -a0,1 has no adapter 1", "two", {{"ioctl", "--host", "2"}},
-         {"-AdpFacDefSet", "-a0,1"}, 1, "," + BLANK_OUT + UNSUPPORTED + NO_CP_CONTROLLER + exitLine("01"),
-         UNSUPPORTED + NO_CP_CONTROLLER + exitLine("01"),
-         {sent(2, INFO, "ioctl=-1"), sent(3, INFO, OK), sent(3, OEM, OK), sent(3, INFO, OK)}, TOKEN_ADPFACDEFSET},
-        // Adapter 1 is looked for only when its request runs, after adapter 0 ran.
-        {"the second host fails: -a0,1 runs adapter 0, adapter 1 is not present", "two", {{"ioctl", "--host", "3"}},
-         {"-AdpFacDefSet", "-a0,1"}, 1, "," + BLANK_OUT + UNSUPPORTED + absent, UNSUPPORTED + absent,
-         {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, OK), sent(3, INFO, "ioctl=-1")}, TOKEN_ADPFACDEFSET},
     });
 }
 
@@ -233,15 +233,16 @@ TEST_F(FaultsE2e, DriverIoctlFailures)
 // code with its description.
 TEST_F(FaultsE2e, FirmwareStatusOfTheControllerInformation)
 {
-    const std::string absent = NOT_PRESENT + NO_CP_CONTROLLER + exitLine("01");
     const std::vector<std::string> busyOnce = {"status", INFO, "0x2d", "--once"};
     auto busy = [](const char* host) {
         return std::vector<std::string>{"status", INFO, "0x2d", "--host", host, "--from", "2"};
     };
     expectScenarios({
-        // The last-error word holds status 12, but a dispatch failure is -1: exit 1, no description.
-        {"discovery's read fails: the adapter is not present", "one", {{"status", INFO, "12", "--once"}},
-         {"-AdpFacDefSet", "-a0"}, 1, BLANK_OUT + absent, absent, {sent(2, INFO, "status=0x0c")}},
+        // The silent adapter's read status is the command's, with its description.
+        {"discovery's read fails: the adapter is named, its status is the exit code", "one",
+         {{"status", INFO, "12", "--once"}}, {"-AdpFacDefSet", "-a0"}, 12,
+         BLANK_OUT + silent(0) + fwError(DEVICE_MISSING) + exitLine("0c"),
+         silent(0) + fwError(DEVICE_MISSING) + exitLine("0c"), {sent(2, INFO, "status=0x0c")}},
         {"the check's read fails: its status is the exit code", "one", {{"status", INFO, "12", "--from", "2"}},
          {"-AdpFacDefSet", "-a0"}, 12, BLANK_OUT + fwError(DEVICE_MISSING) + exitLine("0c"),
          fwError(DEVICE_MISSING) + exitLine("0c"), {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x0c")}},
@@ -252,12 +253,13 @@ TEST_F(FaultsE2e, FirmwareStatusOfTheControllerInformation)
          {{"corrupt", OEM, "0", "02"}, {"status", INFO, "0x46", "--from", "2"}}, {"-AdpFacDefSet", "-a0"}, 0x46,
          BLANK_OUT + fwError(SECURITY_KEY_INVALID) + exitLine("46"), fwError(SECURITY_KEY_INVALID) + exitLine("46"),
          {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x46")}},
-        {"discovery drops the first of two: one controller is counted", "two", {busyOnce}, {"-AdpCount"}, 1,
-         BLANK_OUT + controllerCount(1) + exitLine("01"), controllerCount(1) + exitLine("01"),
+        {"the first of two does not answer: both are counted", "two", {busyOnce}, {"-AdpCount"}, 2,
+         BLANK_OUT + silent(0) + controllerCount(2) + exitLine("02"), silent(0) + controllerCount(2) + exitLine("02"),
          {sent(2, INFO, "status=0x2d"), sent(3, INFO, OK)}},
-        {"discovery drops the first of two: the second is adapter 0", "two", {busyOnce}, {"-AdpFacDefSet", "-a0"}, 1,
-         BLANK_OUT + UNSUPPORTED + exitLine("01"), UNSUPPORTED + exitLine("01"),
-         {sent(2, INFO, "status=0x2d"), sent(3, INFO, OK), sent(3, OEM, OK), sent(3, INFO, OK)}, TOKEN_ADPFACDEFSET},
+        // Adapter 0 still names the first controller: the second is never reached.
+        {"the first of two does not answer: -a0 names it", "two", {busyOnce}, {"-AdpFacDefSet", "-a0"}, 0x2d,
+         BLANK_OUT + silent(0) + DEVICE_BUSY + exitLine("2d"), silent(0) + DEVICE_BUSY + exitLine("2d"),
+         {sent(2, INFO, "status=0x2d")}},
         {"-aALL: adapter 0 fails its check, adapter 1 is not checked", "two", {busy("2")}, {"-AdpFacDefSet", "-aALL"},
          0x2d, BLANK_OUT + DEVICE_BUSY + exitLine("2d"), DEVICE_BUSY + exitLine("2d"),
          {sent(2, INFO, OK), sent(3, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x2d")}},
