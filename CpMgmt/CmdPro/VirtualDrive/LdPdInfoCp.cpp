@@ -72,8 +72,9 @@ int LdPdInfoCp::showVd(uint8_t adapterNumber, VirtualDisk* vd)
     int status = vd->getSpans(&spans);
     if (status != 0 || spans == nullptr)
         return layoutFailed(adapterNumber, LAYOUT_OPERATION, status);
-    // The block is the drive's information: one that cannot be read ends the layout rather
-    // than standing as an empty block. The read is the one the title's first question sends.
+    // The block is made from the drive's information and the reads after it: a block that
+    // cannot be made whole ends the layout rather than standing as an empty one. The first
+    // read is the one the title's first question sends.
     uint64_t blocks = 0;
     if ((status = vd->getLdInfoBlock256(&blocks)) != 0)
         return vdUnreadable(adapterNumber, targetIdOf(vd), status);
@@ -81,8 +82,11 @@ int LdPdInfoCp::showVd(uint8_t adapterNumber, VirtualDisk* vd)
     uint8_t cache = 0;
     if ((status = vd->isTidewellCache(&cache)) != 0)
         return vdUnreadable(adapterNumber, targetIdOf(vd), status);
+    string block;
+    if ((status = vd->toString(&block)) != 0)
+        return vdUnreadable(adapterNumber, targetIdOf(vd), status);
     printMessage(MSG_VD_TITLE, cache != 0 ? SSD_VD_PREFIX : "", targetId, targetId);
-    printMessage(MSG_TEXT, vd->toString().c_str());
+    printMessage(MSG_TEXT, block.c_str());
     printMessage(MSG_SPAN_COUNT, static_cast<int>(spans->count()));
     for (unsigned char j = 0; j < spans->count(); ++j) {
         Array* array = nullptr;
