@@ -51,21 +51,39 @@ simhost::StateEdit withLds(const std::vector<sim::LogicalDrive>& lds, uint8_t ld
     };
 }
 
-// The block of drive `targetId`, which must be made (status 0).
-std::string textOf(const std::vector<sim::LogicalDrive>& lds, uint8_t targetId, uint8_t ldFeatures = 0,
-                   uint8_t piFeatures = 0, uint8_t firmwareFeatures = 0)
+// What two blocks of the same drive gave, one after the other: a fault from the second send
+// lets the first be made.
+struct TwoBlocks {
+    int first;
+    int second;
+    std::string secondText;   // "untouched" unless the second block was made
+};
+
+TwoBlocks twoBlocksOf(const simhost::StateEdit& edit, uint8_t targetId)
 {
-    simhost::SimHostFixture host("one", withLds(lds, ldFeatures, piFeatures, firmwareFeatures));
-    std::string text;
+    simhost::SimHostFixture host("one", edit);
+    TwoBlocks out{};
     {
         simhost::SimControllers controllers;
         VdDataZpr data(controllers.controller(0), new VdIdZpr(targetId, 1));
-        string block;
-        EXPECT_EQ(data.toString(&block), 0);
-        text = block.c_str();
+        string first;
+        out.first = data.toString(&first);
+        string second("untouched");
+        out.second = data.toString(&second);
+        out.secondText = second.c_str();
         releaseRaidManagers();
     }
-    return text;
+    return out;
+}
+
+// The block of drive `targetId`, which must be made (status 0) both times it is asked for.
+std::string textOf(const std::vector<sim::LogicalDrive>& lds, uint8_t targetId, uint8_t ldFeatures = 0,
+                   uint8_t piFeatures = 0, uint8_t firmwareFeatures = 0)
+{
+    const TwoBlocks blocks = twoBlocksOf(withLds(lds, ldFeatures, piFeatures, firmwareFeatures), targetId);
+    EXPECT_EQ(blocks.first, 0);
+    EXPECT_EQ(blocks.second, 0);
+    return blocks.secondText;
 }
 
 } // namespace
@@ -205,31 +223,6 @@ std::string faultOf(const char* opcode, int status, int from)
         fault += ", \"status\": " + std::to_string(status);
     fault += from <= 1 ? ", \"mode\": \"always\"}" : ", \"mode\": \"from\", \"count\": " + std::to_string(from) + "}";
     return fault;
-}
-
-// What two blocks of the same drive gave, one after the other: a fault from the second send
-// lets the first be made.
-struct TwoBlocks {
-    int first;
-    int second;
-    std::string secondText;   // "untouched" unless the second block was made
-};
-
-TwoBlocks twoBlocksOf(const simhost::StateEdit& edit, uint8_t targetId)
-{
-    simhost::SimHostFixture host("one", edit);
-    TwoBlocks out{};
-    {
-        simhost::SimControllers controllers;
-        VdDataZpr data(controllers.controller(0), new VdIdZpr(targetId, 1));
-        string first;
-        out.first = data.toString(&first);
-        string second("untouched");
-        out.second = data.toString(&second);
-        out.secondText = second.c_str();
-        releaseRaidManagers();
-    }
-    return out;
 }
 
 } // namespace

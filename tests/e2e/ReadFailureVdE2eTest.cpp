@@ -1,6 +1,8 @@
 // The commands on named virtual drives, and the controller commands that name virtual drives,
 // when a read they depend on fails: the configuration (0x04010000), the drive list (0x02010000),
-// a logical drive's information (0x03020000) or its allowed operations (0x030b0000). Unknown is
+// a logical drive's information (0x03020000) or its allowed operations (0x030b0000), or a read a
+// virtual drive's block is made from after its information (the manufacturing OEM data
+// 0x010e8481, the SSD-cache association list 0x03100200). Unknown is
 // not absent: each run prints the one line that names the read, sends nothing that changes
 // the controller after it, and ends with the read's status (a failed ioctl: 0xFFFF, exit status
 // 255). A walk keeps what it did before the failure. Absence seen in a read that succeeded keeps
