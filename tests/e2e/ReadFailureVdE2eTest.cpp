@@ -58,10 +58,10 @@ TEST_F(ReadFailureVdE2e, AFailedReadEndsTheCommandWithItsLineAndStatus)
          {change(2, LD_INFO, "0x00000000"), change(2, ASSOCIATIONS, "0x00000000"),
           change(2, LD_INFO, "0x00000002", "0x03")},
          {LD_INFO, ASSOCIATIONS}},
-        {"the layout: the first drive's information cannot be read", HOST, nullptr, {{"status", LD_INFO, "3"}},
-         {"-LdPdInfo", "-a0"}, 3,
-         BLANK_OUT + "Adapter #0\n\nNumber of Virtual Disks: 2\n" + vdDataUnreadable(0, 0) + failed,
-         {change(2, LD_INFO, "0x00000000", "0x03")}, {LD_INFO}},
+        {"the layout: no drive's information can be read, each drive is named", HOST, nullptr,
+         {{"status", LD_INFO, "3"}}, {"-LdPdInfo", "-a0"}, 3,
+         BLANK_OUT + "Adapter #0\n\nNumber of Virtual Disks: 2\n" + vdDataUnreadable(0, 0) + vdDataUnreadable(0, 2) + failed,
+         {change(2, LD_INFO, "0x00000000", "0x03"), change(2, LD_INFO, "0x00000002", "0x03")}, {LD_INFO}},
         {"the layout: a member drive's information cannot be read, so no empty block is shown", HOST, nullptr,
          {{"status", "0x02020000", "3"}}, {"-LdPdInfo", "-a0"}, 3,
          BLANK_OUT + "Adapter #0\n\nNumber of Virtual Disks: 2\nVirtual Drive: 0 (Target Id: 0)\n" + MIRROR_BLOCK +
@@ -157,8 +157,9 @@ const std::string LD_PD_HEAD = "Adapter #0\n\nNumber of Virtual Disks: ";
 // A virtual drive's block is made from reads after the drive's information: the manufacturing
 // OEM data (read again, here failing from its second send) and the SSD-cache association list
 // on a controller that relies on it. Either failing is named by the drive's read line and no
-// block is shown for the drive, where an empty block and exit 0 were shown before; -LDInfo goes
-// on to the next drive and ends with the first failure's status; the layouts end at the drive.
+// block is shown for the drive, where an empty block and exit 0 were shown before. -LDInfo and
+// -LdPdInfo go on to the next drive and end with the first failure's status; the configuration
+// displays (-CfgDsply, -CfgForeign) end at the drive, as at a drive whose information fails.
 TEST_F(ReadFailureVdE2e, AVirtualDrivesBlockThatCannotBeMadeIsNamedNotShownEmpty)
 {
     const nlohmann::json none;
@@ -195,9 +196,10 @@ TEST_F(ReadFailureVdE2e, AVirtualDrivesBlockThatCannotBeMadeIsNamedNotShownEmpty
          {"-CfgDsply", "-a0"}, 12,
          BLANK_OUT + cfgDsplyHead("QR408000101", 2, 1, 3, 2) + vdDataUnreadable(0, 2) + NO_SUCH_DEVICE + exitLine("0c"),
          {}},
-        {"-LdPdInfo: the association list, 0x1A", HOST, RELIES_ON_ASSOCIATIONS, {{"status", ASSOCIATIONS, "0x1a"}},
-         {"-LdPdInfo", "-a0"}, 26, BLANK_OUT + LD_PD_HEAD + "2\n" + vdDataUnreadable(0, 0) + MAXIMUM_VDS + exitLine("1a"),
-         {}},
+        {"-LdPdInfo: the association list, 0x1A: the layout goes on past drive 0", HOST, RELIES_ON_ASSOCIATIONS,
+         {{"status", ASSOCIATIONS, "0x1a"}}, {"-LdPdInfo", "-a0"}, 26,
+         BLANK_OUT + LD_PD_HEAD + "2\n" + vdDataUnreadable(0, 0) + vdDataUnreadable(0, 2) + MAXIMUM_VDS + exitLine("1a"),
+         {change(2, ASSOCIATIONS, "0x00000000", "0x1a"), change(2, ASSOCIATIONS, "0x00000002", "0x1a")}, {ASSOCIATIONS}},
         {"-CfgForeign -Dsply: the association list, 0x03", FOREIGN_HOST, RELIES_ON_ASSOCIATIONS,
          {{"status", ASSOCIATIONS, "3"}}, {"-CfgForeign", "-Dsply", "-a0"}, 3,
          BLANK_OUT + foreignHead(FOREIGN_DISPLAY, 0) + vdDataUnreadable(0, 0) + failed, {}},
