@@ -23,6 +23,8 @@ class AdapterData : public RaidElementData {
 public:
     AdapterData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
     ~AdapterData() override {}
+    // The controller's block.
+    virtual string toString() = 0;
 
 #define ADAPTER_OP(ret, name, params, args) [[nodiscard]] virtual ret name params = 0;
 #define ADAPTER_OP_PENDING ADAPTER_OP
@@ -36,7 +38,7 @@ public:
 class Adapter : public RaidElement {
 public:
     Adapter(AdapterData* data, Controller* controller);
-    string toString() override;
+    string toString();
     ~Adapter() override;
 
     // The creator registered under ELEMENT_TYPE_ADAPTER; null without a data object (or when

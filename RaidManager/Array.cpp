@@ -42,17 +42,20 @@ int countOf(const ArrayList<T>* list)
 
 }  // namespace
 
-string Array::toString()
+int Array::toString(string* text)
 {
+    if (text == nullptr)
+        return -1;
     char line[64];
-    string text = dataText();
+    string block = arrayData != nullptr ? arrayData->toString() : string();
     snprintf(line, sizeof line, "Number of PDs: %d\n", countOf(pds));
-    text += line;
+    block += line;
     snprintf(line, sizeof line, "Number of VDs: %d\n", countOf(vds));
-    text += line;
+    block += line;
     snprintf(line, sizeof line, "Number of dedicated Hotspares: %d\n", countOf(spares));
-    text += line;
-    return text;
+    block += line;
+    *text = block;
+    return 0;
 }
 
 int Array::addPd(PhysicalDevice* pd)

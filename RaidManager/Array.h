@@ -21,6 +21,8 @@ class ArrayData : public RaidElementData {
 public:
     ArrayData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
     ~ArrayData() override;
+    // The array's own line, from its identifier: nothing is read.
+    virtual string toString() = 0;
 
     // The usable extent on each member drive, in blocks.
     [[nodiscard]] virtual int getSize(uint64_t* blocks) = 0;
@@ -36,8 +38,10 @@ public:
 class Array : public RaidElement {
 public:
     Array(ArrayData* data, Controller* controller);
-    // The data object's text and the numbers of drives, virtual drives and dedicated spares.
-    string toString() override;
+    // The data object's text and the numbers of drives, virtual drives and dedicated spares:
+    // always 0. Nothing is read (the lists are the configuration's, read before), but the
+    // block has the form of every display block, status apart from text.
+    [[nodiscard]] int toString(string* text);
     // Takes itself out of the array list of each dedicated spare (the spares stay) and
     // deletes the containers, not their elements.
     ~Array() override;

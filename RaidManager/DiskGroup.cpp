@@ -15,13 +15,14 @@ DiskGroup::~DiskGroup()
     delete arrays;
 }
 
-string DiskGroup::toString()
+int DiskGroup::toString(string* text)
 {
-    if (arrays == nullptr)
-        return string();
-    char text[40];
-    snprintf(text, sizeof text, "Number of Spans: %d\n", arrays->count());
-    return string(text);
+    if (arrays == nullptr || text == nullptr)
+        return -1;
+    char line[40];
+    snprintf(line, sizeof line, "Number of Spans: %d\n", arrays->count());
+    *text = line;
+    return 0;
 }
 
 RaidElement* DiskGroup::create(RaidElementData* data, Controller* controller)

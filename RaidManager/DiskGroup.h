@@ -15,15 +15,14 @@ class DgData : public RaidElementData {
 public:
     DgData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
     ~DgData() override;
-    // Empty: a disk group has no text of its own.
-    string toString() override { return string(); }
 };
 
 class DiskGroup : public RaidElement {
 public:
     DiskGroup(DgData* data, Controller* controller);
-    // "Number of Spans: %d\n", or empty without arrays.
-    string toString() override;
+    // "Number of Spans: %d\n": 0 with the text, or -1 with `text` untouched when no array was
+    // added (as getArrays). Nothing is read: the arrays are the configuration's, read before.
+    [[nodiscard]] int toString(string* text);
     ~DiskGroup() override;
 
     // The creator registered under ELEMENT_TYPE_DISK_GROUP. Unlike the other creators it

@@ -13,7 +13,7 @@ PhysicalDevice::~PhysicalDevice() {}
 
 string PhysicalDevice::toString()
 {
-    string text = dataText();
+    string text = pdData != nullptr ? pdData->toString() : string();
     if (spare != nullptr)
         text += spare->toString();
     else

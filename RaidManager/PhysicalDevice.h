@@ -23,6 +23,8 @@ class PdData : public RaidElementData {
 public:
     PdData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
     ~PdData() override;
+    // The drive's identity block.
+    virtual string toString() = 0;
 
     [[nodiscard]] virtual int getEnclosureIndex(uint8_t* index) = 0;
     [[nodiscard]] virtual int getEnclosureDeviceId(uint16_t* deviceId) = 0;
@@ -189,7 +191,7 @@ public:
     // Without array and spare links.
     PhysicalDevice(PdData* data, Controller* controller);
     // The identity block, then the hot-spare text of a hot spare or one line end.
-    string toString() override;
+    string toString();
     // The state block and the security block, each followed by one line end.
     string formatStateDetails();
     string formatSecurityDetails();

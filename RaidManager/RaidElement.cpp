@@ -23,8 +23,3 @@ RaidElementId* RaidElement::getId() const
 {
     return data != nullptr ? data->getId() : nullptr;
 }
-
-string RaidElement::dataText() const
-{
-    return data != nullptr ? data->toString() : string();
-}

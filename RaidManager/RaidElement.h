@@ -3,7 +3,9 @@
 //
 // Every model object (adapter, drive, virtual drive, array, disk group, spare, span) is an
 // element that holds a data object; the element answers every operation through its data
-// object, which implements one data interface for the controller family in use.
+// object, which implements one data interface for the controller family in use. The bases
+// declare no text: each kind says in its own interface how its display block is made, and a
+// block built from reads (a virtual drive's) gives the read's status apart from its text.
 #ifndef RAIDELEMENT_H
 #define RAIDELEMENT_H
 
@@ -29,7 +31,6 @@ public:
     // Keeps the controller (not owned) and its identifier; owns the element identifier, which
     // may be null.
     RaidElementData(Controller* controller, RaidElementId* id);
-    virtual string toString() = 0;
     // Deletes the identifier.
     virtual ~RaidElementData() = 0;
 
@@ -50,7 +51,6 @@ class RaidElement {
 public:
     // Takes ownership of the data object (which may be null); the controller is not owned.
     RaidElement(RaidElementData* data, Controller* controller);
-    virtual string toString() = 0;
     // Deletes the data object.
     virtual ~RaidElement();
 
@@ -61,9 +61,6 @@ public:
     RaidElement& operator=(const RaidElement&) = delete;
 
 protected:
-    // The data object's text, or an empty text without one.
-    string dataText() const;
-
     Controller* controller;
     RaidElementData* data;
 };

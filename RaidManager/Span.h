@@ -13,6 +13,8 @@ class SpanData : public RaidElementData {
 public:
     SpanData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
     ~SpanData() override;
+    // A span's data has no text of its own.
+    virtual string toString() = 0;
 
     // First block of the span's extent on each drive; 0, or -1 with `block` untouched.
     [[nodiscard]] virtual int getStartBlock(uint64_t* block) = 0;
@@ -23,7 +25,7 @@ public:
 class Span : public RaidElement {
 public:
     Span(SpanData* data, Controller* controller);
-    string toString() override;
+    string toString();
     ~Span() override;
 
     // The creator registered under ELEMENT_TYPE_SPAN; null without a data object.

@@ -16,6 +16,8 @@ class SpareData : public RaidElementData {
 public:
     SpareData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
     ~SpareData() override;
+    // A spare's data has no text of its own: the element's text comes from its flags.
+    virtual string toString() = 0;
 
     [[nodiscard]] virtual int hasEnclosureAffinity(uint8_t* answer) = 0;
     [[nodiscard]] virtual int isRevertible(uint8_t* answer) = 0;
@@ -25,7 +27,7 @@ class Spare : public RaidElement {
 public:
     Spare(SpareData* data, Controller* controller);
     // "Hotspare Information: " with its type, flags and, when dedicated, the arrays it serves.
-    string toString() override;
+    string toString();
     // Deletes the array-list container; the drive is left alone.
     ~Spare() override;
 

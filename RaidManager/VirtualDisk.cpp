@@ -17,11 +17,6 @@ VirtualDisk::~VirtualDisk()
     delete dedicatedSpares;
 }
 
-string VirtualDisk::toString()
-{
-    return dataText();
-}
-
 RaidElement* VirtualDisk::create(RaidElementData* data, Controller* controller)
 {
     return createElementOver<VirtualDisk, VdData>(data, controller);

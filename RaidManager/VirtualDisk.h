@@ -23,6 +23,10 @@ public:
     VdData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
     ~VdData() override;
 
+    // The drive's display block, built while its records are read: 0 with the whole block in
+    // `text`, or the status of the read that stopped it (-1 when the read gave none) with
+    // `text` untouched. A failed read never gives an empty or a partial block.
+    [[nodiscard]] virtual int toString(string* text) = 0;
     // Copies the name (at most 15 characters and the NUL) to `name`, cut to `size` bytes.
     [[nodiscard]] virtual int getName(char* name, size_t size) = 0;
     [[nodiscard]] virtual int getDefaultCachePolicy(uint8_t* policy) = 0;
@@ -92,7 +96,8 @@ public:
 class VirtualDisk : public RaidElement {
 public:
     VirtualDisk(VdData* data, Controller* controller);
-    string toString() override;
+    // The drive's display block: see VdData::toString.
+    [[nodiscard]] int toString(string* text) { return vdData->toString(text); }
     // Deletes the dedicated-spare cache container (not the spares).
     ~VirtualDisk() override;
 

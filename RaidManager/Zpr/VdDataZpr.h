@@ -20,7 +20,10 @@ public:
               uint8_t defaultPowerSavingsPolicy);
     // Frees the information record, the records of its own and the spans.
     ~VdDataZpr() override;
-    string toString() override;
+    // The block of VdDataZprText.cpp; its reads: the drive's information, the manufacturing OEM
+    // data, the SSD-cache association list (when the OEM data says the controller relies on it)
+    // and, for a drive an SSD cache serves, the controller information.
+    [[nodiscard]] int toString(string* text) override;
 
     // The first and the next 32 bytes of the drive's configuration record (not owned).
     void setProperties(uint8_t* record) { properties = record; }
@@ -93,11 +96,15 @@ protected:
     [[nodiscard]] int loadParameters();
 
 private:
+    // Reads the association list into `list` (new, the caller's) with its entry count: 0, also
+    // when the list fails on a controller that does not rely on it (none then); else the
+    // list's status.
+    [[nodiscard]] int readAssociations(bool relied, uint8_t** list, uint32_t* count);
     void appendSsdCacheText(string& text, const uint8_t* associations, uint32_t count);
     bool appendFullHead(string& text, Adapter* adapter);
-    void appendFullText(string& text, Adapter* adapter, const uint8_t* associations, uint32_t count);
+    [[nodiscard]] int appendFullText(string& text, Adapter* adapter, const uint8_t* associations, uint32_t count);
     void appendProgressLines(string& text);
-    void appendFullTail(string& text, Adapter* adapter, const uint8_t* associations, uint32_t count);
+    [[nodiscard]] int appendFullTail(string& text, Adapter* adapter, const uint8_t* associations, uint32_t count);
     [[nodiscard]] int getPropertyByte(size_t offset, uint8_t* value);
     [[nodiscard]] int getParameterByte(size_t offset, uint8_t* value);
     // Marks the drive changed, then stores the value: -1 without loaded properties.

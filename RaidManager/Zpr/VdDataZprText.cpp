@@ -1,7 +1,10 @@
 // The information block of a virtual drive: a short form for an SSD-caching drive, the full
-// form for every other drive. The block is built whole and returned as one string; it is
-// empty when the drive's records, the manufacturing feature data or (where the controller
-// relies on it) the association list cannot be read, and for a RAID level it cannot describe.
+// form for every other drive. The block is built whole and given only when every read it is
+// made from answered: the drive's records, the manufacturing OEM data, the association list
+// (where the OEM data says the controller relies on it) and, for a drive an SSD cache serves,
+// the controller information. Otherwise the read's status comes back and no text: a block
+// without the lines of a failed read would read as a healthy drive's. A RAID level the block
+// cannot describe, which no read failed for, gives an empty block with status 0.
 #include "RaidManager/Zpr/VdDataZpr.h"
 
 #include <cstring>
@@ -28,8 +31,6 @@ namespace {
 
 typedef ZprLdParameters Params;
 typedef ZprLdProperties Props;
-
-const size_t OEM_FEATURE_CACHE_ASSOCIATIONS = 11;
 
 // The capacity text of a block count on drives of `sectorSize` bytes per sector.
 void capacityText(uint64_t blocks, uint16_t sectorSize, char* text)
@@ -115,42 +116,69 @@ struct Associations {
     uint8_t id(uint32_t i) const { return ZprLdIdList(list, ZprLdIdList::IDS + count).targetId(i); }
 };
 
+// The status of a read that failed, never 0.
+int failure(int status)
+{
+    return status != 0 ? status : -1;
+}
+
 } // namespace
 
-string VdDataZpr::toString()
+int VdDataZpr::toString(string* text)
 {
-    string text;
-    if (loadLdInfo() != 0 || loadProperties() != 0 || loadParameters() != 0 || controller == nullptr)
-        return text;
+    if (text == nullptr || controller == nullptr)
+        return -1;
+    int status = loadLdInfo();
+    if (status != 0 || (status = loadProperties()) != 0 || (status = loadParameters()) != 0)
+        return status;
     uint8_t oem[ZprMfcOemData::SIZE];
     memset(oem, 0, sizeof oem);
     DcmdZprDpPrvParams oemRead(DCMD_ADP_MFC_GET_OEM_DATA, 0u, 0u, 0u, oem, 0, 0, 0);
-    if (controller->execute(&oemRead) != 0)
-        return text;
+    if ((status = controller->execute(&oemRead)) != 0)
+        return status;
     RaidManager* manager = getRaidManager(controller);
     if (manager == nullptr)
-        return text;
+        return -1;
     uint8_t* list = nullptr;
-    Associations associations;
-    if (getTidewellAssociations(&list) == 0 && list != nullptr) {
-        ZprLdIdList header(list, ZprLdIdList::UNIT);
-        uint32_t size = ZprLdIdList::UNIT;
-        ZprLdIdList::sizeForCount(header.count(), &size);
-        associations.list = list;
-        associations.count = ZprLdIdList(list, size).entryCount();
-    } else if (oem[OEM_FEATURE_CACHE_ASSOCIATIONS] != 0) {
-        delete[] list;
-        return text;
-    }
+    uint32_t count = 0;
+    if ((status = readAssociations(oem[ZprMfcOemData::ENABLE_SSC] != 0, &list, &count)) != 0)
+        return status;
+    // The adapter answers the flags of the optional lines from the controller information the
+    // controller check read; without it those lines would be left out unseen.
     Adapter* adapter = nullptr;
-    if (manager->getAdapter(&adapter) != 0)
-        adapter = nullptr;
+    if ((status = manager->getAdapter(&adapter)) != 0 || adapter == nullptr) {
+        delete[] list;
+        return failure(status);
+    }
+    string block;
     if (parameters[Params::SSD_CACHE] == SSD_CACHE_DRIVE)
-        appendSsdCacheText(text, associations.list, associations.count);
+        appendSsdCacheText(block, list, count);
     else
-        appendFullText(text, adapter, associations.list, associations.count);
+        status = appendFullText(block, adapter, list, count);
     delete[] list;
-    return text;
+    if (status == 0)
+        *text = block;
+    return status;
+}
+
+int VdDataZpr::readAssociations(bool relied, uint8_t** list, uint32_t* count)
+{
+    *list = nullptr;
+    *count = 0;
+    uint8_t* read = nullptr;
+    const int status = getTidewellAssociations(&read);
+    if (status != 0 || read == nullptr) {
+        delete[] read;
+        // A controller that does not rely on the list may not keep one: the drive is then
+        // shown as no cache serves it, as it always was.
+        return relied ? failure(status) : 0;
+    }
+    ZprLdIdList header(read, ZprLdIdList::UNIT);
+    uint32_t size = ZprLdIdList::UNIT;
+    ZprLdIdList::sizeForCount(header.count(), &size);
+    *list = read;
+    *count = ZprLdIdList(read, size).entryCount();
+    return 0;
 }
 
 void VdDataZpr::appendSsdCacheText(string& text, const uint8_t* list, uint32_t count)
@@ -245,11 +273,11 @@ bool VdDataZpr::appendFullHead(string& text, Adapter* adapter)
     return true;
 }
 
-void VdDataZpr::appendFullText(string& text, Adapter* adapter, const uint8_t* list, uint32_t count)
+int VdDataZpr::appendFullText(string& text, Adapter* adapter, const uint8_t* list, uint32_t count)
 {
     if (!appendFullHead(text, adapter)) {
         text = string();
-        return;
+        return 0;
     }
     uint8_t depth = parameters[Params::SPAN_DEPTH];
     appendMessage(text, depth > 1 ? MSG_VD_DRIVES_PER_SPAN : MSG_VD_DRIVES, static_cast<int>(parameters[Params::DRIVES_PER_SPAN]));
@@ -271,7 +299,7 @@ void VdDataZpr::appendFullText(string& text, Adapter* adapter, const uint8_t* li
         appendMessage(text, MSG_VD_PRESERVED_CACHE);
     appendProgressLines(text);
     appendMessage(text, MSG_VD_ENCRYPTION, encryptionWord(parameters[Params::ENCRYPTION]));
-    appendFullTail(text, adapter, list, count);
+    return appendFullTail(text, adapter, list, count);
 }
 
 void VdDataZpr::appendProgressLines(string& text)
@@ -291,8 +319,9 @@ void VdDataZpr::appendProgressLines(string& text)
     }
 }
 
-// Power savings, bad blocks, protection information and the SSD-cache line.
-void VdDataZpr::appendFullTail(string& text, Adapter* adapter, const uint8_t* list, uint32_t count)
+// Power savings, bad blocks, protection information and the SSD-cache line: 0, or the status of
+// the controller information, read for the SSD cache's type.
+int VdDataZpr::appendFullTail(string& text, Adapter* adapter, const uint8_t* list, uint32_t count)
 {
     if (adapterFlag(adapter, [](Adapter* a, uint8_t* f) { return a->isLdPowerSavingSupported(f); }) != 0) {
         bool withoutCaching =
@@ -317,14 +346,15 @@ void VdDataZpr::appendFullTail(string& text, Adapter* adapter, const uint8_t* li
         cached = associations.id(i) == ownId;
     if (!cached) {
         appendMessage(text, MSG_VD_CACHED, "No");
-        return;
+        return 0;
     }
     appendMessage(text, MSG_VD_CACHED, "Yes\n");
     uint8_t info[ZprControllerInfo::SIZE];
     memset(info, 0, sizeof info);
     DcmdZprDpParams infoRead(DCMD_ADP_GET_INFO, 0u, 0u, 0u, info, 0, 0, 0);
-    if (controller->execute(&infoRead) != 0)
-        return;
+    if (const int status = controller->execute(&infoRead))
+        return status;
     bool readWrite = ZprControllerInfo(info, sizeof info).view().bit(ZprControllerInfo::SSC_AND_BOOT_STATE, 1);
     appendMessage(text, readWrite ? MSG_VD_SSC_READ_WRITE : MSG_VD_SSC_READ_ONLY);
+    return 0;
 }

@@ -108,8 +108,9 @@ TEST(ArrayElement, TextsCountTheLists)
 {
     // The array goes before its spares: its destructor takes itself out of their lists.
     ArrayHmg* array = new ArrayHmg(new TestArrayData(2, true, "Array data\n"), nullptr);
-    EXPECT_STREQ(array->toString().c_str(),
-                 "Array data\nNumber of PDs: 0\nNumber of VDs: 0\nNumber of dedicated Hotspares: 0\n");
+    string text;
+    EXPECT_EQ(array->toString(&text), 0);
+    EXPECT_STREQ(text.c_str(), "Array data\nNumber of PDs: 0\nNumber of VDs: 0\nNumber of dedicated Hotspares: 0\n");
     PhysicalDevice* pd1 = newDrive(nullptr, 1);
     PhysicalDevice* pd2 = newDrive(nullptr, 2);
     Spare* spare = newSpare(nullptr);
@@ -117,8 +118,8 @@ TEST(ArrayElement, TextsCountTheLists)
     EXPECT_EQ(array->addPd(pd2), 0);
     EXPECT_EQ(array->addSpare(spare), 0);
     EXPECT_EQ(array->addVirtualDisk(nullptr), 0);
-    EXPECT_STREQ(array->toString().c_str(),
-                 "Array data\nNumber of PDs: 2\nNumber of VDs: 1\nNumber of dedicated Hotspares: 1\n");
+    EXPECT_EQ(array->toString(&text), 0);
+    EXPECT_STREQ(text.c_str(), "Array data\nNumber of PDs: 2\nNumber of VDs: 1\nNumber of dedicated Hotspares: 1\n");
     EXPECT_EQ(array->isHmg(), 1);
     delete array;
     delete pd1;
@@ -227,13 +228,16 @@ TEST(DiskGroupElement, TextAndMissingLinks)
     DiskGroup group(nullptr, nullptr);
     uint8_t foreign = 7;
     ArrayList<Array*>* list = nullptr;
-    EXPECT_STREQ(group.toString().c_str(), "");
+    string text("untouched");
+    EXPECT_EQ(group.toString(&text), -1) << "no block for a group without arrays, as getArrays";
+    EXPECT_EQ(text, "untouched");
     EXPECT_EQ(group.getArrays(&list), -1);
     EXPECT_EQ(group.hasForeignPd(&foreign), -1);
     ArrayHmg a(new TestArrayData(0), nullptr), b(new TestArrayData(1), nullptr);
     EXPECT_EQ(group.addArray(&a), 0);
     EXPECT_EQ(group.addArray(&b), 0);
-    EXPECT_STREQ(group.toString().c_str(), "Number of Spans: 2\n");
+    EXPECT_EQ(group.toString(&text), 0);
+    EXPECT_STREQ(text.c_str(), "Number of Spans: 2\n");
     EXPECT_EQ(group.addArray(nullptr), 0);
     EXPECT_EQ(group.hasForeignPd(&foreign), -1) << "a null entry";
     EXPECT_EQ(foreign, 7);

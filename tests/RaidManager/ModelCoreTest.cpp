@@ -29,7 +29,6 @@ class CountingData : public Interface {
 public:
     CountingData() : Interface(nullptr, new DiskGroupId(1)) {}
     ~CountingData() override { ++dataDeleted; }
-    string toString() override { return string("data"); }
 };
 
 // Data objects of the interfaces with operations of their own, counted the same way.
@@ -168,7 +167,9 @@ TEST(RaidElementFactory, ElementKindsFollowTheirCodes)
     EXPECT_NE(dynamic_cast<ArrayHmg*>(array), nullptr);
     ASSERT_NE(dynamic_cast<DiskGroup*>(group), nullptr);
     EXPECT_EQ(group->getId(), nullptr) << "a disk group built without data has none";
-    EXPECT_STREQ(group->toString().c_str(), "");
+    string text("untouched");
+    EXPECT_EQ(dynamic_cast<DiskGroup*>(group)->toString(&text), -1) << "a group without arrays has no block";
+    EXPECT_EQ(text, "untouched");
     EXPECT_NE(dynamic_cast<Span*>(span), nullptr);
     // A data object of another interface is not taken: the span creator refuses a drive's.
     CountingPdData* wrong = new CountingPdData();

@@ -51,18 +51,39 @@ simhost::StateEdit withLds(const std::vector<sim::LogicalDrive>& lds, uint8_t ld
     };
 }
 
-std::string textOf(const std::vector<sim::LogicalDrive>& lds, uint8_t targetId, uint8_t ldFeatures = 0,
-                   uint8_t piFeatures = 0, uint8_t firmwareFeatures = 0)
+// What two blocks of the same drive gave, one after the other: a fault from the second send
+// lets the first be made.
+struct TwoBlocks {
+    int first;
+    int second;
+    std::string secondText;   // "untouched" unless the second block was made
+};
+
+TwoBlocks twoBlocksOf(const simhost::StateEdit& edit, uint8_t targetId)
 {
-    simhost::SimHostFixture host("one", withLds(lds, ldFeatures, piFeatures, firmwareFeatures));
-    std::string text;
+    simhost::SimHostFixture host("one", edit);
+    TwoBlocks out{};
     {
         simhost::SimControllers controllers;
         VdDataZpr data(controllers.controller(0), new VdIdZpr(targetId, 1));
-        text = data.toString().c_str();
+        string first;
+        out.first = data.toString(&first);
+        string second("untouched");
+        out.second = data.toString(&second);
+        out.secondText = second.c_str();
         releaseRaidManagers();
     }
-    return text;
+    return out;
+}
+
+// The block of drive `targetId`, which must be made (status 0) both times it is asked for.
+std::string textOf(const std::vector<sim::LogicalDrive>& lds, uint8_t targetId, uint8_t ldFeatures = 0,
+                   uint8_t piFeatures = 0, uint8_t firmwareFeatures = 0)
+{
+    const TwoBlocks blocks = twoBlocksOf(withLds(lds, ldFeatures, piFeatures, firmwareFeatures), targetId);
+    EXPECT_EQ(blocks.first, 0);
+    EXPECT_EQ(blocks.second, 0);
+    return blocks.secondText;
 }
 
 } // namespace
@@ -186,5 +207,93 @@ TEST(VirtualDiskText, EdgeCases)
         for (const std::string& line : c.absent)
             EXPECT_EQ(text.find(line), std::string::npos) << c.what << ": " << line;
     }
-    EXPECT_EQ(textOf({raid5()}, 7), "") << "a drive the controller does not have";
+}
+
+namespace {
+
+const int IOCTL_FAILED = 0xFFFF;
+
+// A fault of one opcode as the host description writes it: `status` 0 for a failed ioctl;
+// `from` 0 or 1 for every send, else the first send that fails.
+std::string faultOf(const char* opcode, int status, int from)
+{
+    std::string fault = std::string("{\"type\": \"") + (status == 0 ? "ioctl" : "status") + "\", \"opcode\": \"" +
+                        opcode + "\"";
+    if (status != 0)
+        fault += ", \"status\": " + std::to_string(status);
+    fault += from <= 1 ? ", \"mode\": \"always\"}" : ", \"mode\": \"from\", \"count\": " + std::to_string(from) + "}";
+    return fault;
+}
+
+} // namespace
+
+// Each read the block is made from fails in turn: the block gives that read's status and no
+// text, never an empty or a shortened block, whatever the status (0x03, and 0x0B, 0x0C, 0x1A
+// which are also answer codes of the model), for a failed ioctl and from a later send.
+TEST(VirtualDiskText, AFailedReadGivesItsStatusAndNoBlock)
+{
+    sim::LogicalDrive cached = raid5();
+    cached.cacheAssociation = 1;
+    sim::LogicalDrive cache = raid5();
+    cache.targetId = 3;
+    cache.sscCache = 1;
+    const struct Read {
+        const char* what;
+        const char* opcode;
+        std::vector<sim::LogicalDrive> lds;
+        uint8_t relied;   // the OEM data's SSD-caching byte: the controller relies on the association list
+        int before;       // sends of the opcode before the block's own (the RAID manager's and its adapter's)
+    } reads[] = {
+        {"the drive's information", "0x03020000", {raid5()}, 0, 0},
+        {"the manufacturing OEM data", "0x010e8481", {raid5()}, 0, 0},
+        {"the association list, relied on", "0x03100200", {raid5()}, 1, 0},
+        {"the association list of an SSD-caching drive, relied on", "0x03100200", {raid5(), cache}, 1, 0},
+        {"the controller information for the cache type", "0x01010000", {cached, cache}, 0, 2},
+    };
+    const struct Kind {
+        const char* what;
+        int status;   // 0: a failed ioctl
+        int from;     // 0: every send
+        int expected;
+    } kinds[] = {
+        {"status 0x03", 0x03, 0, 0x03}, {"status 0x0B", 0x0B, 0, 0x0B},       {"status 0x0C", 0x0C, 0, 0x0C},
+        {"status 0x1A", 0x1A, 0, 0x1A}, {"a failed ioctl", 0, 0, IOCTL_FAILED}, {"from the second send", 0x0B, 2, 0x0B},
+    };
+    for (const Read& r : reads) {
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(std::string(r.what) + ", " + k.what);
+            const uint8_t target = r.lds.size() > 1 && r.lds[1].sscCache == 1 && r.relied ? 3 : 1;
+            const uint8_t relied = r.relied;
+            const TwoBlocks blocks = twoBlocksOf(
+                simhost::both(withLds(r.lds, 0, 0, 0),
+                              simhost::both([relied](sim::HostModel& m) {
+                                  m.controllers.at(0).mfcOemData.enableSSC = relied;
+                              }, simhost::withFault(faultOf(r.opcode, k.status, r.before + (k.from != 0 ? k.from : 1))))),
+                target);
+            // The drive's information is read once and kept: a fault from its second send
+            // meets no send.
+            const bool kept = k.from != 0 && std::string(r.opcode) == "0x03020000";
+            EXPECT_EQ(blocks.first, k.from != 0 ? 0 : k.expected);
+            EXPECT_EQ(blocks.second, kept ? 0 : k.expected);
+            if (!kept) {
+                EXPECT_EQ(blocks.secondText, "untouched");
+            }
+        }
+    }
+}
+
+// What a failed read does not touch: a controller that does not rely on the association list
+// shows the drive as no cache serves it (as it always has), and a drive the controller does not
+// have gives its information's status, not an empty block.
+TEST(VirtualDiskText, TheAssociationListNotReliedOnAndAnAbsentDrive)
+{
+    const TwoBlocks notRelied =
+        twoBlocksOf(simhost::both(withLds({raid5()}, 0, 0, 0), simhost::withFault(faultOf("0x03100200", 0x03, 0))), 1);
+    EXPECT_EQ(notRelied.first, 0);
+    EXPECT_EQ(notRelied.second, 0);
+    EXPECT_NE(notRelied.secondText.find("Is VD Cached: No\n"), std::string::npos) << notRelied.secondText;
+    const TwoBlocks absent = twoBlocksOf(withLds({raid5()}, 0, 0, 0), 7);
+    EXPECT_EQ(absent.first, 0x0C) << "the firmware's status for a device it does not have";
+    EXPECT_EQ(absent.second, 0x0C);
+    EXPECT_EQ(absent.secondText, "untouched");
 }

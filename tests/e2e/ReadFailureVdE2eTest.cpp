@@ -1,6 +1,8 @@
 // The commands on named virtual drives, and the controller commands that name virtual drives,
 // when a read they depend on fails: the configuration (0x04010000), the drive list (0x02010000),
-// a logical drive's information (0x03020000) or its allowed operations (0x030b0000). Unknown is
+// a logical drive's information (0x03020000) or its allowed operations (0x030b0000), or a read a
+// virtual drive's block is made from after its information (the manufacturing OEM data
+// 0x010e8481, the SSD-cache association list 0x03100200). Unknown is
 // not absent: each run prints the one line that names the read, sends nothing that changes
 // the controller after it, and ends with the read's status (a failed ioctl: 0xFFFF, exit status
 // 255). A walk keeps what it did before the failure. Absence seen in a read that succeeded keeps
@@ -56,10 +58,10 @@ TEST_F(ReadFailureVdE2e, AFailedReadEndsTheCommandWithItsLineAndStatus)
          {change(2, LD_INFO, "0x00000000"), change(2, ASSOCIATIONS, "0x00000000"),
           change(2, LD_INFO, "0x00000002", "0x03")},
          {LD_INFO, ASSOCIATIONS}},
-        {"the layout: the first drive's information cannot be read", HOST, nullptr, {{"status", LD_INFO, "3"}},
-         {"-LdPdInfo", "-a0"}, 3,
-         BLANK_OUT + "Adapter #0\n\nNumber of Virtual Disks: 2\n" + vdDataUnreadable(0, 0) + failed,
-         {change(2, LD_INFO, "0x00000000", "0x03")}, {LD_INFO}},
+        {"the layout: no drive's information can be read, each drive is named", HOST, nullptr,
+         {{"status", LD_INFO, "3"}}, {"-LdPdInfo", "-a0"}, 3,
+         BLANK_OUT + "Adapter #0\n\nNumber of Virtual Disks: 2\n" + vdDataUnreadable(0, 0) + vdDataUnreadable(0, 2) + failed,
+         {change(2, LD_INFO, "0x00000000", "0x03"), change(2, LD_INFO, "0x00000002", "0x03")}, {LD_INFO}},
         {"the layout: a member drive's information cannot be read, so no empty block is shown", HOST, nullptr,
          {{"status", "0x02020000", "3"}}, {"-LdPdInfo", "-a0"}, 3,
          BLANK_OUT + "Adapter #0\n\nNumber of Virtual Disks: 2\nVirtual Drive: 0 (Target Id: 0)\n" + MIRROR_BLOCK +
@@ -103,5 +105,106 @@ TEST_F(ReadFailureVdE2e, AFailedReadEndsTheCommandWithItsLineAndStatus)
         {"absence in a configuration that was read keeps its message and result", HOST, nullptr, {},
          {"-LDSetProp", "WT", "-L5", "-a0"}, 0,
          BLANK_OUT + "Adapter 0: Virtual Drive 5 Does not Exist.\n" + exitLine("00"), {}},
+    });
+}
+
+namespace {
+
+const char* const OEM_DATA = "0x010e8481";
+
+// The controller relies on the SSD-cache association list (its OEM data's SSD-caching byte).
+const nlohmann::json RELIES_ON_ASSOCIATIONS = {{"mfcOemData", {{"enableSSC", 1}}}};
+
+// The manufacturing OEM data fails from its second send: the controller check's read of the OEM
+// id is the first.
+Lines oemDataFails(const char* status)
+{
+    return {"status", OEM_DATA, status, "--from", "2"};
+}
+
+const std::string NO_SUCH_DEVICE =
+    "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
+const std::string RESOURCES_IN_USE =
+    "\nFW error description: \n The requested command cannot be completed, as specified resources are already in use.  \n";
+const std::string MAXIMUM_VDS = "\nFW error description: \n Requested command cannot be completed as maximum "
+                                "supported virtual disks are already configured.  \n";
+
+// What -CfgDsply shows of the controller and the configuration before the first virtual drive's
+// block: the preset "configs" (one RAID 1 on two drives) and drives-host.json (its disk group 0
+// is the RAID 5, target id 2, on three drives).
+std::string cfgDsplyHead(const char* serial, int groups, int spanRef, int drives, int target)
+{
+    const std::string ruler(78, '=');
+    return ruler + "\nAdapter: 0\nProduct Name: QuillRAID SAS 4080-8i\nMemory: 1024MB\nBBU: Present\nSerial No: " +
+           serial + "\n" + ruler + "\nNumber of DISK GROUPS: " + std::to_string(groups) +
+           "\n\nDISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\nSpan Reference: 0x0" + std::to_string(spanRef) +
+           "\nNumber of PDs: " + std::to_string(drives) +
+           "\nNumber of VDs: 1\nNumber of dedicated Hotspares: 0\nVirtual Drive Information:\nVirtual Drive: " +
+           std::to_string(target) + " (Target Id: " + std::to_string(target) + ")\n";
+}
+
+// What -CfgForeign shows of tests/e2e/data/foreign-host.json before its virtual drive's block.
+std::string foreignHead(const std::string& title, int target)
+{
+    return title + "Number of DISK GROUPS: 1\n\nDISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\n"
+                   "Virtual Drive Information:\nVirtual Drive: 0 (Target Id: " + std::to_string(target) + ")\n";
+}
+
+const std::string LD_PD_HEAD = "Adapter #0\n\nNumber of Virtual Disks: ";
+
+} // namespace
+
+// A virtual drive's block is made from reads after the drive's information: the manufacturing
+// OEM data (read again, here failing from its second send) and the SSD-cache association list
+// on a controller that relies on it. Either failing is named by the drive's read line and no
+// block is shown for the drive, where an empty block and exit 0 were shown before. -LDInfo and
+// -LdPdInfo go on to the next drive and end with the first failure's status; the configuration
+// displays (-CfgDsply, -CfgForeign) end at the drive, as at a drive whose information fails.
+TEST_F(ReadFailureVdE2e, AVirtualDrivesBlockThatCannotBeMadeIsNamedNotShownEmpty)
+{
+    const nlohmann::json none;
+    const char* const FOREIGN_HOST = "foreign-host.json";
+    const std::string FOREIGN_DISPLAY = "Foreign configuration 0 on controller 0:\n";
+    const std::string FOREIGN_PREVIEW = "Foreign configuration 0 on controller 0(after import):\n";
+    const std::string failed = INVALID_ARGUMENTS + exitLine("03");
+    expectRows({
+        {"-LDInfo -L0: the OEM data, 0x03", "one", none, {oemDataFails("3")}, {"-LDInfo", "-L0", "-a0"}, 3,
+         BLANK_OUT + LD_HEADER + vdDataUnreadable(0, 0) + failed, {}},
+        {"-LDInfo -LALL -aALL: the OEM data fails for both drives, the walk goes on", HOST, none,
+         {oemDataFails("0x0b")}, {"-LDInfo", "-LALL", "-aALL"}, 11,
+         BLANK_OUT + LD_HEADER + vdDataUnreadable(0, 0) + vdDataUnreadable(0, 2) + RESOURCES_IN_USE + exitLine("0b"),
+         {change(2, LD_INFO, "0x00000000"), change(2, LD_INFO, "0x00000002")}, {LD_INFO}},
+        {"-CfgDsply: the OEM data, 0x03", "configs", none, {oemDataFails("3")}, {"-CfgDsply", "-a0"}, 3,
+         BLANK_OUT + cfgDsplyHead("QR408001001", 1, 0, 2, 0) + vdDataUnreadable(0, 0) + failed, {}},
+        {"-LdPdInfo: the OEM data, 0x0C", "configs", none, {oemDataFails("0x0c")}, {"-LdPdInfo", "-a0"}, 12,
+         BLANK_OUT + LD_PD_HEAD + "1\n" + vdDataUnreadable(0, 0) + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"-CfgForeign -Dsply: the OEM data, 0x03", FOREIGN_HOST, none, {oemDataFails("3")},
+         {"-CfgForeign", "-Dsply", "-a0"}, 3,
+         BLANK_OUT + foreignHead(FOREIGN_DISPLAY, 0) + vdDataUnreadable(0, 0) + failed, {}},
+        {"-CfgForeign -Preview: the OEM data, 0x1A", FOREIGN_HOST, none, {oemDataFails("0x1a")},
+         {"-CfgForeign", "-Preview", "0", "-a0"}, 26,
+         BLANK_OUT + foreignHead(FOREIGN_PREVIEW, 1) + vdDataUnreadable(0, 1) + MAXIMUM_VDS + exitLine("1a"), {}},
+        {"-LDInfo -L0: the association list, failed ioctl", "one", RELIES_ON_ASSOCIATIONS,
+         {{"ioctl", "--opcode", ASSOCIATIONS}}, {"-LDInfo", "-L0", "-a0"}, 255,
+         BLANK_OUT + LD_HEADER + vdDataUnreadable(0, 0) + exitLine("ffff"), {}},
+        {"-LDInfo -LALL -aALL: drive 0's association list, 0x03; drive 2 is still shown", HOST,
+         RELIES_ON_ASSOCIATIONS, {{"status", ASSOCIATIONS, "3", "--mailbox", "0=00"}}, {"-LDInfo", "-LALL", "-aALL"},
+         3, BLANK_OUT + LD_HEADER + vdDataUnreadable(0, 0) + "Virtual Drive: 2 (Target Id: 2)\n" + PARITY_BLOCK + "\n\n" +
+                failed,
+         {change(2, ASSOCIATIONS, "0x00000000", "0x03"), change(2, ASSOCIATIONS, "0x00000002")}, {ASSOCIATIONS}},
+        {"-CfgDsply: the association list, 0x0C", HOST, RELIES_ON_ASSOCIATIONS, {{"status", ASSOCIATIONS, "0x0c"}},
+         {"-CfgDsply", "-a0"}, 12,
+         BLANK_OUT + cfgDsplyHead("QR408000101", 2, 1, 3, 2) + vdDataUnreadable(0, 2) + NO_SUCH_DEVICE + exitLine("0c"),
+         {}},
+        {"-LdPdInfo: the association list, 0x1A: the layout goes on past drive 0", HOST, RELIES_ON_ASSOCIATIONS,
+         {{"status", ASSOCIATIONS, "0x1a"}}, {"-LdPdInfo", "-a0"}, 26,
+         BLANK_OUT + LD_PD_HEAD + "2\n" + vdDataUnreadable(0, 0) + vdDataUnreadable(0, 2) + MAXIMUM_VDS + exitLine("1a"),
+         {change(2, ASSOCIATIONS, "0x00000000", "0x1a"), change(2, ASSOCIATIONS, "0x00000002", "0x1a")}, {ASSOCIATIONS}},
+        {"-CfgForeign -Dsply: the association list, 0x03", FOREIGN_HOST, RELIES_ON_ASSOCIATIONS,
+         {{"status", ASSOCIATIONS, "3"}}, {"-CfgForeign", "-Dsply", "-a0"}, 3,
+         BLANK_OUT + foreignHead(FOREIGN_DISPLAY, 0) + vdDataUnreadable(0, 0) + failed, {}},
+        {"-CfgForeign -Preview: the association list, 0x0B", FOREIGN_HOST, RELIES_ON_ASSOCIATIONS,
+         {{"status", ASSOCIATIONS, "0x0b"}}, {"-CfgForeign", "-Preview", "0", "-a0"}, 11,
+         BLANK_OUT + foreignHead(FOREIGN_PREVIEW, 1) + vdDataUnreadable(0, 1) + RESOURCES_IN_USE + exitLine("0b"), {}},
     });
 }

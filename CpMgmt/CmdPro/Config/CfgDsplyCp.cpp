@@ -65,14 +65,18 @@ bool isSsdCache(VirtualDisk* vd)
     return cache != 0;
 }
 
-// The block of a virtual drive, whose information must be read for it: 0, or the read's status
-// after message 0x32105 (the display does not go on without the block).
+// The block of a virtual drive, made from its information and the reads after it: 0, or the
+// status of the read that stopped it after message 0x32105 (the display does not go on without
+// the block, and no part of it is shown).
 int showVdBlock(const Walk& walk, VirtualDisk* vd)
 {
     uint64_t blocks = 0;
     if (int status = vd->getLdInfoBlock256(&blocks))
         return vdUnreadable(walk.adapterNumber, targetIdOf(vd), status);
-    printMessage(MSG_TEXT, vd->toString().c_str());
+    string block;
+    if (int status = vd->toString(&block))
+        return vdUnreadable(walk.adapterNumber, targetIdOf(vd), status);
+    printMessage(MSG_TEXT, block.c_str());
     return 0;
 }
 
@@ -129,10 +133,19 @@ int showSsdSpan(const Walk& walk, Array* array, VirtualDisk* vd)
 // A span with its virtual drives and drives.
 int showSpan(Walk& walk, DiskGroup* group, unsigned spanIndex, Array* array, ArrayList<VirtualDisk*>* vds)
 {
-    if (spanIndex == 0)
-        printMessage(MSG_TEXT, group->toString().c_str());
+    string block;
+    int status = 0;
+    // The group's and the array's blocks are made from the configuration read before; a group
+    // without arrays fails as its list does.
+    if (spanIndex == 0) {
+        if ((status = group->toString(&block)) != 0)
+            return failed("Array List", status);
+        printMessage(MSG_TEXT, block.c_str());
+    }
     printMessage(MSG_SPAN_TITLE, static_cast<int>(spanIndex));
-    printMessage(MSG_TEXT, array->toString().c_str());
+    if ((status = array->toString(&block)) != 0)
+        return failed("Array", status);
+    printMessage(MSG_TEXT, block.c_str());
     printMessage(MSG_VD_INFORMATION_TITLE, "");
     for (unsigned char i = 0; i < vds->count(); ++i) {
         VirtualDisk* vd = vds->get(i);
@@ -145,7 +158,7 @@ int showSpan(Walk& walk, DiskGroup* group, unsigned spanIndex, Array* array, Arr
             number = walk.ssdVdsShown++;
         printMessage(MSG_VD_TITLE, "", number, static_cast<int>(targetIdOf(vd)));
         ArrayList<Span*>* spans = nullptr;
-        int status = vd->getSpans(&spans);
+        status = vd->getSpans(&spans);
         if (status != 0)
             return failed("Span list", status);
         if ((status = showVdBlock(walk, vd)) != 0)

@@ -128,7 +128,12 @@ int printVds(Walk& walk, ArrayList<VirtualDisk*>* vds, ArrayList<PhysicalDevice*
         if (j == 0)
             printMessage(MSG_VD_INFORMATION_TITLE, vdPrefix(vd));
         printMessage(MSG_VD_TITLE, vdPrefix(vd), static_cast<int>(j), static_cast<int>(targetIdOf(vd)));
-        printMessage(MSG_TEXT, vd->toString().c_str());
+        // A block that cannot be made whole ends the walk with the read's line, as a drive
+        // that cannot be read does: no part of it is shown.
+        string block;
+        if (int status = vd->toString(&block))
+            return vdUnreadable(walk.adapterNumber, targetIdOf(vd), status);
+        printMessage(MSG_TEXT, block.c_str());
         if (walk.warnings)
             if (int status = warnVd(walk, vd, drives))
                 return status;
@@ -218,7 +223,11 @@ int groupHeading(Walk& walk, DiskGroup* group, ArrayList<Array*>* arrays)
     const uint32_t number = (*counter)++;
     if (walk.print) {
         printMessage(MSG_DISK_GROUP_TITLE, prefix, static_cast<int>(number));
-        printMessage(MSG_TEXT, group->toString().c_str());
+        // Made from the arrays listed just above: nothing is read.
+        string block;
+        if (int status = group->toString(&block))
+            return failed("Array List", status);
+        printMessage(MSG_TEXT, block.c_str());
     }
     return 0;
 }

@@ -65,8 +65,9 @@ int LdInfoCp::process(CpController* cpController, ParsedObject* request)
 
 int LdInfoCp::showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId)
 {
-    // The block is the drive's information: one that cannot be read is reported, not shown
-    // as an empty block. The read is the one the title's first question would send.
+    // The block is made from the drive's information and the reads after it: a drive whose
+    // block cannot be made whole is reported, neither its title nor an empty block shown. The
+    // first read is the one the title's first question would send.
     uint64_t blocks = 0;
     const int read = vd->getLdInfoBlock256(&blocks);
     if (read != 0)
@@ -74,9 +75,12 @@ int LdInfoCp::showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId)
     uint8_t cache = 0;
     if (const int unread = vd->isTidewellCache(&cache))
         return vdUnreadable(adapterNumber, targetId, unread);
+    string block;
+    if (const int unread = vd->toString(&block))
+        return vdUnreadable(adapterNumber, targetId, unread);
     printMessage(MSG_VD_TITLE, cache != 0 ? SSD_VD_PREFIX : "", static_cast<int>(targetId),
                  static_cast<int>(targetId));
-    printMessage(MSG_TEXT, vd->toString().c_str());
+    printMessage(MSG_TEXT, block.c_str());
     printMessage(MSG_NEWLINE);
     printMessage(MSG_NEWLINE);
     return showDedicatedSpares(vd);

@@ -15,6 +15,7 @@
 #include "RaidManager/Span.h"
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -58,13 +59,14 @@ int LdPdInfoCp::process(CpController* cpController, ParsedObject* request)
     ignoreStatus(manager->sortVdsByTargetId(vds), "an unsorted list is still printed whole");
     printMessage(MSG_ADAPTER_HEADER, static_cast<int>(adapterNumber));
     printMessage(MSG_VD_COUNT_LINE, static_cast<int>(vds->count()));
+    FirstFailure failure;
     for (unsigned char i = 0; i < vds->count(); ++i)
-        if ((status = showVd(adapterNumber, vds->get(i))) != 0)
-            return status;
-    return 0;
+        if ((status = showVd(adapterNumber, vds->get(i), failure)) != 0)
+            return failure.end(status);
+    return failure.end(0);
 }
 
-int LdPdInfoCp::showVd(uint8_t adapterNumber, VirtualDisk* vd)
+int LdPdInfoCp::showVd(uint8_t adapterNumber, VirtualDisk* vd, FirstFailure& failure)
 {
     if (vd == nullptr)
         return layoutFailed(adapterNumber, LAYOUT_OPERATION, -1);
@@ -72,17 +74,21 @@ int LdPdInfoCp::showVd(uint8_t adapterNumber, VirtualDisk* vd)
     int status = vd->getSpans(&spans);
     if (status != 0 || spans == nullptr)
         return layoutFailed(adapterNumber, LAYOUT_OPERATION, status);
-    // The block is the drive's information: one that cannot be read ends the layout rather
-    // than standing as an empty block. The read is the one the title's first question sends.
+    // The block is made from the drive's information and the reads after it: a drive whose
+    // block cannot be made whole is named and passed over, as the walks over virtual drives
+    // pass over a drive whose record fails, rather than shown with an empty block. The first
+    // read is the one the title's first question sends.
     uint64_t blocks = 0;
-    if ((status = vd->getLdInfoBlock256(&blocks)) != 0)
-        return vdUnreadable(adapterNumber, targetIdOf(vd), status);
-    int targetId = static_cast<int>(targetIdOf(vd));
     uint8_t cache = 0;
-    if ((status = vd->isTidewellCache(&cache)) != 0)
-        return vdUnreadable(adapterNumber, targetIdOf(vd), status);
+    string block;
+    if ((status = vd->getLdInfoBlock256(&blocks)) != 0 || (status = vd->isTidewellCache(&cache)) != 0 ||
+        (status = vd->toString(&block)) != 0) {
+        failure.note(vdUnreadable(adapterNumber, targetIdOf(vd), status));
+        return 0;
+    }
+    int targetId = static_cast<int>(targetIdOf(vd));
     printMessage(MSG_VD_TITLE, cache != 0 ? SSD_VD_PREFIX : "", targetId, targetId);
-    printMessage(MSG_TEXT, vd->toString().c_str());
+    printMessage(MSG_TEXT, block.c_str());
     printMessage(MSG_SPAN_COUNT, static_cast<int>(spans->count()));
     for (unsigned char j = 0; j < spans->count(); ++j) {
         Array* array = nullptr;
