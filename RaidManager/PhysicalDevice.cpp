@@ -11,28 +11,46 @@ PhysicalDevice::PhysicalDevice(PdData* data, Controller* controller)
 
 PhysicalDevice::~PhysicalDevice() {}
 
+int PhysicalDevice::toString(string* text)
+{
+    string block;
+    const int status = pdData != nullptr ? pdData->toString(&block) : -1;
+    if (status != 0)
+        return status;
+    if (spare != nullptr)
+        block += spare->toString();
+    else
+        block += "\n";
+    *text = block;
+    return 0;
+}
+
+int PhysicalDevice::formatStateDetails(string* text)
+{
+    string block;
+    const int status = pdData != nullptr ? pdData->formatStateDetails(&block) : -1;
+    if (status != 0)
+        return status;
+    block += "\n";
+    *text = block;
+    return 0;
+}
+
+int PhysicalDevice::formatSecurityDetails(string* text)
+{
+    string block;
+    const int status = pdData != nullptr ? pdData->formatSecurityDetails(&block) : -1;
+    if (status != 0)
+        return status;
+    block += "\n";
+    *text = block;
+    return 0;
+}
+
 string PhysicalDevice::toString()
 {
-    string text = dataText();
-    if (spare != nullptr)
-        text += spare->toString();
-    else
-        text += "\n";
-    return text;
-}
-
-string PhysicalDevice::formatStateDetails()
-{
-    string text = pdData != nullptr ? pdData->formatStateDetails() : string();
-    text += "\n";
-    return text;
-}
-
-string PhysicalDevice::formatSecurityDetails()
-{
-    string text = pdData != nullptr ? pdData->formatSecurityDetails() : string();
-    text += "\n";
-    return text;
+    string text;
+    return toString(&text) == 0 ? text : string();
 }
 
 RaidElement* PhysicalDevice::create(RaidElementData* data, Controller* controller)
