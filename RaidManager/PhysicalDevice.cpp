@@ -25,10 +25,13 @@ int PhysicalDevice::toString(string* text)
     return 0;
 }
 
-int PhysicalDevice::formatStateDetails(string* text)
+namespace {
+
+// One block of the drive's data object, followed by one line end; nothing written on failure.
+int blockWithLineEnd(PdData* data, int (PdData::*format)(string*), string* text)
 {
     string block;
-    const int status = pdData != nullptr ? pdData->formatStateDetails(&block) : -1;
+    const int status = data != nullptr ? (data->*format)(&block) : -1;
     if (status != 0)
         return status;
     block += "\n";
@@ -36,15 +39,16 @@ int PhysicalDevice::formatStateDetails(string* text)
     return 0;
 }
 
+}  // namespace
+
+int PhysicalDevice::formatStateDetails(string* text)
+{
+    return blockWithLineEnd(pdData, &PdData::formatStateDetails, text);
+}
+
 int PhysicalDevice::formatSecurityDetails(string* text)
 {
-    string block;
-    const int status = pdData != nullptr ? pdData->formatSecurityDetails(&block) : -1;
-    if (status != 0)
-        return status;
-    block += "\n";
-    *text = block;
-    return 0;
+    return blockWithLineEnd(pdData, &PdData::formatSecurityDetails, text);
 }
 
 string PhysicalDevice::toString()
