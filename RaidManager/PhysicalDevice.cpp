@@ -11,29 +11,46 @@ PhysicalDevice::PhysicalDevice(PdData* data, Controller* controller)
 
 PhysicalDevice::~PhysicalDevice() {}
 
-string PhysicalDevice::toString()
+int PhysicalDevice::toString(string* text)
 {
-    string text = pdData != nullptr ? pdData->toString() : string();
+    string block;
+    const int status = pdData != nullptr ? pdData->toString(&block) : -1;
+    if (status != 0)
+        return status;
     if (spare != nullptr)
-        text += spare->toString();
+        block += spare->toString();
     else
-        text += "\n";
-    return text;
+        block += "\n";
+    *text = block;
+    return 0;
 }
 
-string PhysicalDevice::formatStateDetails()
+namespace {
+
+// One block of the drive's data object, followed by one line end; nothing written on failure.
+int blockWithLineEnd(PdData* data, int (PdData::*format)(string*), string* text)
 {
-    string text = pdData != nullptr ? pdData->formatStateDetails() : string();
-    text += "\n";
-    return text;
+    string block;
+    const int status = data != nullptr ? (data->*format)(&block) : -1;
+    if (status != 0)
+        return status;
+    block += "\n";
+    *text = block;
+    return 0;
 }
 
-string PhysicalDevice::formatSecurityDetails()
+}  // namespace
+
+int PhysicalDevice::formatStateDetails(string* text)
 {
-    string text = pdData != nullptr ? pdData->formatSecurityDetails() : string();
-    text += "\n";
-    return text;
+    return blockWithLineEnd(pdData, &PdData::formatStateDetails, text);
 }
+
+int PhysicalDevice::formatSecurityDetails(string* text)
+{
+    return blockWithLineEnd(pdData, &PdData::formatSecurityDetails, text);
+}
+
 
 RaidElement* PhysicalDevice::create(RaidElementData* data, Controller* controller)
 {

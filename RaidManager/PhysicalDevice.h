@@ -23,8 +23,6 @@ class PdData : public RaidElementData {
 public:
     PdData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
     ~PdData() override;
-    // The drive's identity block.
-    virtual string toString() = 0;
 
     [[nodiscard]] virtual int getEnclosureIndex(uint8_t* index) = 0;
     [[nodiscard]] virtual int getEnclosureDeviceId(uint16_t* deviceId) = 0;
@@ -33,7 +31,7 @@ public:
     [[nodiscard]] virtual int getDeviceId(uint16_t* deviceId) = 0;
     // Device id (low half) and sequence number (high half): how drive commands name the drive.
     [[nodiscard]] virtual int getDeviceRef(uint32_t* reference) = 0;
-    [[nodiscard]] virtual int isWidePortCapable() = 0;   // 0 without a record
+    [[nodiscard]] virtual int isWidePortCapable(uint8_t* answer) = 0;
 
     [[nodiscard]] virtual int getMediaErrorCount(uint32_t* count) = 0;
     [[nodiscard]] virtual int getOtherErrorCount(uint32_t* count) = 0;
@@ -66,10 +64,10 @@ public:
     [[nodiscard]] virtual int setForeignState(uint16_t state) = 0;
     [[nodiscard]] virtual int getForeignState(uint16_t* state) = 0;
     [[nodiscard]] virtual int isOutdated() = 0;
-    [[nodiscard]] virtual int isForeignConfig() = 0;       // 0 without a record
+    [[nodiscard]] virtual int isForeignConfig(uint8_t* answer) = 0;
     [[nodiscard]] virtual int markOutdated() = 0;
-    [[nodiscard]] virtual int isCommissionedSpare() = 0;   // 0 without a record
-    [[nodiscard]] virtual int isEmergencySpare() = 0;      // 0 without a record
+    [[nodiscard]] virtual int isCommissionedSpare(uint8_t* answer) = 0;
+    [[nodiscard]] virtual int isEmergencySpare(uint8_t* answer) = 0;
     [[nodiscard]] virtual int getFlag361Bit6(uint8_t* flag) = 0;
     [[nodiscard]] virtual int getFlag361Bit7(uint8_t* flag) = 0;
     [[nodiscard]] virtual int getFlag362Bit1(uint8_t* flag) = 0;
@@ -97,19 +95,22 @@ public:
     [[nodiscard]] virtual int unsupportedOperation35() = 0;
 
     // Where the drive sits. isBehindEnclosure answers 1 when the drive hangs behind an
-    // enclosure on one of the adapter's connectors (or is an enclosure), else 0. The others
-    // answer the enclosure's position, the connector that leads to it (its number, name as a
-    // new string the caller deletes, and location byte) and the enclosure's slot count; -1 when
-    // the drive is in no enclosure or the adapter gives no connector information.
-    [[nodiscard]] virtual int isBehindEnclosure() = 0;
+    // enclosure on one of the adapter's connectors (or is an enclosure, or the adapter gives
+    // no connector information to tell otherwise), else 0; its status is that of the drive's
+    // information, of the controller information's connector flag and count, or of the drive
+    // list that holds the enclosure. The others answer the enclosure's position, the connector
+    // that leads to it (its number, name as a new string the caller deletes, and location byte)
+    // and the enclosure's slot count; -1 when the drive is in no enclosure or the adapter gives
+    // no connector information.
+    [[nodiscard]] virtual int isBehindEnclosure(uint8_t* behind) = 0;
     [[nodiscard]] virtual int getEnclosurePosition(uint8_t* position) = 0;
     [[nodiscard]] virtual int getConnectorNumber(uint8_t* connector) = 0;
     [[nodiscard]] virtual int getConnectorName(string** name) = 0;
     [[nodiscard]] virtual int getConnectorLocation(uint8_t* location) = 0;
     [[nodiscard]] virtual int getEnclosureSlotCount(uint16_t* slots) = 0;
     // 1 when the enclosure list gives the drive's enclosure no property (or does not list it),
-    // else 0 (also when it cannot be asked).
-    [[nodiscard]] virtual int hasNoEnclosureProperty() = 0;
+    // else 0; the status of the drive's information or of the enclosure list.
+    [[nodiscard]] virtual int hasNoEnclosureProperty(uint8_t* answer) = 0;
     // The drive's partner (null when the drive list, read, has none by that id; the drive
     // list's status when it cannot be read); -1 without a partner.
     [[nodiscard]] virtual int getPartnerDevice(PhysicalDevice** partner) = 0;
@@ -122,12 +123,17 @@ public:
     [[nodiscard]] virtual int getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
                                       uint8_t* esmSerial, uint8_t* zoningMode) = 0;
 
-    // The drive's state block (sizes, state, firmware level, diagnostics, addresses, ports,
-    // inquiry data) and security block (encryption, foreign state, speeds, media, temperature,
-    // protection information, ports, bridge); each empty when the drive information cannot be
-    // read and for a tape. toString gives the identity block.
-    virtual string formatStateDetails() = 0;
-    virtual string formatSecurityDetails() = 0;
+    // The drive's identity block, its state block (sizes, state, firmware level, diagnostics,
+    // addresses, ports, inquiry data) and its security block (encryption, foreign state,
+    // speeds, media, temperature, protection information, ports, bridge); the state and
+    // security blocks are empty for a tape. Each returns the status of the first read that
+    // stopped it (the drive's information, the controller information, the configuration, the
+    // drive list, a read from the drive itself) and then writes no text: a block is whole or
+    // not given. A line shown only when its query answers (the connected ports, the FRU/CRU
+    // text, a bridge's firmware lines) stays out when that query fails.
+    [[nodiscard]] virtual int toString(string* text) = 0;
+    [[nodiscard]] virtual int formatStateDetails(string* text) = 0;
+    [[nodiscard]] virtual int formatSecurityDetails(string* text) = 0;
 
     // Drive commands. Each sends one firmware command about the drive and returns its status:
     // 0, the firmware or transport status, or -1 where said. Those that need the drive's record
@@ -181,20 +187,21 @@ public:
     [[nodiscard]] virtual int isFirmwareDownloadBlocked(uint8_t* blocked) = 0;
     [[nodiscard]] virtual int isAllowedOperationBit24(uint8_t* allowed) = 0;
     [[nodiscard]] virtual int canStopSecureErase(uint8_t* stoppable) = 0;
-    // 1 when the record loads, the drive holds a foreign configuration and the controller does
-    // not forbid its import.
-    [[nodiscard]] virtual int isForeignImportable() = 0;
+    // 1 when the drive holds a foreign configuration and the controller does not forbid its
+    // import; the status of the drive's information or of its allowed-operations word.
+    [[nodiscard]] virtual int isForeignImportable(uint8_t* answer) = 0;
 };
 
 class PhysicalDevice : public RaidElement {
 public:
     // Without array and spare links.
     PhysicalDevice(PdData* data, Controller* controller);
-    // The identity block, then the hot-spare text of a hot spare or one line end.
-    string toString();
-    // The state block and the security block, each followed by one line end.
-    string formatStateDetails();
-    string formatSecurityDetails();
+    // The identity block, then the hot-spare text of a hot spare or one line end; the state
+    // block and the security block, each followed by one line end. Each gives the status of
+    // the read that stopped it (see PdData) and then no text; -1 without a data object.
+    [[nodiscard]] int toString(string* text);
+    [[nodiscard]] int formatStateDetails(string* text);
+    [[nodiscard]] int formatSecurityDetails(string* text);
     ~PhysicalDevice() override;
 
     // The creator registered under ELEMENT_TYPE_PD; null without a data object.
@@ -214,7 +221,7 @@ public:
     [[nodiscard]] int getSequenceNumber(uint16_t* v) { return pdData->getSequenceNumber(v); }
     [[nodiscard]] int getDeviceId(uint16_t* v) { return pdData->getDeviceId(v); }
     [[nodiscard]] int getDeviceRef(uint32_t* v) { return pdData->getDeviceRef(v); }
-    [[nodiscard]] int isWidePortCapable() { return pdData->isWidePortCapable(); }
+    [[nodiscard]] int isWidePortCapable(uint8_t* v) { return pdData->isWidePortCapable(v); }
     [[nodiscard]] int getMediaErrorCount(uint32_t* v) { return pdData->getMediaErrorCount(v); }
     [[nodiscard]] int getOtherErrorCount(uint32_t* v) { return pdData->getOtherErrorCount(v); }
     [[nodiscard]] int getPredictiveFailureCount(uint32_t* v) { return pdData->getPredictiveFailureCount(v); }
@@ -240,10 +247,10 @@ public:
     [[nodiscard]] int setForeignState(uint16_t v) { return pdData->setForeignState(v); }
     [[nodiscard]] int getForeignState(uint16_t* v) { return pdData->getForeignState(v); }
     [[nodiscard]] int isOutdated() { return pdData->isOutdated(); }
-    [[nodiscard]] int isForeignConfig() { return pdData->isForeignConfig(); }
+    [[nodiscard]] int isForeignConfig(uint8_t* v) { return pdData->isForeignConfig(v); }
     [[nodiscard]] int markOutdated() { return pdData->markOutdated(); }
-    [[nodiscard]] int isCommissionedSpare() { return pdData->isCommissionedSpare(); }
-    [[nodiscard]] int isEmergencySpare() { return pdData->isEmergencySpare(); }
+    [[nodiscard]] int isCommissionedSpare(uint8_t* v) { return pdData->isCommissionedSpare(v); }
+    [[nodiscard]] int isEmergencySpare(uint8_t* v) { return pdData->isEmergencySpare(v); }
     [[nodiscard]] int getFlag361Bit6(uint8_t* v) { return pdData->getFlag361Bit6(v); }
     [[nodiscard]] int getFlag361Bit7(uint8_t* v) { return pdData->getFlag361Bit7(v); }
     [[nodiscard]] int getFlag362Bit1(uint8_t* v) { return pdData->getFlag362Bit1(v); }
@@ -264,13 +271,13 @@ public:
     [[nodiscard]] int canSuspendCopyback(uint8_t* v) { return pdData->canSuspendCopyback(v); }
     [[nodiscard]] int canResumeCopyback(uint8_t* v) { return pdData->canResumeCopyback(v); }
     [[nodiscard]] int unsupportedOperation35() { return pdData->unsupportedOperation35(); }
-    [[nodiscard]] int isBehindEnclosure() { return pdData->isBehindEnclosure(); }
+    [[nodiscard]] int isBehindEnclosure(uint8_t* v) { return pdData->isBehindEnclosure(v); }
     [[nodiscard]] int getEnclosurePosition(uint8_t* v) { return pdData->getEnclosurePosition(v); }
     [[nodiscard]] int getConnectorNumber(uint8_t* v) { return pdData->getConnectorNumber(v); }
     [[nodiscard]] int getConnectorName(string** v) { return pdData->getConnectorName(v); }
     [[nodiscard]] int getConnectorLocation(uint8_t* v) { return pdData->getConnectorLocation(v); }
     [[nodiscard]] int getEnclosureSlotCount(uint16_t* v) { return pdData->getEnclosureSlotCount(v); }
-    [[nodiscard]] int hasNoEnclosureProperty() { return pdData->hasNoEnclosureProperty(); }
+    [[nodiscard]] int hasNoEnclosureProperty(uint8_t* v) { return pdData->hasNoEnclosureProperty(v); }
     [[nodiscard]] int getPartnerDevice(PhysicalDevice** v) { return pdData->getPartnerDevice(v); }
     [[nodiscard]] int getAtaIdentifyData(uint8_t* v) { return pdData->getAtaIdentifyData(v); }
     [[nodiscard]] int getFruCru(uint8_t* found, uint8_t* text) { return pdData->getFruCru(found, text); }
@@ -316,7 +323,7 @@ public:
     [[nodiscard]] int isFirmwareDownloadBlocked(uint8_t* v) { return pdData->isFirmwareDownloadBlocked(v); }
     [[nodiscard]] int isAllowedOperationBit24(uint8_t* v) { return pdData->isAllowedOperationBit24(v); }
     [[nodiscard]] int canStopSecureErase(uint8_t* v) { return pdData->canStopSecureErase(v); }
-    [[nodiscard]] int isForeignImportable() { return pdData->isForeignImportable(); }
+    [[nodiscard]] int isForeignImportable(uint8_t* v) { return pdData->isForeignImportable(v); }
 
 protected:
     PdData* pdData;  // the element's data object, seen as its interface

@@ -10,6 +10,7 @@
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/EnclosureIds.h"
 #include "RaidManager/PhysicalDevice.h"
+#include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidElementFactory.h"
 #include "RaidManager/RmCfg.h"
 #include "RaidManager/RmData.h"
@@ -356,26 +357,31 @@ int SnapShotRaidManager::getOnlyEnclosureId(uint16_t* enclosureId, RmStatus* ref
         return 0;
     }
     if (config == nullptr)
-        ignoreStatus(refresh(), "a failed read leaves the drive lists empty: no enclosure");
-    if (allPds != nullptr && allPds->count() > 0) {
+        if (int status = refresh())
+            return status;
+    // A drive attached without an enclosure can be ruled out only from a drive list that was read.
+    ArrayList<PhysicalDevice*>* drives = nullptr;
+    if (int status = getAllPds(&drives))
+        return status;
+    if (drives != nullptr && drives->count() > 0) {
         uint16_t last = ENCLOSURE_ID_NONE;
-        bool read = false;
-        for (unsigned char i = 0; i < allPds->count(); ++i) {
+        for (unsigned char i = 0; i < drives->count(); ++i) {
+            // A drive whose information cannot be read is placed by the address the list gave it.
             uint16_t id = 0;
-            if (allPds->get(i)->getEnclosureDeviceId(&id) != 0)
-                continue;
+            if (drives->get(i)->getEnclosureDeviceId(&id) != 0) {
+                const PdIdZpr* listed = dynamic_cast<const PdIdZpr*>(drives->get(i)->getId());
+                if (listed == nullptr)
+                    return -1;
+                id = listed->getEnclosureDeviceId();
+            }
             if (id == ENCLOSURE_ID_NONE) {
                 *refusal = RmStatus::DRIVE_WITHOUT_ENCLOSURE;
                 return 0;
             }
             last = id;
-            read = true;
         }
-        // Drives whose information could not be read tell no enclosure: the list's one does.
-        if (read) {
-            *enclosureId = last;
-            return 0;
-        }
+        *enclosureId = last;
+        return 0;
     }
     uint16_t id = 0;
     if (int status = rmData->getEnclosureId(0, &id))

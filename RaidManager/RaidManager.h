@@ -71,8 +71,9 @@ public:
     // 0 with the drive, or with null when a drive list that was read has none by that id; the
     // drive list's status when it cannot be read. The drive's own record is not needed.
     [[nodiscard]] virtual int findPdByDeviceId(uint16_t deviceId, PhysicalDevice** pd) = 0;
-    // The adapter's single enclosure. Status: 0, or the status of the enclosure count's or the
-    // first enclosure id's read. Answer: `refusal` NONE with the id (ENCLOSURE_ID_NONE when there
+    // The adapter's single enclosure. Status: 0, or the status of the enclosure count's, the
+    // model's (when it was not read yet), the drive list's or the first enclosure id's read; a
+    // drive whose information cannot be read counts by the enclosure the drive list gave it. Answer: `refusal` NONE with the id (ENCLOSURE_ID_NONE when there
     // is none), SEVERAL_ENCLOSURES or DRIVE_WITHOUT_ENCLOSURE (the id untouched).
     [[nodiscard]] virtual int getOnlyEnclosureId(uint16_t* enclosureId, RmStatus* refusal) = 0;
     // Drops the snapshot and reads the controller again. 0, or the status of reading the
@@ -167,7 +168,8 @@ public:
     // mixes with the members and is as large as the smallest member (the array's extent).
     [[nodiscard]] virtual int isPdUsableForArray(PhysicalDevice* pd, Array* array, uint8_t* answer) = 0;
     [[nodiscard]] virtual int isSpareUsableForArray(Spare* spare, Array* array, uint8_t* answer) = 0;
-    // 1 when the candidate can take the drive's place; always 0.
+    // 1 when the candidate can take the drive's place, else 0 (also for a drive in no array);
+    // the status of the drive mix, of either drive's information or of the spares' lists.
     [[nodiscard]] virtual int canReplacePd(PhysicalDevice* pd, PhysicalDevice* candidate, uint8_t* answer) = 0;
     // Checks the spans a configuration command names. Answer: `check->verdict` SPANS_VALID
     // with `group` null for spans of unconfigured-good drives only, with `group` the matched

@@ -302,24 +302,29 @@ int SnapShotRaidManager::canReplacePd(PhysicalDevice* pd, PhysicalDevice* candid
         return 0;
     uint16_t state = 0, candidateState = 0;
     uint64_t size = 0, candidateSize = 0;
-    ignoreStatus(pd->getFirmwareState(&state), "an unread state keeps 0: the drive is not online");
-    ignoreStatus(candidate->getFirmwareState(&candidateState), "an unread state keeps 0: checked below");
-    ignoreStatus(pd->getCoercedSize(&size), "an unread size keeps 0: checked below");
-    ignoreStatus(candidate->getCoercedSize(&candidateSize), "an unread size keeps 0: checked below");
+    int status = 0;
+    if ((status = pd->getFirmwareState(&state)) != 0 || (status = candidate->getFirmwareState(&candidateState)) != 0 ||
+        (status = pd->getCoercedSize(&size)) != 0 || (status = candidate->getCoercedSize(&candidateSize)) != 0)
+        return status;
     if (state == PD_STATE_ONLINE && candidateSize >= size) {
+        if (candidateState == PD_STATE_UNCONFIGURED_GOOD) {
+            *answer = 1;
+            return 0;
+        }
+        if (candidateState != PD_STATE_HOT_SPARE)
+            return 0;
         ArrayList<Spare*>* globalSpares = nullptr;
         ArrayList<Spare*>* dedicated = nullptr;
-        ignoreStatus(getSpares(&globalSpares), "without a list there is no global spare");
-        ignoreStatus(array->getSpares(&dedicated), "without a list the array has no dedicated spare");
-        if (candidateState == PD_STATE_UNCONFIGURED_GOOD ||
-            (candidateState == PD_STATE_HOT_SPARE &&
-             (isDriveOfSpares(candidate, globalSpares) || isDriveOfSpares(candidate, dedicated))))
+        if ((status = getSpares(&globalSpares)) != 0 || (status = array->getSpares(&dedicated)) != 0)
+            return status;
+        if (isDriveOfSpares(candidate, globalSpares) || isDriveOfSpares(candidate, dedicated))
             *answer = 1;
     } else if ((state == PD_STATE_UNCONFIGURED_GOOD || state == PD_STATE_HOT_SPARE) &&
                candidateState == PD_STATE_ONLINE && size >= candidateSize) {
         uint8_t flag = 0;
-        if (candidate->getFlag361Bit6(&flag) == 0 && flag != 0)
-            *answer = 1;
+        if ((status = candidate->getFlag361Bit6(&flag)) != 0)
+            return status;
+        *answer = flag != 0 ? 1 : 0;
     }
     return 0;
 }

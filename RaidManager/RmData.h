@@ -50,7 +50,8 @@ public:
     // Drive-list entries of device type 0 or 1.
     [[nodiscard]] virtual int countDiskPds(uint16_t* count) = 0;
     // Drives that are locked and foreign-locked; and those that also need key-management
-    // attention.
+    // attention. The status of the drive list or of the first drive whose information cannot
+    // be read: such a drive is not counted as unlocked.
     [[nodiscard]] virtual int countLockedForeignPds(uint16_t* count) = 0;
     [[nodiscard]] virtual int countEkmAttentionPds(uint16_t* count) = 0;
     // A new virtual-drive element (owned by the caller) for the logical drive the id names;
@@ -181,7 +182,8 @@ public:
     // or beyond the scan's count (also when the scan fails).
     [[nodiscard]] virtual int clearForeignConfigs(uint8_t index) = 0;
     // Appends the drives of the drive cache that are foreign and importable but that no array of
-    // the all-configurations preview holds.
+    // the all-configurations preview holds; the status of the first drive whose information or
+    // allowed-operations word cannot be read (the list then stops there).
     [[nodiscard]] virtual int getForeignPdsOutsidePreview(ArrayList<PhysicalDevice*>* list) = 0;
 
     Controller* getController() const { return controller; }

@@ -66,7 +66,8 @@ unsigned askBytes(PdDataZpr& drive)
         &PdDataZpr::getFlag362Bit2, &PdDataZpr::isForeignLocked, &PdDataZpr::isLocked,
         &PdDataZpr::hasSasSataBridge, &PdDataZpr::needsEkmAttention, &PdDataZpr::getTemperature,
         &PdDataZpr::getWidePortCapable, &PdDataZpr::canSuspendRebuild, &PdDataZpr::canResumeRebuild,
-        &PdDataZpr::canSuspendCopyback, &PdDataZpr::canResumeCopyback};
+        &PdDataZpr::canSuspendCopyback, &PdDataZpr::canResumeCopyback, &PdDataZpr::isWidePortCapable,
+        &PdDataZpr::isForeignConfig, &PdDataZpr::isCommissionedSpare, &PdDataZpr::isEmergencySpare};
     for (auto question : questions) {
         (drive.*question)(&byte);
         sum += byte;
@@ -85,9 +86,11 @@ unsigned askTexts(PdDataZpr& drive)
     if (drive.getSasAddresses(&bytes) == 0 && bytes != nullptr)
         for (size_t i = 0; i < 8 * ZprDriveInfo::MAX_PORTS; ++i)
             sum += bytes[i];
-    sum += drive.isWidePortCapable() + drive.isOutdated() + drive.isForeignConfig() + drive.isCommissionedSpare() +
-           drive.isEmergencySpare() + drive.unsupportedOperation35();
-    return sum + static_cast<unsigned>(drive.toString().length());
+    sum += drive.isOutdated() + drive.unsupportedOperation35();
+    string identity;
+    if (drive.toString(&identity) == 0)
+        sum += static_cast<unsigned>(identity.length());
+    return sum;
 }
 
 }  // namespace

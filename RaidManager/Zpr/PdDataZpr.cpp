@@ -80,13 +80,6 @@ int PdDataZpr::answerBit(uint8_t* out, size_t offset, unsigned bitNumber)
     return answer(out, [=](const ZprDriveInfo& r) { return r.bit(offset, bitNumber) ? 1 : 0; });
 }
 
-int PdDataZpr::answerFlag(size_t offset, unsigned bitNumber, int onFailure)
-{
-    if (fetchDriveInfo() != 0)
-        return onFailure;
-    return ZprDriveInfo(driveInfo, ZprDriveInfo::SIZE).bit(offset, bitNumber) ? 1 : 0;
-}
-
 int PdDataZpr::getEnclosureIndex(uint8_t* v) { return answer(v, [](const ZprDriveInfo& r) { return r.enclosureIndex(); }); }
 int PdDataZpr::getEnclosureDeviceId(uint16_t* v) { return answer(v, [](const ZprDriveInfo& r) { return r.enclosureDeviceId(); }); }
 int PdDataZpr::getSlotNumber(uint8_t* v) { return answer(v, [](const ZprDriveInfo& r) { return r.slotNumber(); }); }
@@ -154,10 +147,10 @@ int PdDataZpr::isLocked(uint8_t* v)
     return answerBit(v, ZprDriveInfo::SECURITY_FLAGS, ZprDriveInfo::SEC_LOCKED) == 0 ? 0 : 1;
 }
 
-int PdDataZpr::isWidePortCapable() { return answerFlag(ZprDriveInfo::PORT_FLAGS, ZprDriveInfo::PORT_WIDE, 0); }
-int PdDataZpr::isForeignConfig() { return answerFlag(ZprDriveInfo::CONFIG_FLAGS, ZprDriveInfo::CONFIG_FOREIGN, 0); }
-int PdDataZpr::isCommissionedSpare() { return answerFlag(ZprDriveInfo::PROTECTION, ZprDriveInfo::PI_COMMISSIONED_SPARE, 0); }
-int PdDataZpr::isEmergencySpare() { return answerFlag(ZprDriveInfo::SPARE_FLAGS, ZprDriveInfo::SPARE_EMERGENCY, 0); }
+int PdDataZpr::isWidePortCapable(uint8_t* v) { return getWidePortCapable(v); }
+int PdDataZpr::isForeignConfig(uint8_t* v) { return answerBit(v, ZprDriveInfo::CONFIG_FLAGS, ZprDriveInfo::CONFIG_FOREIGN); }
+int PdDataZpr::isCommissionedSpare(uint8_t* v) { return answerBit(v, ZprDriveInfo::PROTECTION, ZprDriveInfo::PI_COMMISSIONED_SPARE); }
+int PdDataZpr::isEmergencySpare(uint8_t* v) { return answerBit(v, ZprDriveInfo::SPARE_FLAGS, ZprDriveInfo::SPARE_EMERGENCY); }
 
 int PdDataZpr::getSasAddresses(const uint8_t** addresses)
 {

@@ -20,7 +20,7 @@ public:
     // Takes ownership of the identifier (through the base), which addresses the drive.
     PdDataZpr(Controller* controller, PdIdZpr* id);
     ~PdDataZpr() override;
-    string toString() override;
+    [[nodiscard]] int toString(string* text) override;
 
     [[nodiscard]] int getEnclosureIndex(uint8_t* index) override;
     [[nodiscard]] int getEnclosureDeviceId(uint16_t* deviceId) override;
@@ -28,7 +28,7 @@ public:
     [[nodiscard]] int getSequenceNumber(uint16_t* sequence) override;
     [[nodiscard]] int getDeviceId(uint16_t* deviceId) override;
     [[nodiscard]] int getDeviceRef(uint32_t* reference) override;
-    [[nodiscard]] int isWidePortCapable() override;
+    [[nodiscard]] int isWidePortCapable(uint8_t* answer) override;
     [[nodiscard]] int getMediaErrorCount(uint32_t* count) override;
     [[nodiscard]] int getOtherErrorCount(uint32_t* count) override;
     [[nodiscard]] int getPredictiveFailureCount(uint32_t* count) override;
@@ -54,10 +54,10 @@ public:
     [[nodiscard]] int setForeignState(uint16_t state) override;
     [[nodiscard]] int getForeignState(uint16_t* state) override;
     [[nodiscard]] int isOutdated() override;
-    [[nodiscard]] int isForeignConfig() override;
+    [[nodiscard]] int isForeignConfig(uint8_t* answer) override;
     [[nodiscard]] int markOutdated() override;
-    [[nodiscard]] int isCommissionedSpare() override;
-    [[nodiscard]] int isEmergencySpare() override;
+    [[nodiscard]] int isCommissionedSpare(uint8_t* answer) override;
+    [[nodiscard]] int isEmergencySpare(uint8_t* answer) override;
     [[nodiscard]] int getFlag361Bit6(uint8_t* flag) override;
     [[nodiscard]] int getFlag361Bit7(uint8_t* flag) override;
     [[nodiscard]] int getFlag362Bit1(uint8_t* flag) override;
@@ -78,25 +78,26 @@ public:
     [[nodiscard]] int canSuspendCopyback(uint8_t* answer) override;
     [[nodiscard]] int canResumeCopyback(uint8_t* answer) override;
     [[nodiscard]] int unsupportedOperation35() override;
-    string formatStateDetails() override;
-    string formatSecurityDetails() override;
+    [[nodiscard]] int formatStateDetails(string* text) override;
+    [[nodiscard]] int formatSecurityDetails(string* text) override;
 
     // The world-wide name into `out` (WWN_TEXT_SIZE bytes): for a SAS drive the last SCSI name
     // string of its device identification, for a SATA drive its 8-byte name in 16 lowercase
     // hex digits, else empty. 0, or -1 (empty text) without the drive information.
     [[nodiscard]] int formatWwn(char* out);
-    // Where the drive sits in the configuration, counted from 0: 0 when found, 255 when not,
-    // or the low 8 bits of a failed model query.
-    [[nodiscard]] int findDrivePosition(uint8_t* group, uint8_t* span, uint8_t* arm);
+    // Where the drive sits in the configuration, counted from 0: `found` 1 with the position,
+    // or 0 when no array of the configuration holds it; the status of the configuration or of
+    // the drive's information (-1 without a model or with a hole in the configuration).
+    [[nodiscard]] int findDrivePosition(uint8_t* found, uint8_t* group, uint8_t* span, uint8_t* arm);
 
     // Where the drive sits and what only the drive itself can tell.
-    [[nodiscard]] int isBehindEnclosure() override;
+    [[nodiscard]] int isBehindEnclosure(uint8_t* behind) override;
     [[nodiscard]] int getEnclosurePosition(uint8_t* position) override;
     [[nodiscard]] int getConnectorNumber(uint8_t* connector) override;
     [[nodiscard]] int getConnectorName(string** name) override;
     [[nodiscard]] int getConnectorLocation(uint8_t* location) override;
     [[nodiscard]] int getEnclosureSlotCount(uint16_t* slots) override;
-    [[nodiscard]] int hasNoEnclosureProperty() override;
+    [[nodiscard]] int hasNoEnclosureProperty(uint8_t* answer) override;
     [[nodiscard]] int getPartnerDevice(PhysicalDevice** partner) override;
     [[nodiscard]] int getAtaIdentifyData(uint8_t* identify) override;
     [[nodiscard]] int getFruCru(uint8_t* found, uint8_t* text) override;
@@ -152,7 +153,7 @@ public:
     [[nodiscard]] int isFirmwareDownloadBlocked(uint8_t* blocked) override;
     [[nodiscard]] int isAllowedOperationBit24(uint8_t* allowed) override;
     [[nodiscard]] int canStopSecureErase(uint8_t* stoppable) override;
-    [[nodiscard]] int isForeignImportable() override;
+    [[nodiscard]] int isForeignImportable(uint8_t* answer) override;
 
 protected:
     // Reads the information record unless it is cached: 0, -1 without an identifier or
@@ -176,26 +177,30 @@ private:
     // own for an enclosure, else its enclosure's (0xFF when there is none); 0, the
     // preconditions' status, or -1 when the enclosure cannot be asked.
     [[nodiscard]] int connectorOfPlace(Adapter** adapter, uint8_t* connector);
-    // Runs `ask` on the data of the drive's enclosure, whose record must name itself (the
-    // chain ends there): ask's result, the drive list's status when the enclosure cannot be
-    // looked up, or -1 without such an enclosure.
+    // The drive's enclosure in the drive list, whose record must name itself (the chain ends
+    // there); null when the drive is in no enclosure or the list has no such one. The status of
+    // the drive's information, of the drive list or of the enclosure's information.
+    [[nodiscard]] int findEnclosure(PhysicalDevice** enclosure);
+    // Runs `ask` on the data of the drive's enclosure: ask's result, findEnclosure's status when
+    // it fails, or -1 without such an enclosure.
     template <typename Ask>
     [[nodiscard]] int askEnclosure(Ask ask);
     // One pass-through read from device `deviceId` (sense data into `sense` when given).
     [[nodiscard]] int readFromDevice(uint16_t deviceId, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t length,
                        uint8_t* sense = nullptr);
 
-    void appendStateTail(string& text, Adapter* adapter);
-    void appendInquiryText(string& text);
-    void appendTemperature(string& text);
+    // The parts of the blocks (PdDataZprText.cpp); each the status of a read that stopped it.
+    [[nodiscard]] int appendPlace(string& text);
+    [[nodiscard]] int appendSectorSizes(string& text, Adapter* adapter);
+    [[nodiscard]] int appendStateTail(string& text, Adapter* adapter);
+    [[nodiscard]] int appendInquiryText(string& text);
+    [[nodiscard]] int appendTemperature(string& text);
     void appendSecurityTail(string& text);
     // Loads the record and writes read(record) to `out`; the load's status otherwise.
     template <typename T, typename Read>
     [[nodiscard]] int answer(T* out, Read read);
     // 1 when bit `bitNumber` of the byte at `offset` is set.
     [[nodiscard]] int answerBit(uint8_t* out, size_t offset, unsigned bitNumber);
-    // Loads the record; `onFailure` instead of the status when it cannot.
-    [[nodiscard]] int answerFlag(size_t offset, unsigned bitNumber, int onFailure);
     // Loads the record, then sends `opcode` with the drive's device reference (or device id)
     // in mailbox bytes 0-3 and `high` in bytes 4-7.
     [[nodiscard]] int sendForReference(uint32_t opcode, uint32_t high = 0);

@@ -372,13 +372,20 @@ int PdDataZpr::canStopSecureErase(uint8_t* stoppable)
     return allowedBit(stoppable, ZprAllowedOperations::SECURE_ERASE_STOPPABLE, 1);
 }
 
-int PdDataZpr::isForeignImportable()
+int PdDataZpr::isForeignImportable(uint8_t* answer)
 {
+    uint8_t foreign = 0;
+    int status = isForeignConfig(&foreign);
+    if (status != 0)
+        return status;
     uint8_t supported = 0;
-    ignoreStatus(fetchAllowedOperations(&supported), "unread, the drive's operations are not restricted");
-    if (fetchDriveInfo() != 0 || isForeignConfig() != 1)
-        return 0;
+    // The word is read for every drive, as it always was, so that a healthy controller sees
+    // the same commands.
+    status = fetchAllowedOperations(&supported);
+    if (status != 0)
+        return status;
     const bool forbidden =
         supported != 0 && ZprAllowedOperations::bit(allowedOperations, ZprAllowedOperations::FOREIGN_NOT_IMPORTABLE) != 0;
-    return forbidden ? 0 : 1;
+    *answer = foreign == 1 && !forbidden ? 1 : 0;
+    return 0;
 }

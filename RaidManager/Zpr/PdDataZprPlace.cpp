@@ -78,7 +78,8 @@ int PdDataZpr::getAdapterElement(Adapter** adapter)
 int PdDataZpr::connectorPreconditions(Adapter** adapter)
 {
     uint8_t supported = 0;
-    if (isBehindEnclosure() != 1 || getRaidManager(controller) == nullptr || getAdapterElement(adapter) != 0 ||
+    uint8_t behind = 0;
+    if (isBehindEnclosure(&behind) != 0 || behind != 1 || getRaidManager(controller) == nullptr || getAdapterElement(adapter) != 0 ||
         (*adapter)->isConnectorInfoSupported(&supported) != 0 || supported != 1)
         return -1;
     return fetchDriveInfo();
@@ -101,46 +102,69 @@ bool PdDataZpr::ownConnector(uint8_t* connector)
     return false;
 }
 
-template <typename Ask>
-int PdDataZpr::askEnclosure(Ask ask)
+int PdDataZpr::findEnclosure(PhysicalDevice** enclosure)
 {
-    if (fetchDriveInfo() != 0)
-        return -1;
+    *enclosure = nullptr;
+    int status = fetchDriveInfo();
+    if (status != 0)
+        return status;
     const uint16_t enclosureId = ZprDriveInfo(driveInfo, ZprDriveInfo::SIZE).enclosureDeviceId();
     RaidManager* manager = getRaidManager(controller);
     if (enclosureId == ENCLOSURE_ID_NONE || manager == nullptr || manager->getRmData() == nullptr)
-        return -1;
-    PhysicalDevice* enclosure = nullptr;
-    const int lookup = manager->getRmData()->findPdByDeviceId(enclosureId, &enclosure);
-    if (lookup != 0)
-        return lookup;
+        return 0;
+    PhysicalDevice* found = nullptr;
+    status = manager->getRmData()->findPdByDeviceId(enclosureId, &found);
+    if (status != 0 || found == nullptr)
+        return status;
     uint16_t ownId = 0, itsEnclosure = 0;
-    if (enclosure == nullptr || enclosure->getDeviceId(&ownId) != 0 ||
-        enclosure->getEnclosureDeviceId(&itsEnclosure) != 0 || ownId != enclosureId || itsEnclosure != enclosureId)
-        return -1;
-    return ask(*enclosure);
+    if ((status = found->getDeviceId(&ownId)) != 0 || (status = found->getEnclosureDeviceId(&itsEnclosure)) != 0)
+        return status;
+    if (ownId == enclosureId && itsEnclosure == enclosureId)
+        *enclosure = found;
+    return 0;
 }
 
-int PdDataZpr::isBehindEnclosure()
+template <typename Ask>
+int PdDataZpr::askEnclosure(Ask ask)
 {
-    if (fetchDriveInfo() != 0)
-        return 0;
+    PhysicalDevice* enclosure = nullptr;
+    const int status = findEnclosure(&enclosure);
+    if (status != 0)
+        return status;
+    return enclosure != nullptr ? ask(*enclosure) : -1;
+}
+
+int PdDataZpr::isBehindEnclosure(uint8_t* behind)
+{
+    int status = fetchDriveInfo();
+    if (status != 0)
+        return status;
     ZprDriveInfo r(driveInfo, ZprDriveInfo::SIZE);
+    *behind = 0;
     if (r.enclosureDeviceId() == ENCLOSURE_ID_NONE)
         return 0;
+    *behind = 1;
     if (r.enclosureDeviceId() == r.deviceId())
-        return 1;
+        return 0;
+    // Without connector information nothing tells otherwise: the drive counts as behind its
+    // enclosure. A read that fails on the way is no such answer.
     Adapter* adapter = nullptr;
     uint8_t supported = 0;
-    if (getAdapterElement(&adapter) != 0 || adapter->isConnectorInfoSupported(&supported) != 0 || supported == 0)
-        return 1;
+    if (getAdapterElement(&adapter) != 0)
+        return 0;
+    if ((status = adapter->isConnectorInfoSupported(&supported)) != 0 || supported == 0)
+        return status;
+    PhysicalDevice* enclosure = nullptr;
+    if ((status = findEnclosure(&enclosure)) != 0 || enclosure == nullptr)
+        return status;
     uint8_t connector = NO_CONNECTOR;
-    if (askEnclosure([&connector](PhysicalDevice& e) { return e.getConnectorNumber(&connector); }) != 0)
-        return 1;
+    if (enclosure->getConnectorNumber(&connector) != 0)
+        return 0;
     uint8_t count = 0;
-    if (adapter->getConnectorInfoCount(&count) != 0)
-        return 1;
-    return connector < count ? 1 : 0;
+    if ((status = adapter->getConnectorInfoCount(&count)) != 0)
+        return status;
+    *behind = connector < count ? 1 : 0;
+    return 0;
 }
 
 int PdDataZpr::getEnclosurePosition(uint8_t* position)
@@ -220,16 +244,21 @@ int PdDataZpr::getEnclosureSlotCount(uint16_t* slots)
     return 0;
 }
 
-int PdDataZpr::hasNoEnclosureProperty()
+int PdDataZpr::hasNoEnclosureProperty(uint8_t* answer)
 {
-    if (fetchDriveInfo() != 0)
-        return 0;
+    const int status = fetchDriveInfo();
+    if (status != 0)
+        return status;
     RaidManager* manager = getRaidManager(controller);
     if (manager == nullptr || manager->getRmData() == nullptr)
-        return 0;
+        return -1;
     uint8_t property = 0xFF;
     const uint16_t enclosureId = ZprDriveInfo(driveInfo, ZprDriveInfo::SIZE).enclosureDeviceId();
-    return manager->getRmData()->getEnclosureProperty(enclosureId, &property) == 0 && property == 0xFF ? 1 : 0;
+    const int read = manager->getRmData()->getEnclosureProperty(enclosureId, &property);
+    if (read != 0)
+        return read;
+    *answer = property == 0xFF ? 1 : 0;
+    return 0;
 }
 
 int PdDataZpr::getPartnerDevice(PhysicalDevice** partner)

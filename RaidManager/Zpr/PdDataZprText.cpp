@@ -1,7 +1,9 @@
 // The three text blocks of a drive: identity, state and security. Each is built whole from the
 // cached drive information record, the controller's answers and the drive's own pass-through
-// reads, and returned as one string that the processors print at once. A failed query never
-// drops the block: it drops or changes only the line that depends on it.
+// reads, and given as one string that the processors print at once. A read the block depends on
+// that fails stops the block: its status is returned and no text is given, never a block with
+// lines left out or changed. Only a line shown when its query answers (the connected ports, the
+// FRU/CRU text, a bridge's firmware lines) stays out when that query fails.
 #include "RaidManager/Zpr/PdDataZpr.h"
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "RaidManager/Array.h"
 #include "RaidManager/DiskGroup.h"
 #include "RaidManager/EnclosureIds.h"
+#include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveInfo.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
@@ -104,7 +107,8 @@ void appendRaw(string& out, const uint8_t* bytes, size_t count)
     out += printableText(reinterpret_cast<const char*>(bytes), count);
 }
 
-// The controller's adapter element, or null (its answers then count as 0).
+// The controller's adapter element, or null (its answers then count as 0: a model without one
+// reads no controller information).
 Adapter* adapterOf(Controller* controller)
 {
     RaidManager* manager = controller != nullptr ? getRaidManager(controller) : nullptr;
@@ -114,14 +118,13 @@ Adapter* adapterOf(Controller* controller)
     return adapter;
 }
 
-// The adapter's answer to a yes/no question; 0 without adapter or answer.
+// The adapter's answer to a yes/no question of the controller information: 0 with the flag (0
+// without an adapter), or the read's status.
 template <typename Ask>
-uint8_t adapterFlag(Adapter* adapter, Ask ask)
+int adapterFlag(Adapter* adapter, Ask ask, uint8_t* flag)
 {
-    uint8_t flag = 0;
-    if (adapter == nullptr || ask(adapter, &flag) != 0)
-        return 0;
-    return flag;
+    *flag = 0;
+    return adapter != nullptr ? ask(adapter, flag) : 0;
 }
 
 // A size line: the label with the capacity text of the sector count, then the count in hex.
@@ -136,13 +139,25 @@ void appendSizeLine(string& out, unsigned int label, uint64_t sectors, uint16_t 
     appendMessage(out, MSG_PD_SECTOR_COUNT, static_cast<unsigned long long>(sectors));
 }
 
+// The device id of an array member: from its information, or, when that cannot be read, the id
+// the configuration made the member with (another drive's failed read is not this drive's).
+uint32_t memberId(PhysicalDevice* member)
+{
+    uint16_t id = 0;
+    if (member->getDeviceId(&id) == 0)
+        return id;
+    const PdIdZpr* made = dynamic_cast<const PdIdZpr*>(member->getId());
+    return made != nullptr ? made->getDeviceId() : 0x10000u;
+}
+
 } // namespace
 
-string PdDataZpr::toString()
+int PdDataZpr::toString(string* out)
 {
+    int status = fetchDriveInfo();
+    if (status != 0)
+        return status;
     string text;
-    if (fetchDriveInfo() != 0)
-        return text;
     Info r(driveInfo, Info::SIZE);
     if (r.scsiDeviceType() == SCSI_TYPE_TAPE) {
         appendMessage(text, MSG_PD_DEVICE_ID, static_cast<int>(r.deviceId()));
@@ -152,28 +167,14 @@ string PdDataZpr::toString()
         appendMessage(text, MSG_PD_TAPE_TYPE);
         appendMessage(text, MSG_PD_INTERFACE_TYPE, codeWord(INTERFACE_WORDS, r.interfaceCode()));
         appendMessage(text, MSG_PD_LINK_SPEED, codeWord(SPEED_WORDS, r.linkSpeed()));
-        return text;
+        *out = text;
+        return 0;
     }
-    if (r.enclosureDeviceId() == ENCLOSURE_ID_NONE)
-        appendMessage(text, MSG_PD_ENCLOSURE_ID_TEXT, NOT_AVAILABLE);
-    else
-        appendMessage(text, MSG_PD_ENCLOSURE_ID, static_cast<int>(r.enclosureDeviceId()));
-    appendMessage(text, MSG_PD_SLOT_NUMBER, static_cast<int>(r.slotNumber()));
-    uint8_t group = 0;
-    uint8_t span = 0;
-    uint8_t arm = 0;
-    if (findDrivePosition(&group, &span, &arm) == 0)
-        appendMessage(text, MSG_PD_POSITION, static_cast<int>(group), static_cast<int>(span), static_cast<int>(arm));
-    uint8_t position = r.view().u8(Info::ENCLOSURE_POSITION);
-    if (isBehindEnclosure() == 1 && getEnclosurePosition(&position) != 0)
-        position = 0;
-    if (position != 0)
-        appendMessage(text, MSG_PD_ENCLOSURE_POSITION, static_cast<int>(position));
-    else
-        appendMessage(text, MSG_PD_ENCLOSURE_POSITION_TEXT, NOT_AVAILABLE);
+    if ((status = appendPlace(text)) != 0)
+        return status;
     appendMessage(text, MSG_PD_DEVICE_ID, static_cast<int>(r.deviceId()));
     char wwn[WWN_TEXT_SIZE];
-    ignoreStatus(formatWwn(wwn), "an unread WWN is printed empty");
+    ignoreStatus(formatWwn(wwn), "it reads only the drive's information, loaded above");
     appendMessage(text, MSG_PD_WWN, wwn);
     appendMessage(text, MSG_PD_SEQUENCE_NUMBER, static_cast<int>(r.sequenceNumber()));
     appendMessage(text, MSG_PD_MEDIA_ERRORS, static_cast<unsigned long>(r.mediaErrors()));
@@ -181,7 +182,42 @@ string PdDataZpr::toString()
     appendMessage(text, MSG_PD_PREDICTIVE_FAILURES, static_cast<unsigned long>(r.predictiveFailures()));
     appendMessage(text, MSG_PD_LAST_PREDICTIVE_SEQ, static_cast<unsigned long>(r.lastPredictiveFailureSeq()));
     appendMessage(text, MSG_PD_TYPE, codeWord(INTERFACE_WORDS, r.interfaceType()));
-    return text;
+    *out = text;
+    return 0;
+}
+
+// The identity block's place lines: enclosure, slot, the drive's position in the configuration
+// and its enclosure position.
+int PdDataZpr::appendPlace(string& text)
+{
+    Info r(driveInfo, Info::SIZE);
+    if (r.enclosureDeviceId() == ENCLOSURE_ID_NONE)
+        appendMessage(text, MSG_PD_ENCLOSURE_ID_TEXT, NOT_AVAILABLE);
+    else
+        appendMessage(text, MSG_PD_ENCLOSURE_ID, static_cast<int>(r.enclosureDeviceId()));
+    appendMessage(text, MSG_PD_SLOT_NUMBER, static_cast<int>(r.slotNumber()));
+    uint8_t found = 0;
+    uint8_t group = 0;
+    uint8_t span = 0;
+    uint8_t arm = 0;
+    int status = findDrivePosition(&found, &group, &span, &arm);
+    if (status != 0)
+        return status;
+    if (found != 0)
+        appendMessage(text, MSG_PD_POSITION, static_cast<int>(group), static_cast<int>(span), static_cast<int>(arm));
+    uint8_t position = r.view().u8(Info::ENCLOSURE_POSITION);
+    uint8_t behind = 0;
+    if ((status = isBehindEnclosure(&behind)) != 0)
+        return status;
+    // The enclosure's position is asked only where connector information leads to it; a drive
+    // that gives none shows no position, as it always did.
+    if (behind == 1 && getEnclosurePosition(&position) != 0)
+        position = 0;
+    if (position != 0)
+        appendMessage(text, MSG_PD_ENCLOSURE_POSITION, static_cast<int>(position));
+    else
+        appendMessage(text, MSG_PD_ENCLOSURE_POSITION_TEXT, NOT_AVAILABLE);
+    return 0;
 }
 
 int PdDataZpr::formatWwn(char* out)
@@ -224,31 +260,34 @@ int PdDataZpr::formatWwn(char* out)
     return 0;
 }
 
-int PdDataZpr::findDrivePosition(uint8_t* group, uint8_t* span, uint8_t* arm)
+int PdDataZpr::findDrivePosition(uint8_t* found, uint8_t* group, uint8_t* span, uint8_t* arm)
 {
+    *found = 0;
     uint16_t ownId = 0;
-    if (getDeviceId(&ownId) != 0)
-        return 255;
+    int status = getDeviceId(&ownId);
+    if (status != 0)
+        return status;
     RaidManager* manager = controller != nullptr ? getRaidManager(controller) : nullptr;
     ArrayList<DiskGroup*>* groups = nullptr;
     if (manager == nullptr)
-        return 255;
-    int status = manager->getDiskGroups(&groups);
-    if (status != 0)
-        return status & 0xFF;
+        return -1;
+    if ((status = manager->getDiskGroups(&groups)) != 0)
+        return status;
     for (unsigned char g = 0; groups != nullptr && g < groups->count(); ++g) {
         ArrayList<Array*>* arrays = nullptr;
-        if (groups->get(g) == nullptr || (status = groups->get(g)->getArrays(&arrays)) != 0)
-            return status != 0 ? status & 0xFF : 255;
+        if (groups->get(g) == nullptr)
+            return -1;
+        if ((status = groups->get(g)->getArrays(&arrays)) != 0)
+            return status;
         for (unsigned char a = 0; a < arrays->count(); ++a) {
             ArrayList<PhysicalDevice*>* drives = nullptr;
             if (arrays->get(a) == nullptr)
-                return 255;
+                return -1;
             if ((status = arrays->get(a)->getPdList(&drives)) != 0)
-                return status & 0xFF;
+                return status;
             for (unsigned char d = 0; d < drives->count(); ++d) {
-                uint16_t id = 0;
-                if (drives->get(d) != nullptr && drives->get(d)->getDeviceId(&id) == 0 && id == ownId) {
+                if (drives->get(d) != nullptr && memberId(drives->get(d)) == ownId) {
+                    *found = 1;
                     *group = g;
                     *span = a;
                     *arm = d;
@@ -257,48 +296,69 @@ int PdDataZpr::findDrivePosition(uint8_t* group, uint8_t* span, uint8_t* arm)
             }
         }
     }
-    return 255;
+    return 0;
 }
 
-string PdDataZpr::formatStateDetails()
+int PdDataZpr::formatStateDetails(string* out)
 {
+    int status = fetchDriveInfo();
+    if (status != 0)
+        return status;
     string text;
-    if (fetchDriveInfo() != 0)
-        return text;
     Info r(driveInfo, Info::SIZE);
-    if (r.scsiDeviceType() == SCSI_TYPE_TAPE)
-        return text;
+    if (r.scsiDeviceType() == SCSI_TYPE_TAPE) {
+        *out = text;
+        return 0;
+    }
     Adapter* adapter = adapterOf(controller);
+    if ((status = appendSectorSizes(text, adapter)) != 0)
+        return status;
+    uint16_t state = foreignState != FOREIGN_STATE_NONE ? foreignState : r.firmwareState();
+    string label;
+    appendMessage(label, MSG_PD_FIRMWARE_STATE);
+    appendMessage(text, MSG_PD_LABELLED_TEXT, label.c_str(), stateText(state, r.powerState()));
+    uint8_t emergencySpares = 0;
+    status = adapterFlag(adapter, [](Adapter* a, uint8_t* f) { return a->isEmergencySpareSupported(f); }, &emergencySpares);
+    if (status != 0)
+        return status;
+    if (emergencySpares != 0 && foreignState == FOREIGN_STATE_NONE && r.bit(Info::CONFIG_FLAGS, Info::CONFIG_SPARE)) {
+        appendMessage(text, MSG_PD_COMMISSIONED_SPARE, yesNo(r.bit(Info::PROTECTION, Info::PI_COMMISSIONED_SPARE)));
+        appendMessage(text, MSG_PD_EMERGENCY_SPARE, yesNo(r.bit(Info::SPARE_FLAGS, Info::SPARE_EMERGENCY)));
+    }
+    appendMessage(text, MSG_PD_FIRMWARE_LEVEL);
+    appendRaw(text, driveInfo + Info::REVISION, Info::REVISION_SIZE);
+    if ((status = appendStateTail(text, adapter)) != 0)
+        return status;
+    *out = text;
+    return 0;
+}
+
+// The sizes and the sector sizes; the logical and physical ones where the controller gives them.
+int PdDataZpr::appendSectorSizes(string& text, Adapter* adapter)
+{
+    Info r(driveInfo, Info::SIZE);
     uint16_t sectorSize = r.logicalSectorSize();
     appendSizeLine(text, MSG_PD_RAW_SIZE, r.rawSize(), sectorSize);
     appendSizeLine(text, MSG_PD_NON_COERCED_SIZE, r.nonCoercedSize(), sectorSize);
     appendSizeLine(text, MSG_PD_COERCED_SIZE, r.coercedSize(), sectorSize);
     appendMessage(text, MSG_PD_SECTOR_SIZE);
     appendMessage(text, MSG_PD_SIZE_VALUE, static_cast<int>(sectorSize));
-    if (adapterFlag(adapter, [](Adapter* a, uint8_t* f) { return a->getInfoFlag7a6Bit1(f); }) != 0) {
+    uint8_t both = 0;
+    const int status = adapterFlag(adapter, [](Adapter* a, uint8_t* f) { return a->getInfoFlag7a6Bit1(f); }, &both);
+    if (status != 0)
+        return status;
+    if (both != 0) {
         appendMessage(text, MSG_PD_LOGICAL_SECTOR_SIZE);
         appendMessage(text, MSG_PD_SIZE_VALUE, static_cast<int>(sectorSize));
         appendMessage(text, MSG_PD_PHYSICAL_SECTOR_SIZE);
         appendMessage(text, MSG_PD_SIZE_VALUE, static_cast<int>(sectorSize) << (r.physicalSectorExponent() & 31));
     }
-    uint16_t state = foreignState != FOREIGN_STATE_NONE ? foreignState : r.firmwareState();
-    string label;
-    appendMessage(label, MSG_PD_FIRMWARE_STATE);
-    appendMessage(text, MSG_PD_LABELLED_TEXT, label.c_str(), stateText(state, r.powerState()));
-    if (adapterFlag(adapter, [](Adapter* a, uint8_t* f) { return a->isEmergencySpareSupported(f); }) != 0 &&
-        foreignState == FOREIGN_STATE_NONE && r.bit(Info::CONFIG_FLAGS, Info::CONFIG_SPARE)) {
-        appendMessage(text, MSG_PD_COMMISSIONED_SPARE, yesNo(r.bit(Info::PROTECTION, Info::PI_COMMISSIONED_SPARE)));
-        appendMessage(text, MSG_PD_EMERGENCY_SPARE, yesNo(r.bit(Info::SPARE_FLAGS, Info::SPARE_EMERGENCY)));
-    }
-    appendMessage(text, MSG_PD_FIRMWARE_LEVEL);
-    appendRaw(text, driveInfo + Info::REVISION, Info::REVISION_SIZE);
-    appendStateTail(text, adapter);
-    return text;
+    return 0;
 }
 
 // The state block from the shield counter on: diagnostics date, SAS addresses, connected ports,
 // inquiry data and the FRU/CRU text.
-void PdDataZpr::appendStateTail(string& text, Adapter* adapter)
+int PdDataZpr::appendStateTail(string& text, Adapter* adapter)
 {
     Info r(driveInfo, Info::SIZE);
     string label;
@@ -334,11 +394,11 @@ void PdDataZpr::appendStateTail(string& text, Adapter* adapter)
         }
         appendMessage(text, MSG_NEWLINE);
     }
-    appendInquiryText(text);
+    return appendInquiryText(text);
 }
 
 // "Inquiry Data: " with the drive's identification, and the FRU/CRU line when it has one.
-void PdDataZpr::appendInquiryText(string& text)
+int PdDataZpr::appendInquiryText(string& text)
 {
     appendMessage(text, MSG_PD_INQUIRY_DATA);
     uint8_t fruFound = 0;
@@ -346,7 +406,7 @@ void PdDataZpr::appendInquiryText(string& text)
     memset(fru, 0, sizeof fru);
     bool shown = false;
     uint8_t type = 0;
-    ignoreStatus(getInterfaceType(&type), "an unread type keeps 0: neither SATA nor SAS");
+    ignoreStatus(getInterfaceType(&type), "the block read the drive's information first");
     if (type == INTERFACE_SATA) {
         char ata[ATA_TEXT_SIZE + 1];
         uint8_t length = 0;
@@ -370,16 +430,20 @@ void PdDataZpr::appendInquiryText(string& text)
         appendMessage(text, MSG_PD_FRU_CRU);
         appendPrintable(text, fru, FRU_CRU_SIZE);
     }
+    return 0;
 }
 
-string PdDataZpr::formatSecurityDetails()
+int PdDataZpr::formatSecurityDetails(string* out)
 {
+    int status = fetchDriveInfo();
+    if (status != 0)
+        return status;
     string text;
-    if (fetchDriveInfo() != 0)
-        return text;
     Info r(driveInfo, Info::SIZE);
-    if (r.scsiDeviceType() == SCSI_TYPE_TAPE)
-        return text;
+    if (r.scsiDeviceType() == SCSI_TYPE_TAPE) {
+        *out = text;
+        return 0;
+    }
     appendMessage(text, MSG_PD_FDE_CAPABLE, r.bit(Info::SECURITY_FLAGS, Info::SEC_FDE_CAPABLE) ? "Capable" : "Not Capable");
     appendMessage(text, MSG_PD_FDE_ENABLE, r.bit(Info::SECURITY_FLAGS, Info::SEC_ENABLED) ? "Enable" : "Disable");
     appendMessage(text, MSG_PD_SECURED, r.bit(Info::SECURITY_FLAGS, Info::SEC_SECURED) ? "Secured" : "Unsecured");
@@ -401,7 +465,8 @@ string PdDataZpr::formatSecurityDetails()
         appendMessage(text, MSG_PD_NOT_SUPPORTED);
     else if (r.notCertified() != 0)
         appendMessage(text, MSG_PD_NOT_CERTIFIED);
-    appendTemperature(text);
+    if ((status = appendTemperature(text)) != 0)
+        return status;
     if (r.bit(Info::PROTECTION, Info::PI_ELIGIBLE)) {
         appendMessage(text, MSG_PD_PI_ELIGIBLE);
         appendMessage(text, MSG_PD_PI_LBA_BYTES, static_cast<unsigned>(r.logicalSectorSize()));
@@ -411,18 +476,21 @@ string PdDataZpr::formatSecurityDetails()
     appendMessage(text, r.bit(Info::PROTECTION, Info::PI_FORMATTED) ? MSG_PD_PI_FORMATTED : MSG_PD_PI_NOT_FORMATTED);
     appendMessage(text, MSG_PD_PI_TYPE, PI_TEXTS[r.piType()]);
     appendSecurityTail(text);
-    return text;
+    *out = text;
+    return 0;
 }
 
 // The temperature from the record when the controller keeps it there, else from the drive's
 // temperature log page, which is read only from a spun-up drive.
-void PdDataZpr::appendTemperature(string& text)
+int PdDataZpr::appendTemperature(string& text)
 {
     Info r(driveInfo, Info::SIZE);
-    Adapter* adapter = adapterOf(controller);
+    uint8_t kept = 0;
+    const int status = adapterFlag(adapterOf(controller), [](Adapter* a, uint8_t* f) { return a->getInfoFlag5edBit3(f); }, &kept);
+    if (status != 0)
+        return status;
     uint8_t celsius = r.temperature();
-    bool inRecord = adapterFlag(adapter, [](Adapter* a, uint8_t* f) { return a->getInfoFlag5edBit3(f); }) == 1 &&
-                    celsius != 0 && celsius != 0xFF;
+    bool inRecord = kept == 1 && celsius != 0 && celsius != 0xFF;
     if (!inRecord) {
         celsius = 0;
         if (r.powerState() == PD_POWER_SPUN_UP) {
@@ -434,10 +502,11 @@ void PdDataZpr::appendTemperature(string& text)
     }
     if (celsius == 0) {
         appendMessage(text, MSG_PD_TEMPERATURE_NONE);
-        return;
+        return 0;
     }
     float fahrenheit = static_cast<float>(1.8 * celsius) + 32.0f;
     appendMessage(text, MSG_PD_TEMPERATURE, static_cast<int>(celsius), static_cast<double>(fahrenheit));
+    return 0;
 }
 
 // The security block from the port lines on: ports, S.M.A.R.T alert, bridge data, wide port.

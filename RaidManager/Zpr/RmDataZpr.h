@@ -186,8 +186,8 @@ private:
     // deleted) when it cannot be kept.
     PhysicalDevice* keepInCache(PhysicalDevice* pd);
     void deleteDriveCache();
-    // Counts the drives of a new full drive list for which every one of `asks` succeeds with
-    // a nonzero answer.
+    // Counts the drives of a new full drive list for which `ask` (status; answer through its
+    // out-value) says yes; the status of the list or of the first drive `ask` cannot answer.
     template <class Ask>
     [[nodiscard]] int countDrivesWhere(uint16_t* count, Ask ask);
     // The reader's steps.

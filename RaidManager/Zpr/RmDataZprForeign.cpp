@@ -134,14 +134,21 @@ int RmDataZpr::getForeignPdsOutsidePreview(ArrayList<PhysicalDevice*>* list)
     // Without arrays to compare with, no drive is reported. The preview may have added
     // elements for drives it names; they are passed over like any drive that is not foreign.
     const bool anyArray = arrays != nullptr && arrays->count() > 0;
-    for (unsigned char i = 0; anyArray && driveCache != nullptr && i < driveCache->count(); ++i) {
+    int failed = 0;
+    for (unsigned char i = 0; failed == 0 && anyArray && driveCache != nullptr && i < driveCache->count(); ++i) {
         PhysicalDevice* pd = driveCache->get(i);
+        uint8_t foreign = 0;
+        uint8_t importable = 0;
         uint16_t id = 0;
-        if (pd == nullptr || pd->isForeignConfig() != 1 || pd->isForeignImportable() != 1 || pd->getDeviceId(&id) != 0)
+        if (pd == nullptr)
             continue;
-        if (!arraysHoldDrive(arrays, id))
+        if ((failed = pd->isForeignConfig(&foreign)) != 0 || foreign != 1)
+            continue;
+        if ((failed = pd->isForeignImportable(&importable)) != 0 || importable != 1)
+            continue;
+        if ((failed = pd->getDeviceId(&id)) == 0 && !arraysHoldDrive(arrays, id))
             list->add(pd);
     }
     delete preview;
-    return 0;
+    return failed;
 }

@@ -328,39 +328,49 @@ int RmDataZpr::countDrivesWhere(uint16_t* count, Ask ask)
     if (status != 0)
         return status;
     uint16_t found = 0;
-    for (unsigned char i = 0; i < all->count(); ++i)
-        if (ask(all->get(i)))
+    for (unsigned char i = 0; status == 0 && i < all->count(); ++i) {
+        bool yes = false;
+        if (all->get(i) != nullptr && (status = ask(all->get(i), &yes)) == 0 && yes)
             ++found;
+    }
     deleteListAndElements(all);
-    if (count != nullptr)
+    if (status == 0 && count != nullptr)
         *count = found;
-    return 0;
+    return status;
 }
 
 namespace {
 
-// The drive's answer to one yes/no query: true only when the query succeeds and says yes.
-bool says(PhysicalDevice* pd, int (PhysicalDevice::*query)(uint8_t*))
+// Whether the drive is locked with a foreign key and, when `ekm` is set, also needs the key
+// manager's attention: 0 with the answer, or the status of the drive's information. The lock
+// queries answer 1 for a record they cannot read, so the record's own read is asked first.
+int lockedForeign(PhysicalDevice* pd, bool ekm, bool* yes)
 {
-    uint8_t answer = 0;
-    return (pd->*query)(&answer) == 0 && answer != 0;
+    uint16_t state = 0;
+    int status = pd->getFirmwareState(&state);
+    if (status != 0)
+        return status;
+    uint8_t foreignLocked = 0;
+    uint8_t locked = 0;
+    uint8_t attention = 1;
+    if ((status = pd->isForeignLocked(&foreignLocked)) != 0 || (status = pd->isLocked(&locked)) != 0)
+        return status;
+    if (ekm && foreignLocked != 0 && locked != 0 && (status = pd->needsEkmAttention(&attention)) != 0)
+        return status;
+    *yes = foreignLocked != 0 && locked != 0 && attention != 0;
+    return 0;
 }
 
 }  // namespace
 
 int RmDataZpr::countLockedForeignPds(uint16_t* count)
 {
-    return countDrivesWhere(count, [](PhysicalDevice* pd) {
-        return says(pd, &PhysicalDevice::isForeignLocked) && says(pd, &PhysicalDevice::isLocked);
-    });
+    return countDrivesWhere(count, [](PhysicalDevice* pd, bool* yes) { return lockedForeign(pd, false, yes); });
 }
 
 int RmDataZpr::countEkmAttentionPds(uint16_t* count)
 {
-    return countDrivesWhere(count, [](PhysicalDevice* pd) {
-        return says(pd, &PhysicalDevice::isForeignLocked) && says(pd, &PhysicalDevice::isLocked) &&
-               says(pd, &PhysicalDevice::needsEkmAttention);
-    });
+    return countDrivesWhere(count, [](PhysicalDevice* pd, bool* yes) { return lockedForeign(pd, true, yes); });
 }
 
 int RmDataZpr::getVdCount(uint8_t* count)

@@ -379,7 +379,9 @@ TEST(DriveCommands, AllowedOperationsAreReadOnEveryQuery)
     EXPECT_EQ(bit24, 0);
     EXPECT_EQ(pd->canStopSecureErase(&stoppable), 0);
     EXPECT_EQ(stoppable, 0);
-    EXPECT_EQ(pd->isForeignImportable(), 0);
+    uint8_t importable = 9;
+    EXPECT_EQ(pd->isForeignImportable(&importable), 0);
+    EXPECT_EQ(importable, 0);
     EXPECT_EQ(run.count(PD_ALLOWED_OPERATIONS), 6u);
     for (const std::string& s : run.sent()) {
         if (s.rfind("0x020a0000", 0) == 0) {
@@ -399,9 +401,14 @@ TEST(DriveCommands, ForeignImportableWhenNotForbidden)
     simhost::SimHostFixture host("one", described(description("\"info\": {\"reportingFeatures\": \"0x40\"}",
                                                               "\"allowedOperations\": \"0x1\", \"configFlags\": \"0x10\"")));
     ProgramRun run(host);
-    EXPECT_EQ(run.drive(8)->isForeignImportable(), 1);
-    EXPECT_EQ(run.drive(9)->isForeignImportable(), 0);   // no foreign configuration
-    EXPECT_EQ(run.drive(77)->isForeignImportable(), 0);  // no record
+    uint8_t importable = 9;
+    EXPECT_EQ(run.drive(8)->isForeignImportable(&importable), 0);
+    EXPECT_EQ(importable, 1);
+    EXPECT_EQ(run.drive(9)->isForeignImportable(&importable), 0);
+    EXPECT_EQ(importable, 0) << "no foreign configuration";
+    importable = 9;
+    EXPECT_EQ(run.drive(77)->isForeignImportable(&importable), 0x0c) << "no record: its read's status";
+    EXPECT_EQ(importable, 9);
 }
 
 TEST(DriveCommands, RebuildProgressesWithTheClockToAnOnlineDrive)

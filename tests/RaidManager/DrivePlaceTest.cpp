@@ -16,6 +16,15 @@
 
 namespace {
 
+// The answer of isBehindEnclosure, whose read must succeed; 0xEE when it fails.
+int behind(PdDataZpr& data)
+{
+    uint8_t answer = 0xEE;
+    const int status = data.isBehindEnclosure(&answer);
+    EXPECT_EQ(status, 0);
+    return status == 0 ? answer : 0xEE;
+}
+
 const uint16_t ENCLOSURE = 252;
 const uint16_t DRIVE = 9;
 
@@ -98,7 +107,7 @@ public:
 TEST(DrivePlace, DriveInAnEnclosureOnAConnector)
 {
     Place p(standard);
-    EXPECT_EQ(p.data->isBehindEnclosure(), 1);
+    EXPECT_EQ(behind(*p.data), 1);
     uint8_t position = 0, connector = 0xEE, location = 0;
     EXPECT_EQ(p.data->getEnclosurePosition(&position), 0);
     EXPECT_EQ(position, 2);
@@ -112,7 +121,7 @@ TEST(DrivePlace, DriveInAnEnclosureOnAConnector)
     EXPECT_EQ(slots, 0) << "the drive's own record: no slots";
 
     Place e(standard, ENCLOSURE);
-    EXPECT_EQ(e.data->isBehindEnclosure(), 1);
+    EXPECT_EQ(behind(*e.data), 1);
     EXPECT_EQ(e.data->getEnclosurePosition(&position), 0);
     EXPECT_EQ(position, 2);
     EXPECT_EQ(e.data->getEnclosureSlotCount(&slots), 0);
@@ -158,7 +167,7 @@ TEST(DrivePlace, WhereTheConnectorQueriesAreRefused)
     };
     for (const Case& c : cases) {
         Place p(c.edit);
-        EXPECT_EQ(p.data->isBehindEnclosure(), c.behind) << c.what;
+        EXPECT_EQ(behind(*p.data), c.behind) << c.what;
         uint8_t connector = 0xEE, position = 0xEE, location = 0xEE;
         EXPECT_EQ(p.data->getConnectorNumber(&connector), c.connectorStatus) << c.what;
         EXPECT_EQ(connector, c.connector) << c.what;
@@ -397,6 +406,8 @@ TEST(DrivePlace, EnclosureWithoutProperty)
                 ctl.enclosures.push_back(e);
             }
         });
-        EXPECT_EQ(p.data->hasNoEnclosureProperty(), c.answer) << c.what;
+        uint8_t none = 9;
+        EXPECT_EQ(p.data->hasNoEnclosureProperty(&none), 0) << c.what;
+        EXPECT_EQ(none, c.answer) << c.what;
     }
 }

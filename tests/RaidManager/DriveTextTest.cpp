@@ -44,6 +44,7 @@ simhost::StateEdit onlyDrive(const sim::Drive& drive, uint8_t powerFeatures = 0)
 
 struct Blocks {
     std::string identity, state, security;
+    int identityStatus = -2, stateStatus = -2, securityStatus = -2;
 };
 
 Blocks blocksOf(const sim::Drive& drive, uint8_t powerFeatures = 0, uint16_t foreignState = 0xFFFF,
@@ -60,9 +61,13 @@ Blocks blocksOf(const sim::Drive& drive, uint8_t powerFeatures = 0, uint16_t for
         if (foreignState != 0xFFFF) {
             EXPECT_EQ(data.setForeignState(foreignState), 0);
         }
-        out.identity = data.toString().c_str();
-        out.state = data.formatStateDetails().c_str();
-        out.security = data.formatSecurityDetails().c_str();
+        string identity, state, security;
+        out.identityStatus = data.toString(&identity);
+        out.stateStatus = data.formatStateDetails(&state);
+        out.securityStatus = data.formatSecurityDetails(&security);
+        out.identity = identity.c_str();
+        out.state = state.c_str();
+        out.security = security.c_str();
         releaseRaidManagers();
     }
     if (passThroughs != nullptr)
@@ -250,13 +255,15 @@ TEST(DriveText, TapeAndUnreadableDrive)
     EXPECT_EQ(b.state, "");
     EXPECT_EQ(b.security, "");
 
-    // A device id the controller does not have: every block is empty.
+    // A device id the controller does not have: every block gives the read's status, no text.
     simhost::SimHostFixture host("one", onlyDrive(sasDrive(), 8));
     simhost::SimControllers controllers;
     PdDataZpr missing(controllers.controller(0), new PdIdZpr(0, 7, 77, 252));
-    EXPECT_EQ(std::string(missing.toString().c_str()), "");
-    EXPECT_EQ(std::string(missing.formatStateDetails().c_str()), "");
-    EXPECT_EQ(std::string(missing.formatSecurityDetails().c_str()), "");
+    string text = "untouched";
+    EXPECT_EQ(missing.toString(&text), 0x0c);
+    EXPECT_EQ(missing.formatStateDetails(&text), 0x0c);
+    EXPECT_EQ(missing.formatSecurityDetails(&text), 0x0c);
+    EXPECT_EQ(std::string(text.c_str()), "untouched");
     releaseRaidManagers();
 }
 

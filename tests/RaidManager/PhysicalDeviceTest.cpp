@@ -196,7 +196,8 @@ TEST(PhysicalDevice, EveryPropertyOfTheSasDiskFromOneRead)
     EXPECT_EQ(b, 36);
     EXPECT_EQ(pd->getWidePortCapable(&b), 0);
     EXPECT_EQ(b, 1);
-    EXPECT_EQ(pd->isWidePortCapable(), 1);
+    EXPECT_EQ(pd->isWidePortCapable(&b), 0);
+    EXPECT_EQ(b, 1);
     EXPECT_EQ(pd->isFdeCapable(&w), 0);
     EXPECT_EQ(w, 1);
     EXPECT_EQ(pd->isSecured(&w), 0);
@@ -211,8 +212,10 @@ TEST(PhysicalDevice, EveryPropertyOfTheSasDiskFromOneRead)
     EXPECT_EQ(w, 1);
     EXPECT_EQ(pd->getPiType(&w), 0);
     EXPECT_EQ(w, 2);
-    EXPECT_EQ(pd->isCommissionedSpare(), 1);
-    EXPECT_EQ(pd->isEmergencySpare(), 1);
+    EXPECT_EQ(pd->isCommissionedSpare(&b), 0);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(pd->isEmergencySpare(&b), 0);
+    EXPECT_EQ(b, 1);
     EXPECT_EQ(pd->getFlag361Bit6(&b), 0);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(pd->getFlag361Bit7(&b), 0);
@@ -237,7 +240,8 @@ TEST(PhysicalDevice, EveryPropertyOfTheSasDiskFromOneRead)
     EXPECT_EQ(b, 0);
     EXPECT_EQ(pd->isForeign(&b), 0);
     EXPECT_EQ(b, 0);
-    EXPECT_EQ(pd->isForeignConfig(), 0);
+    EXPECT_EQ(pd->isForeignConfig(&b), 0);
+    EXPECT_EQ(b, 0);
     const uint8_t* inquiry = nullptr;
     ASSERT_EQ(pd->getInquiryData(&inquiry), 0);
     EXPECT_EQ(text(inquiry + 8, 8), "QUILLDSK");
@@ -354,10 +358,12 @@ TEST(PhysicalDevice, FailingReadIsTriedAgainOnEveryQuery)
         EXPECT_EQ(drive.pd->isLocked(&b), 1) << "a drive that cannot be read counts as locked";
         EXPECT_EQ(drive.pd->isForeignLocked(&b), 1);
         EXPECT_EQ(b, 0x77);
-        EXPECT_EQ(drive.pd->isWidePortCapable(), 0);
-        EXPECT_EQ(drive.pd->isForeignConfig(), 0);
-        EXPECT_EQ(drive.pd->isCommissionedSpare(), 0);
-        EXPECT_EQ(drive.pd->isEmergencySpare(), 0);
+        // The flags answer the read's status, never "no".
+        EXPECT_EQ(drive.pd->isWidePortCapable(&b), c.status);
+        EXPECT_EQ(drive.pd->isForeignConfig(&b), c.status);
+        EXPECT_EQ(drive.pd->isCommissionedSpare(&b), c.status);
+        EXPECT_EQ(drive.pd->isEmergencySpare(&b), c.status);
+        EXPECT_EQ(b, 0x77);
         EXPECT_EQ(host.count(PD_GET_INFO), 9u) << "every query read again";
 
         host.change(simhost::withoutFaults());
@@ -437,7 +443,9 @@ TEST(PhysicalDevice, ForeignStateAndOutdatedMarkAreKeptApartFromTheLiveState)
     uint8_t foreign = 0;
     EXPECT_EQ(drive.pd->isForeign(&foreign), 0);
     EXPECT_EQ(foreign, 1);
-    EXPECT_EQ(drive.pd->isForeignConfig(), 1);
+    uint8_t held = 0;
+    EXPECT_EQ(drive.pd->isForeignConfig(&held), 0);
+    EXPECT_EQ(held, 1);
     EXPECT_EQ(drive.pd->unsupportedOperation35(), -1);
 }
 

@@ -41,8 +41,11 @@ TEST_F(ReadFailureDriveE2e, AFailedReadIsNeitherAbsenceNorARefusal)
          {"-pdInfo", "-PhysDrv[252:0]", "-a0"}, 3, BLANK_OUT + driveUnreadable(0, 0) + failed, {}},
         {"a drive's place: the configuration", "configs", nullptr, {{"status", "0x04010000", "3"}},
          {"-pdInfo", "-PhysDrv[252:0]", "-a0"}, 3, BLANK_OUT + "Failed to get Disk Group list\n" + failed, {}},
-        {"the drive list display: no empty block for a drive that cannot be read", "configs", nullptr, {infoFails},
-         {"-PDList", "-a0"}, 3, BLANK_OUT + "Adapter #0\n\n" + PD_INFO_FAILED + failed, {}},
+        {"the drive list display: no empty block for a drive that cannot be read; each one is named", "configs",
+         nullptr, {infoFails}, {"-PDList", "-a0"}, 3,
+         BLANK_OUT + "Adapter #0\n\n" + driveUnreadable(0, 2) + driveUnreadable(0, 3) + driveUnreadable(0, 4) +
+             driveUnreadable(0, 5) + driveUnreadable(0, 6) + driveUnreadable(0, 0) + driveUnreadable(0, 1) + failed,
+         {}},
         {"the drive list's ioctl fails", "configs", nullptr, {{"ioctl", "--opcode", "0x02010000"}},
          {"-PdLocate", "-start", "-PhysDrv[252:2]", "-a0"}, 255, BLANK_OUT + driveUnreadable(0, 2) + exitLine("ffff"),
          {}},
@@ -74,6 +77,38 @@ TEST_F(ReadFailureDriveE2e, AFailedReadIsNeitherAbsenceNorARefusal)
         {"a drive absent from a drive list that was read is still not found", "configs", nullptr, {},
          {"-PDOffline", "-PhysDrv[252:7]", "-a0"}, 1,
          BLANK_OUT + "Adapter 0: Device at Enclosure - 252, Slot - 7 is not found.\n" + exitLine("01"), {}},
+    });
+}
+
+// The drive blocks of -PDList and -pdInfo are built whole or not at all: a drive whose blocks
+// cannot be read is named by the drive list's address in its place and the display goes on to
+// the next drive, ending with the first failure's status.
+TEST_F(ReadFailureDriveE2e, DriveBlocksAreWholeOrNamed)
+{
+    const std::vector<Shown>& d = describedDrives();
+    const std::string notFound = "\nFW error description: \n The requested command cannot be completed, as the "
+                                 "specified device does not exist.  \n";
+    const std::string busy = "\nFW error description: \n The requested command cannot be completed, as specified "
+                             "resources are already in use.  \n";
+    const Lines slot2FromItsSecondSend = {"status", "0x02020000", "0x0C", "--mailbox", "0=0a00", "--from", "2"};
+    expectRows({
+        {"the drive list: a drive whose information fails from its second send sorts last, named",
+         "drives-host.json", nullptr, {slot2FromItsSecondSend}, {"-PDList", "-a0"}, 12,
+         BLANK_OUT + "Adapter #0\n\n" + driveText(d[0]) + driveText(d[1]) + driveText(d[3]) + driveText(d[4]) +
+             driveText(d[5]) + driveText(d[6]) + driveUnreadable(0, 2) + notFound + exitLine("0c"),
+         {}},
+        {"the drive list: the ioctl fails for one drive from its second send", "drives-host.json", nullptr,
+         {{"ioctl", "--opcode", "0x02020000", "--mailbox", "0=0a00", "--from", "2"}}, {"-PDList", "-a0"}, 255,
+         BLANK_OUT + "Adapter #0\n\n" + driveText(d[0]) + driveText(d[1]) + driveText(d[3]) + driveText(d[4]) +
+             driveText(d[5]) + driveText(d[6]) + driveUnreadable(0, 2) + exitLine("ffff"),
+         {}},
+        {"drive information: the first drive named cannot be read, the second is shown", "drives-host.json",
+         nullptr, {{"status", "0x02020000", "0x0B", "--mailbox", "0=0800"}},
+         {"-pdInfo", "-PhysDrv[252:0,252:1]", "-a0"}, 11,
+         BLANK_OUT + driveUnreadable(0, 0) + driveText(d[1]) + busy + exitLine("0b"), {}},
+        {"drive information: status 0x03 for the second drive named", "drives-host.json", nullptr,
+         {{"status", "0x02020000", "3", "--mailbox", "0=0900"}}, {"-pdInfo", "-PhysDrv[252:0,252:1]", "-a0"}, 3,
+         BLANK_OUT + driveText(d[0]) + driveUnreadable(0, 1) + INVALID_ARGUMENTS + exitLine("03"), {}},
     });
 }
 

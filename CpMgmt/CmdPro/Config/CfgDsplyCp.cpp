@@ -96,7 +96,8 @@ int showDrives(const Walk& walk, Array* array)
         uint16_t state = 0;
         if ((status = drives->get(k)->getFirmwareState(&state)) != 0)
             return driveUnreadable(walk.adapterNumber, drives->get(k), status);
-        printDriveBlocks(drives->get(k));
+        if ((status = printDriveBlocks(walk.adapterNumber, drives->get(k))) != 0)
+            return status;
     }
     return 0;
 }

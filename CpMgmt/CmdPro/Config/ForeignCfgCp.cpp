@@ -1,6 +1,7 @@
 #include "CpMgmt/CmdPro/Config/ForeignCfgCp.h"
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/Security/LockKeyCp.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "CpMgmt/EnclosureIdText.h"
@@ -191,16 +192,17 @@ int ForeignCfgCp::previewAll(CpController* cpController)
     stop = true;
     if (printed != 0)
         return printed;
-    reportConflictingDrives();
     stop = true;
-    return 0;
+    return reportConflictingDrives();
 }
 
-void ForeignCfgCp::reportConflictingDrives()
+int ForeignCfgCp::reportConflictingDrives()
 {
     ArrayList<PhysicalDevice*> drives(4);
-    if (manager->getForeignPdsOutsidePreview(&drives) != 0)
-        return;
+    // A drive whose foreign state cannot be read is no drive without conflict.
+    const int status = manager->getForeignPdsOutsidePreview(&drives);
+    if (status != 0)
+        return driveUnreadable(adapterNumber, nullptr, status);
     for (unsigned char k = 0; k < drives.count(); ++k) {
         uint16_t enclosureId = 0;
         uint8_t slot = 0;
@@ -210,6 +212,7 @@ void ForeignCfgCp::reportConflictingDrives()
         printMessage(MSG_SPARE_ADDRESS, formatEnclosureId(enclosureId), static_cast<int>(slot));
         printMessage(MSG_FOREIGN_CONFLICT);
     }
+    return 0;
 }
 
 int ForeignCfgCp::importOne(uint8_t i, uint8_t index, CpController* cpController)

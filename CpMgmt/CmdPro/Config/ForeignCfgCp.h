@@ -42,7 +42,7 @@ private:
     int importOne(uint8_t i, uint8_t index, CpController* cpController);
     int clearOne(uint8_t i);
     void reportImport(uint8_t i, bool all, int status);
-    void reportConflictingDrives();
+    [[nodiscard]] int reportConflictingDrives();
 
     RaidManager* manager;
     Adapter* adapter;

@@ -154,7 +154,8 @@ int printDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
             printMessage(MSG_PHYSICAL_DISK_MISSING);
             continue;
         }
-        printDriveBlocks(pd);
+        if (int status = printDriveBlocks(walk.adapterNumber, pd))
+            return status;
         if (walk.warnings && pd->isOutdated() == 1)
             printMessage(MSG_FOREIGN_OUTDATED);
     }

@@ -10,6 +10,7 @@
 #include "Parser/TokenIds.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
+#include "System/PavError.h"
 
 int PdInfoCp::process(CpController* cpController, ParsedObject* request)
 {
@@ -23,6 +24,9 @@ int PdInfoCp::process(CpController* cpController, ParsedObject* request)
     if (read != 0)
         return read;
     ArrayList<EnclSlotId*>* named = start.request()->getDriveList();
+    // A drive that cannot be read is named and passed over; one that the drive list cannot
+    // find, because the list could not be read, stops the command.
+    FirstFailure first;
     for (unsigned char i = 0; named != nullptr && i < named->count(); ++i) {
         EnclSlotId* address = named->get(i);
         if (address == nullptr)
@@ -30,18 +34,20 @@ int PdInfoCp::process(CpController* cpController, ParsedObject* request)
         unsigned short enclosure = address->getEnclosureId();
         int status = resolveEnclosureId(cpController, &enclosure);
         if (status != 0)
-            return status;
+            return first.end(status);
         PhysicalDevice* drive = nullptr;
         status = lookUpDrive(start.manager(), start.number(), enclosure, address->getSlotNumber(), &drive);
+        if (status != 0 && drive == nullptr)
+            return first.end(status);
         if (status != 0)
-            return status;
-        if (drive != nullptr)
-            printDriveBlocks(drive);
+            first.note(status);
+        else if (drive != nullptr)
+            first.note(printDriveBlocks(start.number(), drive));
         else
             printMessage(MSG_PD_NOT_FOUND, static_cast<int>(start.number()), formatEnclosureId(enclosure),
                          static_cast<int>(address->getSlotNumber()));
     }
-    return 0;
+    return first.end(0);
 }
 
 namespace {

@@ -1,12 +1,14 @@
 #include "CpMgmt/CmdPro/Drive/PdListCp.h"
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "Parser/ParsedObject.h"
 #include "Parser/TokenIds.h"
 #include "RaidManager/EnclosureIds.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -29,11 +31,22 @@ void sortKey(PhysicalDevice* drive, uint16_t* enclosure, uint8_t* slot)
 
 } // namespace
 
-void printDriveBlocks(PhysicalDevice* drive)
+int printDriveBlocks(uint8_t adapterNumber, PhysicalDevice* drive)
 {
-    printMessage(MSG_TEXT, drive->toString().c_str());
-    printMessage(MSG_TEXT, drive->formatStateDetails().c_str());
-    printMessage(MSG_TEXT, drive->formatSecurityDetails().c_str());
+    string identity;
+    string state;
+    string security;
+    int status = drive->toString(&identity);
+    if (status == 0)
+        status = drive->formatStateDetails(&state);
+    if (status == 0)
+        status = drive->formatSecurityDetails(&security);
+    if (status != 0)
+        return driveUnreadable(adapterNumber, drive, status);
+    printMessage(MSG_TEXT, identity.c_str());
+    printMessage(MSG_TEXT, state.c_str());
+    printMessage(MSG_TEXT, security.c_str());
+    return 0;
 }
 
 int PdListCp::compareByEnclosureAndSlot(const void* a, const void* b)
@@ -76,16 +89,12 @@ int PdListCp::process(CpController* cpController, ParsedObject* request)
     if (status != 0)
         return status;
     printMessage(MSG_ADAPTER_HEADER, static_cast<int>(adapterNumber));
-    for (unsigned char i = 0; i < shown.count(); ++i) {
-        // A drive whose information cannot be read sorts last and is no empty block: its read is
-        // named and ends the list.
-        uint16_t state = 0;
-        status = shown.get(i)->getFirmwareState(&state);
-        if (status != 0)
-            return start.failed("get PD info", status);
-        printDriveBlocks(shown.get(i));
-    }
-    return 0;
+    // A drive whose blocks cannot be read (its information sorts it last) is named and passed
+    // over; the list ends with the first such drive's status.
+    FirstFailure first;
+    for (unsigned char i = 0; i < shown.count(); ++i)
+        first.note(printDriveBlocks(adapterNumber, shown.get(i)));
+    return first.end(0);
 }
 
 namespace {

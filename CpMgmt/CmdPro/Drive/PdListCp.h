@@ -3,6 +3,8 @@
 #ifndef PDLISTCP_H
 #define PDLISTCP_H
 
+#include <cstdint>
+
 #include "CpMgmt/CmdPro/CpFrame.h"
 #include "Parser/TokenIds.h"
 
@@ -14,8 +16,8 @@ public:
     // Every disk and tape drive of the adapter, by enclosure and then slot, after the adapter
     // header. 0; -1 without model or when it cannot be read afresh; the status of a failed
     // drive-list read, of a configuration that cannot be read (message 0x30024, before the
-    // header) or of the first drive whose information cannot be read (message 0x36017, after
-    // the drives shown before it).
+    // header) or of the first drive whose blocks cannot be read (each such drive named by
+    // message 0x33006 in its place, and the list goes on).
     int process(CpController* cpController, ParsedObject* request) override;
     ~PdListCp() override {}
 
@@ -25,7 +27,9 @@ public:
     static int compareByEnclosureAndSlot(const void* a, const void* b);
 };
 
-// The three blocks of one drive, each through message 1.
-void printDriveBlocks(PhysicalDevice* drive);
+// The three blocks of one drive, each through message 1, once all three are read: 0; else,
+// with nothing of the drive printed, the line naming the drive that could not be read
+// (driveUnreadable, ReadFailure.h) and the status of the read that stopped its blocks.
+[[nodiscard]] int printDriveBlocks(uint8_t adapterNumber, PhysicalDevice* drive);
 
 #endif

@@ -61,8 +61,8 @@ private:
     // One drive of the drive list, named by the list's address in a failure message.
     int printDrive(CpController* cpController, RaidManager* manager, uint16_t deviceId, uint16_t enclosureId,
                    uint8_t slot);
-    void printConnector(CpController* cpController, class PhysicalDevice* drive, const ZprDriveInfo& info,
-                        int* result);
+    void printConnector(CpController* cpController, class PhysicalDevice* drive, bool behindEnclosure,
+                        const ZprDriveInfo& info, int* result);
     int printLogicalDrives(CpController* cpController, Adapter* adapter);
     void printLdOperationsAndLevel(const uint8_t* ldInfo, size_t size);
 

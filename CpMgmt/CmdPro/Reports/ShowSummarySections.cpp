@@ -129,11 +129,11 @@ int ShowSummaryCp::printEnclosures(CpController* cpController, RaidManager* mana
     return 0;
 }
 
-void ShowSummaryCp::printConnector(CpController* cpController, PhysicalDevice* drive, const ZprDriveInfo& info,
-                                   int* result)
+void ShowSummaryCp::printConnector(CpController* cpController, PhysicalDevice* drive, bool behindEnclosure,
+                                   const ZprDriveInfo& info, int* result)
 {
     char line[256];
-    if (drive->isBehindEnclosure() == 1) {
+    if (behindEnclosure) {
         string* name = nullptr;
         uint8_t location = 0;
         uint8_t position = 0;
@@ -182,8 +182,11 @@ int ShowSummaryCp::printDrive(CpController* cpController, RaidManager* manager, 
         return driveUnreadable(adapterNumber, enclosureId, slot, status);
     if (info.enclosureDeviceId() == info.deviceId())
         return 0;
+    uint8_t behind = 0;
+    if ((status = drive->isBehindEnclosure(&behind)) != 0)
+        return driveUnreadable(adapterNumber, enclosureId, slot, status);
     put("                Connector          : ");
-    printConnector(cpController, drive, info, &status);
+    printConnector(cpController, drive, behind == 1, info, &status);
     if (status != 0)
         return status;
     putf(toFile() ? ": Slot %d\n" : ": Slot %d \n", info.slotNumber());

@@ -105,7 +105,8 @@ int LdPdInfoCp::showVd(uint8_t adapterNumber, VirtualDisk* vd, FirstFailure& fai
                 return status;
             printMessage(MSG_NEWLINE);
             printMessage(MSG_PD_INFORMATION, static_cast<int>(k));
-            printDriveBlocks(drives->get(k));
+            if ((status = printDriveBlocks(adapterNumber, drives->get(k))) != 0)
+                return status;
         }
     }
     return 0;
