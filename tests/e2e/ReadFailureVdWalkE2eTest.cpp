@@ -25,13 +25,15 @@ const char* const LD_PROGRESS = "0x03080000";
 const char* const ASSOCIATIONS = "0x03100200";
 
 // The firmware's descriptions of statuses 0x01, 0x0B and 0x0C.
-const std::string NOT_SUPPORTED = "\nFW error description: \n The requested command is not supported at this time.  \n";
+std::string described(const char* text)
+{
+    return "\nFW error description: \n " + std::string(text) + "  \n";
+}
+const std::string NOT_SUPPORTED = described("The requested command is not supported at this time.");
 const std::string IN_USE =
-    "\nFW error description: \n The requested command cannot be completed, as specified resources are already in "
-    "use.  \n";
+    described("The requested command cannot be completed, as specified resources are already in use.");
 const std::string NO_DEVICE =
-    "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
-    "exist.  \n";
+    described("The requested command cannot be completed, as the specified device does not exist.");
 
 // The changes the walks send before a failure: deletes and consistency-check starts.
 const char* const LD_DELETE = "0x03090000";
