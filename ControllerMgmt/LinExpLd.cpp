@@ -704,20 +704,22 @@ int LinExpLd::removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber
 
 int LinExpLd::expose(Controller* controller, uint16_t targetId, int operation)
 {
-    int unread = 0;
-    const int result = exposeWithRead(controller, targetId, operation, &unread);
+    RemovalReads reads;
+    const int result = exposeWithRead(controller, targetId, operation, &reads);
     // The removal of a drive whose information cannot be read removes no disk.
-    return unread != 0 ? 0 : result;
+    return reads.info != 0 ? 0 : result;
 }
 
 int LinExpLd::removeOne(Controller* controller, uint16_t targetId, int* unread)
 {
-    return exposeWithRead(controller, targetId, EXPOSE_REMOVE_ONE, unread);
+    RemovalReads reads;
+    const int result = exposeWithRead(controller, targetId, EXPOSE_REMOVE_ONE, &reads);
+    *unread = reads.any;
+    return result;
 }
 
-int LinExpLd::exposeWithRead(Controller* controller, uint16_t targetId, int operation, int* unread)
+int LinExpLd::exposeWithRead(Controller* controller, uint16_t targetId, int operation, RemovalReads* reads)
 {
-    *unread = 0;
     if (controller == nullptr || controller->controllerId() == nullptr) {
         return -1;
     }
@@ -727,14 +729,16 @@ int LinExpLd::exposeWithRead(Controller* controller, uint16_t targetId, int oper
     }
     int result = get_ld_list(controller, list);
     if (result == 0) {
-        result = exposeListed(controller, targetId, operation, list, unread);
+        result = exposeListed(controller, targetId, operation, list, reads);
+    } else {
+        reads->any = result;
     }
     delete[] list;
     return result;
 }
 
 int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list,
-                           int* unread)
+                           RemovalReads* reads)
 {
     const uint8_t adapterNumber = controller->controllerId()->getNumber();
     const ZprLdList ldList = ldListOf(list);
@@ -755,21 +759,23 @@ int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operat
     if (operation == EXPOSE_REMOVE_ONE) {
         uint8_t info[ZprLdInfo::SIZE];
         memset(info, 0, sizeof info);
-        *unread = get_ld_info(controller, targetId, info);
+        reads->info = get_ld_info(controller, targetId, info);
+        reads->any = reads->info;
         // An offline drive has no disk to remove; of one whose information cannot be read the
         // disk is unknown.
-        if (*unread != 0 || ZprLdInfo(info, sizeof info).parameters().state() == ZprLdParameters::STATE_OFFLINE) {
+        if (reads->info != 0 || ZprLdInfo(info, sizeof info).parameters().state() == ZprLdParameters::STATE_OFFLINE) {
             return 0;
         }
         if (newKernel) {
             uint8_t page[VPD83_PAGE_SIZE];
             int status = get_ld_vpd83(controller, targetId, page);
             if (status != 0) {
+                reads->any = status;
                 return status;
             }
             return sysfs_find_ld_device(adapterNumber, targetId, nullptr, page, EXPOSE_FIND_ONLY);
         }
-        return removeOnOldKernel(controller, adapterNumber, &targetId, 1);
+        return removeOnOldKernel(controller, adapterNumber, &targetId, 1, reads);
     }
     if (operation == EXPOSE_REMOVE_ALL) {
         if (newKernel) {
@@ -785,13 +791,17 @@ int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operat
 }
 
 int LinExpLd::removeOnOldKernel(Controller* controller, uint8_t adapterNumber, const uint16_t* targets,
-                                uint32_t count)
+                                uint32_t count, RemovalReads* reads)
 {
     LdDeviceMap* map = new (noThrowNew) LdDeviceMap;
     if (map == nullptr) {
         return -1;
     }
     int result = proc_build_ld_device_map(controller, adapterNumber, map);
+    // Apart from a device left unmatched, the map fails only on a read of the drives' pages.
+    if (reads != nullptr && result != 0 && result != EXPOSE_NOT_ALL_MATCHED) {
+        reads->any = result;
+    }
     // The drives that were matched are removed even when some were not.
     if (result == 0 || result == EXPOSE_NOT_ALL_MATCHED) {
         for (uint32_t i = 0; i < count; ++i) {

@@ -90,9 +90,10 @@ public:
     static LinExpLd* instance(uint8_t adapterNumber = 0);
 
     int expose(Controller* controller, uint16_t targetId, int operation) override;
-    // EXPOSE_REMOVE_ONE for a change that must not go ahead on a drive whose information the
-    // removal could not read: that read's status goes to `unread` (0 when it was read, or not
-    // needed) and nothing is removed; the result is expose's.
+    // EXPOSE_REMOVE_ONE for a change that must not go ahead on a drive whose disk the removal
+    // could not tell: the status of any firmware read of the removal that failed (the
+    // logical-drive list, the drive's information, its identification page) goes to `unread`
+    // (0 when every read succeeded) and nothing is removed; the result is expose's.
     int removeOne(Controller* controller, uint16_t targetId, int* unread);
     ~LinExpLd() override {}
 
@@ -148,15 +149,23 @@ private:
     LinExpLd(const LinExpLd&) = delete;
     LinExpLd& operator=(const LinExpLd&) = delete;
 
-    // expose, the status of the drive's information that a removal reads going to `unread`.
-    int exposeWithRead(Controller* controller, uint16_t targetId, int operation, int* unread);
-    // The operation once the logical-drive list has been read; `unread` as removeOne's.
-    int exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list, int* unread);
+    // The reads of one drive's removal that failed: its information (`info`, after which
+    // expose removes nothing and answers 0) and the first of any of them (`any`, removeOne's).
+    struct RemovalReads {
+        int info = 0;
+        int any = 0;
+    };
+    // expose, the statuses of the reads that failed going to `reads`.
+    int exposeWithRead(Controller* controller, uint16_t targetId, int operation, RemovalReads* reads);
+    // The operation once the logical-drive list has been read.
+    int exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list,
+                     RemovalReads* reads);
     int removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber, const uint8_t* list);
     // Removes the sd devices of the given logical drives through /proc/scsi/scsi: the result of
-    // the last removal, or the status of the matching when that failed.
+    // the last removal, or the status of the matching when that failed (a failed read of the
+    // drives' pages also into `reads`, when given).
     int removeOnOldKernel(Controller* controller, uint8_t adapterNumber, const uint16_t* targets,
-                          uint32_t count);
+                          uint32_t count, RemovalReads* reads = nullptr);
 };
 
 // Older kernels: writes one add-single-device line to /proc/scsi/scsi per logical drive (targets

@@ -82,36 +82,40 @@ void VdLookup::release()
     owned = false;
 }
 
-bool configHoldsTargetId(RaidManager* manager, uint8_t adapterNumber, uint8_t targetId, int* failure)
+int configHoldsTargetId(RaidManager* manager, uint8_t adapterNumber, uint8_t targetId, bool* holds)
 {
-    *failure = 0;
+    *holds = false;
     uint8_t inConfig = 0;
     const int status = manager != nullptr ? manager->findTargetIdInConfig(targetId, 0, &inConfig) : -1;
-    if (status != 0) {
-        *failure = vdListUnreadable(status);
-        return false;
-    }
-    if (inConfig != 0)
-        return true;
-    printMessage(MSG_VD_NOT_FOUND, static_cast<int>(adapterNumber), static_cast<int>(targetId));
-    return false;
+    if (status != 0)
+        return vdListUnreadable(status);
+    *holds = inConfig != 0;
+    if (!*holds)
+        printMessage(MSG_VD_NOT_FOUND, static_cast<int>(adapterNumber), static_cast<int>(targetId));
+    return 0;
 }
 
-bool walkTargetId(const LdParsedObject* request, ArrayList<VirtualDisk*>* vds, bool all, unsigned i,
-                  RaidManager* manager, uint8_t adapterNumber, uint8_t* targetId, int* failure)
+int walkTargetId(const LdParsedObject* request, ArrayList<VirtualDisk*>* vds, bool all, unsigned i,
+                 RaidManager* manager, uint8_t adapterNumber, uint8_t* targetId, bool* held)
 {
-    *failure = 0;
     if (all) {
+        *held = true;
         *targetId = targetIdOf(vds != nullptr && i < vds->count() ? vds->get(static_cast<unsigned char>(i)) : nullptr);
-        return true;
+        return 0;
     }
     *targetId = request->getLd(static_cast<unsigned char>(i));
-    return configHoldsTargetId(manager, adapterNumber, *targetId, failure);
+    return configHoldsTargetId(manager, adapterNumber, *targetId, held);
 }
 
 VdWalk::VdWalk(RaidManager* manager, uint8_t adapterNumber, const LdParsedObject* request)
-    : manager(manager), adapterNumber(adapterNumber), request(request), allDrives(selectsAllVds(request)), counted(0),
-      sorted(nullptr)
+    : manager(manager), adapterNumber(adapterNumber), request(request), targetIds(nullptr),
+      allDrives(selectsAllVds(request)), counted(0), sorted(nullptr)
+{
+}
+
+VdWalk::VdWalk(RaidManager* manager, uint8_t adapterNumber, const ArrayList<unsigned char>* targetIds, bool all)
+    : manager(manager), adapterNumber(adapterNumber), request(nullptr), targetIds(targetIds), allDrives(all),
+      counted(0), sorted(nullptr)
 {
 }
 
@@ -121,7 +125,8 @@ int VdWalk::count(VdCountLine line)
         return readVdCount(manager, adapterNumber, &counted);
     const int status = manager != nullptr ? manager->getVdCount(&counted) : -1;
     if (status != 0)
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "LD");
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber),
+                     line == VdCountLine::LD_OPERATION ? "LD" : "VD count");
     return status;
 }
 
@@ -132,18 +137,43 @@ int VdWalk::list()
 
 unsigned VdWalk::steps() const
 {
-    if (!allDrives)
+    if (!allDrives) {
+        if (targetIds != nullptr)
+            return targetIds->count();
         return request != nullptr ? request->getLdCount() : 0;
+    }
     const unsigned listed = sorted != nullptr ? sorted->count() : 0;
     return counted < listed ? counted : listed;
 }
 
-VdWalk::Next VdWalk::next(unsigned i, uint8_t* targetId, int* stop)
+uint8_t VdWalk::entry(unsigned i) const
 {
-    *stop = 0;
-    if (walkTargetId(request, sorted, allDrives, i, manager, adapterNumber, targetId, stop))
-        return Next::DRIVE;
-    return *stop != 0 ? Next::STOP : Next::ABSENT;
+    const unsigned char index = static_cast<unsigned char>(i);
+    if (targetIds != nullptr)
+        return i < targetIds->count() ? targetIds->get(index) : ALL_LDS;
+    return request != nullptr ? request->getLd(index) : ALL_LDS;
+}
+
+int VdWalk::forEach(const Step& drive, const Step& absent)
+{
+    const unsigned n = steps();
+    for (unsigned i = 0; i < n; ++i) {
+        uint8_t targetId = 0;
+        bool held = true;
+        if (allDrives) {
+            targetId = targetIdOf(sorted != nullptr && i < sorted->count() ? sorted->get(static_cast<unsigned char>(i))
+                                                                            : nullptr);
+        } else {
+            targetId = entry(i);
+            // Without the configuration no drive after this one can be told either.
+            if (const int unread = configHoldsTargetId(manager, adapterNumber, targetId, &held))
+                return unread;
+        }
+        const Step& step = held ? drive : absent;
+        if (step && step(targetId, i) == Go::END)
+            return 0;
+    }
+    return 0;
 }
 
 int VdWalk::lookUp(uint8_t targetId, VdLookup* lookup)

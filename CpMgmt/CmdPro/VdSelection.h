@@ -5,6 +5,7 @@
 #define VDSELECTION_H
 
 #include <cstdint>
+#include <functional>
 
 #include "PavUtil/List.h"
 #include "System/PavError.h"
@@ -52,23 +53,22 @@ private:
     bool owned;
 };
 
-// True when the cached configuration holds the target id the user named. False with `failure`
-// 0 after message 0x32005 when it does not; false with `failure` the read's status (never 0)
-// after message 0x30025 when the configuration cannot be read.
-bool configHoldsTargetId(RaidManager* manager, uint8_t adapterNumber, uint8_t targetId, int* failure);
+// Whether the cached configuration holds the target id the user named, into `holds`: 0, after
+// message 0x32005 when it does not; else, after message 0x30025, the status of the
+// configuration read that failed (never 0; `holds` false): the drive is then unknown, not absent.
+[[nodiscard]] int configHoldsTargetId(RaidManager* manager, uint8_t adapterNumber, uint8_t targetId, bool* holds);
 
-// The drive number of step i of a walk: with `all` the target id of the i-th drive of the
-// sorted list; otherwise the request's i-th entry, which the cached configuration must hold.
-// False with `failure` 0 after message 0x32005 when the configuration does not hold it; false
-// with `failure` the read's status (never 0) after message 0x30025 when the configuration
-// cannot be read: the caller then stops its walk and ends with that status. (VdWalk::next is
+// The drive number of step i of a walk into `targetId`: with `all` the target id of the i-th
+// drive of the sorted list; otherwise the request's i-th entry, which the cached configuration
+// must hold (`held`, as configHoldsTargetId answers it). 0, else the configuration read's status
+// after message 0x30025: the caller then stops its walk and ends with that status. (VdWalk takes
 // the same step for a processor that walks with VdWalk.)
-bool walkTargetId(const LdParsedObject* request, ArrayList<VirtualDisk*>* vds, bool all, unsigned i,
-                  RaidManager* manager, uint8_t adapterNumber, uint8_t* targetId, int* failure);
+[[nodiscard]] int walkTargetId(const LdParsedObject* request, ArrayList<VirtualDisk*>* vds, bool all, unsigned i,
+                               RaidManager* manager, uint8_t adapterNumber, uint8_t* targetId, bool* held);
 
 // The line a failed count of the virtual drives prints: message 0x32001, or the operation
-// line naming "LD" (message 0x36017) of the commands that have always printed it.
-enum class VdCountLine { VD_COUNT, LD_OPERATION };
+// line (message 0x36017) naming "LD" or "VD count" of the commands that have always printed it.
+enum class VdCountLine { VD_COUNT, LD_OPERATION, VD_COUNT_OPERATION };
 
 // One walk over the virtual drives a request selects on one adapter: every configured drive in
 // target-id order for ALL_LDS, else the request's entries in their order. A processor counts,
@@ -82,6 +82,9 @@ enum class VdCountLine { VD_COUNT, LD_OPERATION };
 class VdWalk {
 public:
     VdWalk(RaidManager* manager, uint8_t adapterNumber, const LdParsedObject* request);
+    // A walk over a list of target ids that a request keeps apart from an LD request, or over
+    // every drive with `all`; the list stays the caller's.
+    VdWalk(RaidManager* manager, uint8_t adapterNumber, const ArrayList<unsigned char>* targetIds, bool all);
 
     // The number of configured drives: 0, or the failed read's status after `line`.
     [[nodiscard]] int count(VdCountLine line = VdCountLine::VD_COUNT);
@@ -94,11 +97,16 @@ public:
     // The steps: for ALL_LDS the drives counted, no more than listed; else the request's entries.
     unsigned steps() const;
 
-    enum class Next { DRIVE, ABSENT, STOP };
-    // Step i's target id (DRIVE); ABSENT after message 0x32005 for an entry that a configuration
-    // that was read does not hold; STOP with `stop` the configuration read's status after
-    // message 0x30025.
-    Next next(unsigned i, uint8_t* targetId, int* stop);
+    // What a step tells the walk: go on to the next drive, or end the walk there (the caller
+    // then ends with end(its result), as after the last step).
+    enum class Go { ON, END };
+    // One step: the target id and the step's index (the drive's place in vds() for ALL_LDS).
+    using Step = std::function<Go(uint8_t targetId, unsigned index)>;
+    // The loop of the walk: `drive` for each drive the walk reaches, `absent` (when given) for an
+    // entry that a configuration that was read does not hold, after message 0x32005. 0 when
+    // the walk ran to its end or a step ended it; else, after message 0x30025, the status of the
+    // configuration read that failed, which stops the walk (the caller ends with it as it is).
+    [[nodiscard]] int forEach(const Step& drive, const Step& absent = nullptr);
     // The drive of a target id: 0 with the drive; else, after message 0x36018 naming the "VD
     // object", the failure noted (as `failed`) and its status (-1 when no drive came back).
     [[nodiscard]] int lookUp(uint8_t targetId, VdLookup* lookup);
@@ -112,9 +120,13 @@ public:
     int end(int result) const;
 
 private:
+    // The request's i-th entry.
+    uint8_t entry(unsigned i) const;
+
     RaidManager* manager;
     uint8_t adapterNumber;
     const LdParsedObject* request;
+    const ArrayList<unsigned char>* targetIds;
     bool allDrives;
     uint8_t counted;
     ArrayList<VirtualDisk*>* sorted;

@@ -96,7 +96,8 @@ int RmDataZpr::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread)
         return -1;
     int osStatus = 0;
     if (skipOs == 0) {
-        // A drive whose disk cannot be told is not deleted: it would stay in the system.
+        // A drive whose disk cannot be told (a read of the step failed) is not deleted: it
+        // would stay in the system.
         int infoRead = 0;
         const uint8_t adapterNumber = controllerId != nullptr ? controllerId->getNumber() : 0;
         osStatus = LinExpLd::instance(adapterNumber)

@@ -584,16 +584,17 @@ TEST_F(LdViewsE2e, BadBlockTableEntries)
 
 TEST_F(LdViewsE2e, BadBlockTableOfAnUnknownTarget)
 {
-    // The firmware answers the log read with status 12 (no such target): its own line, the
-    // status ends the command and the program describes it.
+    // The firmware answers the log read with status 12 (no such target): its own line for each
+    // drive, the walk goes on, the status ends the command and the program describes it.
     const char* lds = R"({"info": {"ldFeatures": "0x02"}})";
     std::string dir = host(nlohmann::json::parse(lds), {{"status", "0x030e0100", "0x0c"}});
     expectCases(dir, {{{"-GetBbtEntries", "-L2,0", "-a0"},
                        "\nAdapter 0 -- Virtual Drive Information:\nAdapter 0: TargetId is invalid.\n"
+                       "Adapter 0: TargetId is invalid.\n"
                        "\nFW error description: \n The requested command cannot be completed, as the specified "
                        "device does not exist.  \n",
                        "0c"}});
-    EXPECT_EQ(rawLines(dir, "0x030e0100").size(), 1u);
+    EXPECT_EQ(rawLines(dir, "0x030e0100").size(), 2u);
 }
 
 TEST_F(LdViewsE2e, FreeSpaceOfEverySpan)

@@ -24,6 +24,17 @@ const char* const ALLOWED_OPS = "0x030b0000";
 const char* const LD_PROGRESS = "0x03080000";
 const char* const ASSOCIATIONS = "0x03100200";
 
+// The firmware's descriptions of statuses 0x01, 0x0B and 0x0C.
+std::string described(const char* text)
+{
+    return "\nFW error description: \n " + std::string(text) + "  \n";
+}
+const std::string NOT_SUPPORTED = described("The requested command is not supported at this time.");
+const std::string IN_USE =
+    described("The requested command cannot be completed, as specified resources are already in use.");
+const std::string NO_DEVICE =
+    described("The requested command cannot be completed, as the specified device does not exist.");
+
 // The changes the walks send before a failure: deletes and consistency-check starts.
 const char* const LD_DELETE = "0x03090000";
 const char* const CC_START = "0x03050100";
@@ -111,16 +122,41 @@ TEST_F(ReadFailureVdWalkE2e, Deletions)
          BLANK_OUT + "Adapter #0: Failed to Perform get Tidewell association Operation.\n" + INVALID_ARGUMENTS +
              exitLine("03"),
          {}},
-        // The walk goes on to the last drive; each delete's step that shows the change to the
-        // operating system reads the list again and says that it failed.
-        {"the logical-drive list failing from its second read: every drive is deleted", "one", TWO_MIRRORS,
-         {{"status", LD_LIST, "3", "--from", "2"}}, {"-CfgLdDel", "-LALL", "-a0"}, 0,
-         BLANK_OUT + deleted(0, 0) + "Failed while adding the configuration to OS.\n" + deleted(0, 1) +
-             "Failed while adding the configuration to OS.\n" + exitLine("00"),
-         {change(2, LD_DELETE, "0x00010000"), change(2, LD_DELETE, "0x00010001")}},
+        // Each delete's step that takes the disk out of the operating system reads the list
+        // again: when that read fails, the drive is not deleted and the walk ends.
+        {"the logical-drive list failing from its second read: nothing deleted", "one", TWO_MIRRORS,
+         {{"status", LD_LIST, "3", "--from", "2"}}, {"-CfgLdDel", "-LALL", "-a0"}, 3,
+         BLANK_OUT + vdDataUnreadable(0, 0) + INVALID_ARGUMENTS + exitLine("03"), {}},
         {"a drive the configuration read does not hold keeps its message and result", "one", TWO_MIRRORS, {},
          {"-CfgLdDel", "-L5", "-a0"}, 0, BLANK_OUT + "Adapter 0: Virtual Drive 5 Does not Exist.\n" + exitLine("00"),
          {}},
+    });
+}
+
+// -CfgLdDel: a read of the step that takes a drive's disk out of the operating system fails
+// (the logical-drive list, the drive's information for its identification page, the
+// controller's information): that drive is not deleted, its disk being unknown, and the walk
+// ends with the read's status; the drives deleted before it stay deleted.
+TEST_F(ReadFailureVdWalkE2e, DeletionStopsWhenTheOperatingSystemStepCannotRead)
+{
+    const char* const CONTROLLER_INFO = "0x01010000";
+    expectRows({
+        {"the list's second send fails with 0x01: drive 1 is not deleted", "one", TWO_MIRRORS,
+         {{"status", LD_LIST, "0x01", "--from", "2"}}, {"-CfgLdDel", "-L1", "-a0"}, 1,
+         BLANK_OUT + vdDataUnreadable(0, 1) + NOT_SUPPORTED + exitLine("01"), {}},
+        {"the list's third send fails with 0x0B: drive 0 stays deleted, drive 1 is not", "one", TWO_MIRRORS,
+         {{"status", LD_LIST, "0x0b", "--from", "3"}}, {"-CfgLdDel", "-LALL", "-a0"}, 11,
+         BLANK_OUT + deleted(0, 0) + vdDataUnreadable(0, 1) + IN_USE + exitLine("0b"),
+         {change(2, LD_DELETE, "0x00010000")}},
+        {"the list's ioctl fails from its second send", "one", TWO_MIRRORS,
+         {{"ioctl", "--opcode", LD_LIST, "--from", "2"}}, {"-CfgLdDel", "-L0,1", "-a0"}, 255,
+         ONE_COMMA_BLANK_OUT + vdDataUnreadable(0, 0) + exitLine("ffff"), {}},
+        {"the identification page's read of the drive's information fails with 0x0B", "one", TWO_MIRRORS,
+         {{"status", LD_INFO, "0x0b", "--from", "3"}}, {"-CfgLdDel", "-LALL", "-a0"}, 11,
+         BLANK_OUT + vdDataUnreadable(0, 0) + IN_USE + exitLine("0b"), {}},
+        {"the controller's information for the page (its fourth send) fails with 0x0C", "one", TWO_MIRRORS,
+         {{"status", CONTROLLER_INFO, "0x0c", "--from", "4"}}, {"-CfgLdDel", "-L1", "-a0"}, 12,
+         BLANK_OUT + vdDataUnreadable(0, 1) + NO_DEVICE + exitLine("0c"), {}},
     });
 }
 
@@ -159,6 +195,56 @@ TEST_F(ReadFailureVdWalkE2e, SsdCache)
         {"the configuration unreadable: no claim that there is no SSD cache", "one", CACHE_SERVES_0,
          {{"status", CFG_READ, "3"}}, {"-Tidewell", "-assign", "-L1", "-a0"}, 3,
          BLANK_OUT + VD_LIST_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+    });
+}
+
+// -GetBbtEntries over named drives: a drive whose bad-block log cannot be read is passed over
+// after its line, and the walk ends with the first failure's status.
+TEST_F(ReadFailureVdWalkE2e, BadBlockLogsGoOnPastADrive)
+{
+    const char* const BBM_LOG = "0x030e0100";
+    nlohmann::json withBbm = TWO_MIRRORS;
+    withBbm["info"] = {{"ldFeatures", "0x02"}};
+    const std::string header = "\nAdapter 0 -- Virtual Drive Information:\n";
+    const std::string logFailed = "Adapter 0: Get LD BBM Log Failed.\n";
+    auto row = [](const char* targetId) {
+        return std::string("TargetID        Corrected Entries        UnCorrected Entries\n") + targetId +
+               "               0000000000000000                       0000000000000000 \n";
+    };
+    const Lines watched = {BBM_LOG};
+    expectRows({
+        {"drive 0's log fails with 0x03: drive 1 is shown", "one", withBbm, {{"status", BBM_LOG, "3", "--once"}},
+         {"-GetBbtEntries", "-L0,1", "-a0"}, 3, ONE_COMMA_BLANK_OUT + header + logFailed + row("1") +
+             INVALID_ARGUMENTS + exitLine("03"),
+         {change(2, BBM_LOG, "0x00010000", "0x03"), change(2, BBM_LOG, "0x00010001")}, watched},
+        {"drive 0's log ioctl fails: drive 1 is shown, the ioctl's status stays", "one", withBbm,
+         {{"ioctl", "--opcode", BBM_LOG, "--once"}}, {"-GetBbtEntries", "-L0,1", "-a0"}, 255,
+         ONE_COMMA_BLANK_OUT + header + logFailed + row("1") + exitLine("ffff"),
+         {"host=2 opcode=0x030e0100 mbox=0x00010000 ioctl=-1", change(2, BBM_LOG, "0x00010001")}, watched},
+        {"every log fails with 0x0C: each drive's line, the first status", "one", withBbm,
+         {{"status", BBM_LOG, "0x0c"}}, {"-GetBbtEntries", "-L1,0", "-a0"}, 12,
+         ONE_COMMA_BLANK_OUT + header + "Adapter 0: TargetId is invalid.\nAdapter 0: TargetId is invalid.\n" +
+             NO_DEVICE + exitLine("0c"),
+         {change(2, BBM_LOG, "0x00010001", "0x0c"), change(2, BBM_LOG, "0x00010000", "0x0c")}, watched},
+        {"the second drive's log fails from the second send with 0x0B", "one", withBbm,
+         {{"status", BBM_LOG, "0x0b", "--from", "2"}}, {"-GetBbtEntries", "-L0,1", "-a0"}, 11,
+         ONE_COMMA_BLANK_OUT + header + row("0") + logFailed + IN_USE + exitLine("0b"),
+         {change(2, BBM_LOG, "0x00010000"), change(2, BBM_LOG, "0x00010001", "0x0b")}, watched},
+    });
+}
+
+// -LDRecon -ProgDsply: a progress that cannot be read is not "not running": the line naming the
+// read, no display, and the read's status.
+TEST_F(ReadFailureVdWalkE2e, ReconstructionDisplayNamesAFailedProgressRead)
+{
+    const std::string failed = " Failed to get progress data for VD 0.\n";
+    expectRows({
+        {"the progress fails with 0x03", "one", nullptr, {{"status", LD_PROGRESS, "3", "--once"}},
+         {"-LDRecon", "-ProgDsply", "-L0", "-a0"}, 3, BLANK_OUT + failed + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"the progress fails with 0x0C", "one", nullptr, {{"status", LD_PROGRESS, "0x0c"}},
+         {"-LDRecon", "-ProgDsply", "-L0", "-a0"}, 12, BLANK_OUT + failed + NO_DEVICE + exitLine("0c"), {}},
+        {"the progress's ioctl fails", "one", nullptr, {{"ioctl", "--opcode", LD_PROGRESS}},
+         {"-LDRecon", "-ProgDsply", "-L0", "-a0"}, 255, BLANK_OUT + failed + exitLine("ffff"), {}},
     });
 }
 

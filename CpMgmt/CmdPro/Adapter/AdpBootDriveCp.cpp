@@ -29,18 +29,6 @@ int writeBootDevice(Adapter* adapter, Element* element, int (Adapter::*change)(E
     return status;
 }
 
-// True when the list of the RAID manager holds the element (else the caller owns it).
-bool isManagersVd(RaidManager* manager, VirtualDisk* vd)
-{
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    if (manager->getVds(&vds) != 0 || vds == nullptr)
-        return false;
-    for (unsigned char i = 0; i < vds->count(); ++i)
-        if (vds->get(i) == vd)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 int AdpBootDriveCp::process(CpController* cpController, ParsedObject* request)
@@ -146,14 +134,17 @@ int AdpBootDriveCp::changeVirtualDrive(RaidManager* manager, Adapter* adapter, A
         return counted;
     // Absent only when a configuration that was read lacks the drive; a read that fails
     // leaves it unknown and ends the command with that read's status.
-    int unread = 0;
-    if (!configHoldsTargetId(manager, adapterNumber, targetId, &unread))
-        return unread != 0 ? unread : -1;
-    VdIdZpr id(targetId, VdIdZpr::SEQUENCE_UNKNOWN);
-    VirtualDisk* vd = nullptr;
-    int status = manager->getVd(&id, &vd);
+    bool held = false;
+    if (const int unread = configHoldsTargetId(manager, adapterNumber, targetId, &held))
+        return unread;
+    if (!held)
+        return -1;
+    // The lookup keeps a drive of the model's snapshot the model's, and deletes one made for it.
+    VdLookup lookup;
+    int status = lookup.lookUp(manager, targetId);
     if (status != 0)
         return vdUnreadable(adapterNumber, targetId, status);
+    VirtualDisk* vd = lookup.get();
     if (vd == nullptr) {
         printMessage(MSG_VD_NOT_FOUND, number, static_cast<int>(targetId));
         return -1;
@@ -163,8 +154,6 @@ int AdpBootDriveCp::changeVirtualDrive(RaidManager* manager, Adapter* adapter, A
                                                              : &Adapter::setBootVirtualDrive);
     VdId* own = dynamic_cast<VdId*>(vd->getId());
     const int targetId16 = own != nullptr ? static_cast<int>(own->getTargetId16()) : static_cast<int>(targetId);
-    if (!isManagersVd(manager, vd))
-        delete vd;
     if (status != 0) {
         printMessage(unset ? MSG_BOOT_VD_UNSET_FAILED : MSG_BOOT_VD_SET_FAILED, number);
         return -1;

@@ -391,38 +391,40 @@ int AdpCCSchedulingCp::setDelay(CpController* cpController, AdpCCSchedParsedObje
 int AdpCCSchedulingCp::collectExcluded(RaidManager* manager, ArrayList<unsigned char>* wanted,
                                        ArrayList<unsigned short>* excluded, int number)
 {
-    uint8_t count = 0;
-    if (const int counted = readVdCount(manager, static_cast<uint8_t>(number), &count))
+    VdWalk walk(manager, static_cast<uint8_t>(number), wanted, false);
+    if (const int counted = walk.count())
         return counted;
     // A configuration that cannot be read holds drives unknown, not none: its read's status
     // ends the command after its line.
     ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = count != 0 ? manager->getVds(&vds) : 0;
+    const int listed = walk.vdCount() != 0 ? manager->getVds(&vds) : 0;
     if (listed != 0)
         return vdListUnreadable(listed);
-    if (count == 0 || vds == nullptr) {
+    if (walk.vdCount() == 0 || vds == nullptr) {
         printMessage(MSG_NO_VIRTUAL_DRIVE, number);
         return -1;
     }
-    for (unsigned char i = 0; i < wanted->count(); ++i) {
-        const uint8_t targetId = wanted->get(i);
-        int unread = 0;
-        if (!configHoldsTargetId(manager, static_cast<uint8_t>(number), targetId, &unread))
-            return unread != 0 ? unread : -1;
-        VdId* found = nullptr;
-        for (unsigned char j = 0; j < vds->count() && !found; ++j) {
-            VdId* id = vds->get(j) != nullptr ? dynamic_cast<VdId*>(vds->get(j)->getId()) : nullptr;
-            if (id != nullptr && id->getTargetId() == targetId)
-                found = id;
-        }
+    // The first drive not configured, or not excluded, ends the command.
+    int result = 0;
+    const auto absent = [&result](uint8_t, unsigned) {
+        result = -1;
+        return VdWalk::Go::END;
+    };
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
+        VirtualDisk* vd = findVdByTargetId(vds, targetId);
+        VdId* found = vd != nullptr ? dynamic_cast<VdId*>(vd->getId()) : nullptr;
         if (found == nullptr) {
             printMessage(MSG_VD_NOT_FOUND, number, static_cast<int>(targetId));
-            return -1;
+            result = -1;
+            return VdWalk::Go::END;
         }
-        if (excluded->add(found->getTargetId16()) != 0)
-            return -1;
-    }
-    return 0;
+        if (excluded->add(found->getTargetId16()) != 0) {
+            result = -1;
+            return VdWalk::Go::END;
+        }
+        return VdWalk::Go::ON;
+    }, absent);
+    return stop != 0 ? stop : result;
 }
 
 namespace {

@@ -376,51 +376,45 @@ int SSCDAddCp::changeAssociations(CfgSSCDAddParsedObject* request, bool served, 
     const uint8_t action = request->assignAction;
     ArrayList<unsigned char>* lds = request->getLdList();
     const bool all = lds->count() == 1 && lds->get(0) == ALL_LDS;
-    uint8_t vdCount = 0;
-    if (const int unread = raidManager->getVdCount(&vdCount)) {
-        printMessage(MSG_OPERATION_FAILED, adapterNumber, "LD");
+    VdWalk walk(raidManager, static_cast<uint8_t>(adapterNumber), lds, all);
+    if (const int unread = walk.count(VdCountLine::LD_OPERATION))
         return unread;
-    }
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, adapterNumber);
         return 0;
     }
     if (all && action == CfgSSCDAddParsedObject::ASSIGN_REMOVE)
         return 0;
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(raidManager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
-    // The count of the drives walked is the list's, never more than the model holds.
-    const unsigned walk = all ? std::min<unsigned>(vdCount, vds != nullptr ? vds->count() : 0) : lds->count();
-    for (unsigned k = 0; k < walk; ++k) {
-        uint8_t t = 0;
-        if (all) {
-            t = targetIdOf(vds->get(static_cast<unsigned char>(k)));
-        } else {
-            t = lds->get(static_cast<unsigned char>(k));
-            int unread = 0;
-            if (!configHoldsTargetId(raidManager, static_cast<uint8_t>(adapterNumber), t, &unread))
-                return unread != 0 ? unread : -1;
-        }
+    ArrayList<VirtualDisk*>* vds = walk.vds();
+    // A drive the configuration does not hold ends the command.
+    int result = 0;
+    const auto absent = [&result](uint8_t, unsigned) {
+        result = -1;
+        return VdWalk::Go::END;
+    };
+    const int stop = walk.forEach([&](uint8_t t, unsigned) {
         if (isSsdCache(vds, t)) {
             printIsSsdCache(t);
-            continue;
+            return VdWalk::Go::ON;
         }
         if (action == CfgSSCDAddParsedObject::ASSIGN_REMOVE) {
             if (!served)
-                break;
+                return VdWalk::Go::END;
             auto at = std::find(working->begin(), working->end(), t);
             if (at == working->end()) {
                 printMessage(MSG_TEXT, "VD is not associated with Tidewell\n");
-                return -1;
+                result = -1;
+                return VdWalk::Go::END;
             }
             working->erase(at);
         } else if (!contains(*working, t)) {
             working->push_back(t);
         }
-    }
-    return 0;
+        return VdWalk::Go::ON;
+    }, absent);
+    return stop != 0 ? stop : result;
 }
 
 namespace {

@@ -99,14 +99,7 @@ int showVdProgress(CpController* cpController, const LdParsedObject* request, Ld
     VdItems items(manager, block, member);
     bool notRunningShown = false;
     size_t running = 0;
-    for (unsigned i = 0; i < walk.steps(); ++i) {
-        uint8_t targetId = 0;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &targetId, &stop);
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT)
-            continue;
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
         VdItem item = {targetId, {0, 0}};
         VdLookup lookup;
         int status = walk.lookUp(targetId, &lookup);
@@ -119,20 +112,23 @@ int showVdProgress(CpController* cpController, const LdParsedObject* request, Ld
             // Shown all the same while it stays configured; it keeps the display open only
             // once a read finds it running.
             items.items.push_back(item);
-            continue;
+            return VdWalk::Go::ON;
         }
         const bool isRunning = (block->running() & member.runningBit) != 0;
         const bool suspended = member.suspendedBit != 0 && (block->suspended() & member.suspendedBit) != 0;
         if (isRunning && !suspended) {
             items.items.push_back(item);
             ++running;
-            continue;
+            return VdWalk::Go::ON;
         }
         if (suspended && member.suspendedText != nullptr)
             printMessage(MSG_TEXT, member.suspendedText);
         printMessage(member.notRunningMessage, static_cast<int>(targetId));
         notRunningShown = true;
-    }
+        return VdWalk::Go::ON;
+    });
+    if (stop != 0)
+        return stop;
     if (notRunningShown)
         pauseAfterNotRunningLines();
     if (running == 0)

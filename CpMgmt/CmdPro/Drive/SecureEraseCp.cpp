@@ -263,47 +263,26 @@ int SecureEraseCp::eraseDrives(CpController* cpController, RaidManager* manager,
 int SecureEraseCp::eraseVds(RaidManager* manager, uint8_t adapterNumber, const SecureErasePo& request)
 {
     const int adapter = adapterNumber;
-    uint8_t vdCount = 0;
-    const int counted = manager->getVdCount(&vdCount);
-    if (counted != 0) {
-        printMessage(MSG_OPERATION_FAILED, adapter, "LD");
+    VdWalk walk(manager, adapterNumber, &request);
+    if (const int counted = walk.count(VdCountLine::LD_OPERATION))
         return counted;
-    }
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, adapter);
         return -1;
     }
-    const bool all = selectsAllVds(&request);
-    const unsigned count = all ? vdCount : request.getLdCount();
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0)
+    if (const int listed = walk.list())
         return listed;
     // A drive whose object cannot be had is reported and passed over, and the walk then ends
     // with that failure: it erased only what it says it erased.
     int result = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        if (all && (vds == nullptr || i >= vds->count()))
-            break;
-        uint8_t targetId = 0;
-        int failure = 0;
-        if (!walkTargetId(&request, vds, all, i, manager, adapterNumber, &targetId, &failure)) {
-            if (failure != 0)
-                return failure;
-            continue;
-        }
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
         VdLookup lookup;
-        const int found = lookup.lookUp(manager, targetId);
-        if (found != 0 || lookup.get() == nullptr) {
-            printMessage(MSG_GET_FAILED, "VD object");
-            result = found != 0 ? found : -1;
-            continue;
-        }
-        const int status = eraseOneVd({adapter, request, lookup.get(), targetId, &progress});
-        if (status != 0)
-            return status;
-    }
-    return result;
+        if (walk.lookUp(targetId, &lookup) != 0)
+            return VdWalk::Go::ON;
+        result = eraseOneVd({adapter, request, lookup.get(), targetId, &progress});
+        return result != 0 ? VdWalk::Go::END : VdWalk::Go::ON;
+    });
+    return stop != 0 ? stop : walk.end(result);
 }
 
 int SecureEraseCp::process(CpController* cpController, ParsedObject* request)

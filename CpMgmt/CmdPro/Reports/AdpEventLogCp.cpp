@@ -22,6 +22,12 @@
 
 namespace {
 
+// True when the report's list asks for every virtual drive (its first entry is ALL_LDS).
+bool selectsAll(const ArrayList<unsigned char>* listed)
+{
+    return listed != nullptr && listed->count() > 0 && listed->get(0) == ALL_LDS;
+}
+
 enum Action : unsigned char {
     CLEAR = 0,
     SINCE_REBOOT = 1,
@@ -292,12 +298,10 @@ int AdpEventLogCp::reportCcInconsistencies(RaidManager* manager, Adapter* adapte
                                            const uint8_t* infoRecord)
 {
     const uint8_t adapterNumber = request->getAdapterNumber();
-    uint8_t vdCount = 0;
-    if (const int counted = manager->getVdCount(&vdCount)) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "VD count");
+    VdWalk walk(manager, adapterNumber, request->getLdList(), selectsAll(request->getLdList()));
+    if (const int counted = walk.count(VdCountLine::VD_COUNT_OPERATION))
         return counted;
-    }
-    if (vdCount == 0) {
+    if (walk.vdCount() == 0) {
         printMessage(MSG_NO_VD_CONFIGURED, static_cast<int>(adapterNumber));
         return -1;
     }
@@ -323,9 +327,7 @@ int AdpEventLogCp::reportCcInconsistencies(RaidManager* manager, Adapter* adapte
     status = collectEvents(adapter, start, count, &records, &collected);
     if (status != 0)
         return status;
-    ArrayList<VirtualDisk*>* vds = nullptr;
-    const int listed = sortedVds(manager, &vds);
-    if (listed != 0) {
+    if (const int listed = walk.list()) {
         delete[] records;
         return listed;
     }
@@ -338,7 +340,7 @@ int AdpEventLogCp::reportCcInconsistencies(RaidManager* manager, Adapter* adapte
         delete[] records;
         return -1;
     }
-    status = writeCcReport(manager, request, vds, vdCount, records, collected, file);
+    status = writeCcReport(&walk, request, records, collected, file);
     delete[] records;
     return closeOutput(file, status);
 }
@@ -388,46 +390,43 @@ int AdpEventLogCp::collectEvents(Adapter* adapter, uint32_t start, uint32_t coun
 
 // The report's text: the adapter heading, then per drive its inconsistency events (all drives
 // in target-id order, or the listed ones in list order); a note when none was written.
-int AdpEventLogCp::writeCcReport(RaidManager* manager, AdpEventLogPo* request, ArrayList<VirtualDisk*>* vds,
-                                 uint8_t vdCount, const uint8_t* records, uint32_t events, FileHandle* file)
+int AdpEventLogCp::writeCcReport(VdWalk* walk, AdpEventLogPo* request, const uint8_t* records, uint32_t events,
+                                 FileHandle* file)
 {
     const int adapterNumber = request->getAdapterNumber();
     if (printMessageToFile(file, MSG_ADAPTER_HEADER, adapterNumber) != 0) {
         printMessage(MSG_FILE_WRITE_FAILED);
         return -1;
     }
-    const ArrayList<unsigned char>* listed = request->getLdList();
-    const bool all = listed != nullptr && listed->count() > 0 && listed->get(0) == ALL_LDS;
-    const unsigned drives = all ? (vdCount < vds->count() ? vdCount : vds->count()) : listed != nullptr ? listed->count() : 0;
     int result = 0;
     bool written = false;
-    for (unsigned i = 0; i < drives; ++i) {
-        const unsigned char index = static_cast<unsigned char>(i);
-        const uint8_t targetId = all ? targetIdOf(vds->get(index)) : listed->get(index);
-        // Only a configuration that was read shows a listed drive absent.
-        uint8_t inConfig = 1;
-        const int read = all ? 0 : manager->findTargetIdInConfig(targetId, 0, &inConfig);
-        if (read != 0)
-            return vdListUnreadable(read);
-        if (inConfig == 0) {
-            printMessage(MSG_VD_NOT_FOUND, adapterNumber, static_cast<int>(targetId));
-            if (printMessageToFile(file, MSG_VD_NOT_FOUND, adapterNumber, static_cast<int>(targetId)) != 0) {
-                printMessage(MSG_FILE_WRITE_FAILED);
-                return -1;
-            }
-            result = -1;
-            continue;
-        }
+    bool writeFailed = false;
+    // Only a configuration that was read shows a listed drive absent (after its line).
+    const auto absent = [&](uint8_t targetId, unsigned) {
+        result = -1;
+        if (printMessageToFile(file, MSG_VD_NOT_FOUND, adapterNumber, static_cast<int>(targetId)) == 0)
+            return VdWalk::Go::ON;
+        writeFailed = true;
+        return VdWalk::Go::END;
+    };
+    const int stop = walk->forEach([&](uint8_t targetId, unsigned) {
         for (uint32_t e = 0; e < events; ++e) {
             const uint8_t* event = records + static_cast<size_t>(e) * ZprEventRecord::SIZE;
             if (!ZprEventRecord(event).isCcInconsistencyOn(targetId))
                 continue;
             if (decodeEvent(event, file) != 0) {
-                printMessage(MSG_FILE_WRITE_FAILED);
-                return -1;
+                writeFailed = true;
+                return VdWalk::Go::END;
             }
             written = true;
         }
+        return VdWalk::Go::ON;
+    }, absent);
+    if (stop != 0)
+        return stop;
+    if (writeFailed) {
+        printMessage(MSG_FILE_WRITE_FAILED);
+        return -1;
     }
     if (!written) {
         if (printMessageToFile(file, MSG_NO_CC_ERRORS) != 0) {

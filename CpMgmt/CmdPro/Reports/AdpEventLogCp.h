@@ -14,6 +14,7 @@ class Adapter;
 class AdpEventLogPo;
 class FileHandle;
 class RaidManager;
+class VdWalk;
 class VirtualDisk;
 class ZprEventLogInfo;
 
@@ -41,8 +42,8 @@ private:
     // file.
     int reportCcInconsistencies(RaidManager* manager, Adapter* adapter, AdpEventLogPo* request, const uint8_t* info);
     static int collectEvents(Adapter* adapter, uint32_t start, uint32_t count, uint8_t** records, uint32_t* collected);
-    static int writeCcReport(RaidManager* manager, AdpEventLogPo* request, ArrayList<VirtualDisk*>* vds,
-                             uint8_t vdCount, const uint8_t* records, uint32_t events, FileHandle* file);
+    static int writeCcReport(VdWalk* walk, AdpEventLogPo* request, const uint8_t* records, uint32_t events,
+                             FileHandle* file);
     // Opens the output file: replaced by the first adapter served, appended to by the others.
     static FileHandle* openOutput(AdpEventLogPo* request);
     // Closes the output file (when one is open) and returns the action's result: `status`, or

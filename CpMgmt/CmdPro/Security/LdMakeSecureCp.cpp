@@ -91,28 +91,20 @@ int LdMakeSecureCp::process(CpController* cpController, ParsedObject* request)
     if (const int listed = walk.list())
         return listed;
     int result = -1;
-    for (unsigned i = 0; i < walk.steps(); ++i) {
-        uint8_t targetId = 0;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &targetId, &stop);
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT)
-            continue;
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
         VirtualDisk* vd = findVdByTargetId(walk.vds(), targetId);
         if (vd == nullptr) {
             printMessage(MSG_VD_NOT_FOUND, static_cast<int>(adapterNumber), static_cast<int>(targetId));
-            continue;
+            return VdWalk::Go::ON;
         }
         printMessage(MSG_VD_TITLE, "", static_cast<int>(targetId), static_cast<int>(targetId));
         const int status = makeSecure(vd, adapterNumber, &walk);
         if (status == 1)
-            continue;
-        if (status != 0)
-            return walk.end(status);
-        result = 0;
-    }
-    return walk.end(result);
+            return VdWalk::Go::ON;
+        result = status;
+        return status != 0 ? VdWalk::Go::END : VdWalk::Go::ON;
+    });
+    return stop != 0 ? stop : walk.end(result);
 }
 
 int AdpPdKeyIDSetGetCp::process(CpController* cpController, ParsedObject* request)

@@ -59,20 +59,15 @@ int LdBBMClearCp::process(CpController* cpController, ParsedObject* request)
     if (const int listed = walk.list())
         return listed;
     int result = -1;
-    for (unsigned i = 0; i < walk.steps(); ++i) {
-        uint8_t targetId = 0;
+    bool refused = false;
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
         VirtualDisk* vd = nullptr;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &targetId, &stop);
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT)
-            continue;
         if ((vd = walkDrive(walk.vds(), targetId, adapterNumber)) == nullptr)
-            continue;
+            return VdWalk::Go::ON;
         if (supported == 0) {
             printMessage(MSG_BBM_NOT_SUPPORTED);
-            return -1;
+            refused = true;
+            return VdWalk::Go::END;
         }
         // A drive whose information cannot be read has unknown bad blocks, not none: nothing is
         // cleared on it, and the walk goes on.
@@ -80,20 +75,24 @@ int LdBBMClearCp::process(CpController* cpController, ParsedObject* request)
         result = vd->hasBadBlocks(&badBlocks);
         if (result != 0) {
             walk.failed(vdUnreadable(adapterNumber, targetId, result));
-            continue;
+            return VdWalk::Go::ON;
         }
         if (badBlocks == 0) {
             printMessage(MSG_BBM_NOTHING);
-            continue;
+            return VdWalk::Go::ON;
         }
         result = vd->clearBadBlocks();
         if (result != 0) {
             printMessage(MSG_BBM_CLEAR_FAILED);
-            return walk.end(result);
+            return VdWalk::Go::END;
         }
         printMessage(MSG_BBM_CLEARED);
-    }
-    return walk.end(result);
+        return VdWalk::Go::ON;
+    });
+    if (stop != 0)
+        return stop;
+    // A controller without bad-block management refuses the walk as it stands.
+    return refused ? -1 : walk.end(result);
 }
 
 int LdBbtEntriesCp::process(CpController* cpController, ParsedObject* request)
@@ -117,25 +116,25 @@ int LdBbtEntriesCp::process(CpController* cpController, ParsedObject* request)
     if (walk.all())
         return showLogList(cpController, walk.vds());
     int result = 0;
-    for (unsigned i = 0; i < walk.steps(); ++i) {
-        uint8_t targetId = 0;
+    const auto absent = [&result](uint8_t, unsigned) {
+        result = -1;
+        return VdWalk::Go::ON;
+    };
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
         VirtualDisk* vd = nullptr;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &targetId, &stop);
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT) {
-            result = -1;
-            continue;
-        }
         if ((vd = walkDrive(walk.vds(), targetId, adapterNumber)) == nullptr) {
             result = -1;
-            continue;
+            return VdWalk::Go::ON;
         }
-        if ((result = showLogInfo(cpController, referenceOf(vd, targetId))) != 0)
-            return result;
-    }
-    return result;
+        result = showLogInfo(cpController, referenceOf(vd, targetId));
+        // A controller without bad-block management answers the same for every drive; a drive
+        // whose own log cannot be read is passed over after its line.
+        if (result == STATUS_NOT_SUPPORTED)
+            return VdWalk::Go::END;
+        walk.failed(result);
+        return VdWalk::Go::ON;
+    }, absent);
+    return stop != 0 ? stop : walk.end(result);
 }
 
 int LdBbtEntriesCp::showLogInfo(CpController* cpController, uint32_t reference)

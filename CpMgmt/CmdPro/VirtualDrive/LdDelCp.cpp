@@ -1,6 +1,5 @@
 #include "CpMgmt/CmdPro/VirtualDrive/LdDelCp.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
@@ -19,25 +18,25 @@
 
 namespace {
 
-
-// 1 when an SSD cache serves the drive with the target id; the read's status goes to `status`.
-bool servedBySsdCache(VirtualDisk* vd, uint8_t target, int* status)
+// Whether an SSD cache serves the drive with the target id, into `served`: 0, else the status
+// of the association list's read (-1 when it gave no list), `served` then false.
+[[nodiscard]] int servedBySsdCache(VirtualDisk* vd, uint8_t target, bool* served)
 {
+    *served = false;
     uint8_t* block = nullptr;
-    *status = vd->getTidewellAssociations(&block);
-    if (*status != 0 || block == nullptr) {
+    const int status = vd->getTidewellAssociations(&block);
+    if (status != 0 || block == nullptr) {
         delete[] block;
-        return false;
+        return status != 0 ? status : -1;
     }
     // The block was read at the size its count asks for; entries beyond it are not looked at.
     uint32_t size = ZprLdIdList::UNIT;
     ZprLdIdList::sizeForCount(ZprLdIdList(block, ZprLdIdList::UNIT).count(), &size);
     const ZprLdIdList list(block, size);
-    bool served = false;
-    for (uint32_t i = 0; i < list.entryCount() && !served; ++i)
-        served = list.targetId(i) == target;
+    for (uint32_t i = 0; i < list.entryCount() && !*served; ++i)
+        *served = list.targetId(i) == target;
     delete[] block;
-    return served;
+    return 0;
 }
 
 // True when the drive is one of the model's own, which the caller must not delete.
@@ -64,34 +63,22 @@ int LdDelCp::process(CpController* cpController, ParsedObject* request)
     Adapter* adapter = nullptr;
     if (manager->getAdapter(&adapter) != 0 || adapter == nullptr)
         return -1;
-    // The request names its drives in a list of its own: the walk counts and lists them.
-    VdWalk walk(manager, adapterNumber, nullptr);
+    // The request names its drives in a list of its own.
+    VdWalk walk(manager, adapterNumber, own->ldList, own->allDrives != 0);
     if (const int unread = walk.count())
         return unread;
     if (const int listed = walk.list())
         return listed;
-    const bool all = own->allDrives != 0;
-    const unsigned listed = walk.vds() != nullptr ? walk.vds()->count() : 0;
-    const unsigned n = all ? std::min<unsigned>(walk.vdCount(), listed)
-                           : (own->ldList != nullptr ? own->ldList->count() : 0);
+    // A drive the configuration does not hold is passed over; one that cannot be told stops the
+    // walk, the drives deleted before it staying deleted.
     int result = 0;
-    for (unsigned i = 0; i < n; ++i) {
-        uint8_t targetId = all ? targetIdOf(walk.vds()->get(static_cast<unsigned char>(i)))
-                               : own->ldList->get(static_cast<unsigned char>(i));
-        int unread = 0;
-        if (!all && !configHoldsTargetId(manager, adapterNumber, targetId, &unread)) {
-            // A drive the configuration does not hold is passed over; one that cannot be told
-            // ends the walk, the drives deleted before it staying deleted.
-            if (unread != 0)
-                return unread;
-            continue;
-        }
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
         // Unlike a walk that only reads or starts, a deletion ends at the first drive it cannot
         // read: the drives after it stay as they are.
-        if (deleteOne(manager, adapter, own, adapterNumber, targetId, &result) == Step::END)
-            break;
-    }
-    return result;
+        return deleteOne(manager, adapter, own, adapterNumber, targetId, &result) == Step::END ? VdWalk::Go::END
+                                                                                            : VdWalk::Go::ON;
+    });
+    return stop != 0 ? stop : result;
 }
 
 LdDelCp::Step LdDelCp::deleteOne(RaidManager* manager, Adapter* adapter, LdDelParsedObject* request,
@@ -146,8 +133,9 @@ LdDelCp::Step LdDelCp::deleteOne(RaidManager* manager, Adapter* adapter, LdDelPa
     const int status = request->force == 1 ? manager->deleteVd(&id, 1, cacheFlag, &unread)
                                            : manager->deleteVd(&id, cacheFlag, 0, &unread);
     if (unread != 0) {
-        // The step that takes the disk out of the system could not read the drive: nothing
-        // was sent, so the disk and the drive both stay.
+        // The step that takes the disk out of the system could not read the drive's data (the
+        // logical-drive list, its information or identification page): nothing was sent, so
+        // the disk and the drive both stay.
         *result = vdUnreadable(adapterNumber, targetId, unread);
         return Step::END;
     }
@@ -195,8 +183,8 @@ LdDelCp::Step LdDelCp::checkKind(Adapter* adapter, LdDelParsedObject* request, V
         *result = -1;
         return Step::END;
     }
-    int unread = 0;
-    const bool served = servedBySsdCache(vd, target, &unread);
+    bool served = false;
+    const int unread = servedBySsdCache(vd, target, &served);
     // The association read's status is the result from here on, also after a snapshot refusal.
     *result = unread;
     if (unread != 0) {

@@ -82,10 +82,10 @@ int walkDrives(const ExpansionWalk& walk, LdParsedObject* request, uint8_t adapt
     int status = 0;
     for (unsigned i = 0; i < walk.count; ++i) {
         uint8_t number = 0;
-        int failure = 0;
-        if (!walkTargetId(request, walk.vds, walk.all, i, walk.manager, adapterNumber, &number, &failure)) {
-            if (failure != 0)
-                return failure;
+        bool held = false;
+        if (const int failure = walkTargetId(request, walk.vds, walk.all, i, walk.manager, adapterNumber, &number, &held))
+            return failure;
+        if (!held) {
             status = -1;
             continue;
         }

@@ -39,28 +39,24 @@ int LdInfoCp::process(CpController* cpController, ParsedObject* request)
     if (const int listed = walk.list())
         return listed;
     int result = 0;
-    for (unsigned i = 0; i < walk.steps(); ++i) {
-        uint8_t targetId = 0;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &targetId, &stop);
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT) {
-            result = -1;
-            continue;
-        }
+    const auto absent = [&result](uint8_t, unsigned) {
+        result = -1;
+        return VdWalk::Go::ON;
+    };
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned i) {
         // The configuration and the list of drives are two views of the model: an id that one
         // confirms and the other lacks is reported as missing rather than shown from nothing.
         VirtualDisk* vd = walk.all() ? walk.vds()->get(static_cast<unsigned char>(i)) : findVdByTargetId(walk.vds(), targetId);
         if (vd == nullptr) {
             printMessage(MSG_VD_NOT_FOUND, static_cast<int>(adapterNumber), static_cast<int>(targetId));
             result = -1;
-            continue;
+            return VdWalk::Go::ON;
         }
         // A drive that cannot be shown is reported; the drives after it are still shown.
         result = walk.failed(showVd(vd, adapterNumber, targetId));
-    }
-    return walk.end(result);
+        return VdWalk::Go::ON;
+    }, absent);
+    return stop != 0 ? stop : walk.end(result);
 }
 
 int LdInfoCp::showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId)

@@ -47,27 +47,21 @@ int LdMirrorCp::process(CpController* cpController, ParsedObject* request)
     if (const int listed = walk.list())
         return listed;
     int result = 0;
-    for (unsigned i = 0; i < walk.steps(); ++i) {
-        uint8_t targetId = 0;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &targetId, &stop);
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT) {
-            result = -1;
-            continue;
-        }
+    const auto absent = [&result](uint8_t, unsigned) {
+        result = -1;
+        return VdWalk::Go::ON;
+    };
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
         // A drive the model makes for the lookup (one not in the configuration it holds, which
         // a view replaces) is deleted with the lookup.
         VdLookup lookup;
         if ((result = walk.lookUp(targetId, &lookup)) != 0)
-            continue;
+            return VdWalk::Go::ON;
         bool ends = false;
         result = mirrorOneVd(own, manager, lookup.get(), adapterNumber, &walk, &ends);
-        if (ends)
-            return walk.end(result);
-    }
-    return walk.end(result);
+        return ends ? VdWalk::Go::END : VdWalk::Go::ON;
+    }, absent);
+    return stop != 0 ? stop : walk.end(result);
 }
 
 int LdMirrorCp::mirrorOneVd(LdMirrorParsedObject* request, RaidManager* manager, VirtualDisk* vd,

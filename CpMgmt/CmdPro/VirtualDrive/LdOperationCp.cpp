@@ -309,25 +309,20 @@ int LdOperationCp::process(CpController* cpController, ParsedObject* request)
     if (const int listed = walk.list())
         return listed;
     int status = 0;
-    for (unsigned i = 0; i < walk.steps(); ++i) {
-        uint8_t number = 0;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &number, &stop);
-        // Without the configuration no drive after it can be told either.
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT) {
-            status = -1;
-            continue;
-        }
+    const auto absent = [&status](uint8_t, unsigned) {
+        status = -1;
+        return VdWalk::Go::ON;
+    };
+    const int stop = walk.forEach([&](uint8_t number, unsigned) {
         VdLookup lookup;
         if ((status = walk.lookUp(number, &lookup)) != 0)
-            continue;
+            return VdWalk::Go::ON;
         const DriveStep step = {*own, *operation, lookup.get(), adapter, number, targetIdOf(lookup.get()), &progress,
                                 &walk};
         status = operateOnDrive(step);
-    }
-    return walk.end(status);
+        return VdWalk::Go::ON;
+    }, absent);
+    return stop != 0 ? stop : walk.end(status);
 }
 
 namespace {

@@ -86,35 +86,31 @@ int LdPowerPolicyCp::process(CpController* cpController, ParsedObject* request)
     if (const int listed = walk.list())
         return listed;
     int result = 0;
-    for (unsigned i = 0; i < walk.steps(); ++i) {
-        uint8_t targetId = 0;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &targetId, &stop);
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT)
-            continue;
+    bool refused = false;
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
         // A drive the configuration holds whose lookup or settings cannot be read is unknown,
         // not absent: nothing is written to it, and the walk ends with that read's status.
         VdLookup lookup;
         if (walk.lookUp(targetId, &lookup) != 0)
-            continue;
+            return VdWalk::Go::ON;
         VirtualDisk* vd = lookup.get();
         if (const int unread = vd->beginUpdate()) {
             printMessage(MSG_TEXT, "\nbeginUpdate() failed on Vd object\n");
             walk.failed(unread);
-            continue;
+            return VdWalk::Go::ON;
         }
         uint8_t value = policyValue(own->getPowerSavePolicy(), bothMaximum);
         // Defaults that are not set count as refusing both maximum levels.
         if (((options >> ZprMfcDefaults::NO_MAXIMUM_BIT) & 1u) != 0 &&
             (value == POWER_SAVE_MAXIMUM || value == POWER_SAVE_MAXIMUM_WITHOUT_CACHING)) {
             printMessage(MSG_TEXT, "Maximum power saving on logical drives is not allowed\n");
-            return -1;
+            refused = true;
+            return VdWalk::Go::END;
         }
         if (vd->setPowerSavingsPolicy(value) != 0) {
             printMessage(MSG_LDPROP_SET_FAILED, a);
-            return -1;
+            refused = true;
+            return VdWalk::Go::END;
         }
         result = vd->endUpdate();
         if (result == 0)
@@ -122,7 +118,11 @@ int LdPowerPolicyCp::process(CpController* cpController, ParsedObject* request)
                          static_cast<int>(targetId));
         else
             printMessage(MSG_LDPROP_SET_ERROR, "LdPowerPolicy", a, static_cast<int>(targetId));
-    }
+        return VdWalk::Go::ON;
+    });
+    // A refusal ends the command with -1 as it stands, whatever the walk met before it.
+    if (stop != 0 || refused)
+        return stop != 0 ? stop : -1;
     return walk.end(result);
 }
 

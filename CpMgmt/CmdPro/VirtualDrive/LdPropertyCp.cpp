@@ -253,29 +253,21 @@ int LdPropertyCp::process(CpController* cpController, ParsedObject* request)
         return listed;
     n = walk.steps();
     int result = 0;
-    for (unsigned i = 0; i < n; ++i) {
-        uint8_t targetId = 0;
-        int stop = 0;
-        const VdWalk::Next next = walk.next(i, &targetId, &stop);
-        if (next == VdWalk::Next::STOP)
-            return stop;
-        if (next == VdWalk::Next::ABSENT)
-            continue;
+    const int stop = walk.forEach([&](uint8_t targetId, unsigned i) {
         // A drive the configuration holds whose lookup fails is unknown, not absent: it is
         // passed over, and the walk ends with the lookup's status.
         VdLookup lookup;
         if (walk.lookUp(targetId, &lookup) != 0)
-            continue;
+            return VdWalk::Go::ON;
         VirtualDisk* vd = lookup.get();
         step.lastDrive = i + 1 == n;
         bool ends = false;
         int status = step.request->getCommandToken() == TOKEN_GET_LDPROPERTY ? showProperty(step, vd, targetId, &ends)
                                                                             : changeProperty(step, vd, targetId, &ends);
-        if (ends)
-            return walk.end(status);
         result = status;
-    }
-    return walk.end(result);
+        return ends ? VdWalk::Go::END : VdWalk::Go::ON;
+    });
+    return stop != 0 ? stop : walk.end(result);
 }
 
 int LdPropertyCp::showProperty(const Step& step, VirtualDisk* vd, uint8_t targetId, bool* ends)

@@ -79,9 +79,11 @@ private:
 // configuration cannot be read, or after "Failed to get VD object" when the lookup fails.
 int lookUpNamedVd(RaidManager* manager, uint8_t adapterNumber, uint8_t targetId, VdLookup* lookup)
 {
-    int unread = 0;
-    if (!configHoldsTargetId(manager, adapterNumber, targetId, &unread))
-        return unread != 0 ? unread : -1;
+    bool held = false;
+    if (const int unread = configHoldsTargetId(manager, adapterNumber, targetId, &held))
+        return unread;
+    if (!held)
+        return -1;
     const int looked = lookup->lookUp(manager, targetId);
     if (looked != 0 || lookup->get() == nullptr) {
         printMessage(MSG_GET_FAILED, "VD object");
@@ -239,8 +241,15 @@ int LdReconstructCp::showProgress(LdReconstructParsedObject* request, RaidManage
     VdLookup lookup;
     if (const int found = lookUpNamedVd(manager, adapterNumber, targetId, &lookup))
         return found;
-    // A reconstruction that does not run is reported, and the display starts all the same.
-    if (lookup.get()->getProgress(&progress) != 0 || (progress.running() & RECONSTRUCTION_DISPLAY.runningBit) == 0) {
+    // A progress that cannot be read is unknown, not "not running": its line, and the display
+    // does not start. A reconstruction that does not run is reported, and the display starts
+    // all the same.
+    if (const int unread = lookup.get()->getProgress(&progress)) {
+        printMessage(MSG_VD_PROGRESS_READ_FAILED, static_cast<int>(targetId));
+        printMessage(MSG_NEWLINE);
+        return unread;
+    }
+    if ((progress.running() & RECONSTRUCTION_DISPLAY.runningBit) == 0) {
         printMessage(RECONSTRUCTION_DISPLAY.notRunningMessage, static_cast<int>(targetId));
         pauseAfterNotRunningLines();
     }
