@@ -78,6 +78,29 @@ std::string describeChange(const SweepCommand& c)
     return "host=" + c.host + " opcode=" + c.opcode + " mbox=" + c.mbox + (c.sent.empty() ? "" : " sent=" + c.sent);
 }
 
+// Where the data of `change` differs from that of the healthy run's first change with its host,
+// opcode and mailbox, byte by byte (at most eight); empty when the healthy run sent none.
+std::string dataDifference(const std::vector<SweepCommand>& healthy, const SweepCommand& change)
+{
+    for (const SweepCommand& h : healthy) {
+        if (h.host != change.host || h.opcode != change.opcode || h.mbox != change.mbox)
+            continue;
+        std::string text;
+        size_t shown = 0;
+        for (size_t at = 0; at + 1 < std::max(h.sent.size(), change.sent.size()) && shown < 8; at += 2) {
+            const std::string was = h.sent.substr(std::min(at, h.sent.size()), 2);
+            const std::string is = change.sent.substr(std::min(at, change.sent.size()), 2);
+            if (was != is) {
+                text += (text.empty() ? "" : ", ") + std::to_string(at / 2) + ": " + (was.empty() ? "-" : was) +
+                        " -> " + (is.empty() ? "-" : is);
+                ++shown;
+            }
+        }
+        return "      its data differs from the healthy run's at bytes " + text + "\n";
+    }
+    return "";
+}
+
 } // namespace
 
 std::string failureLine(const std::string& out, const std::string& healthy)
@@ -186,7 +209,7 @@ std::string unexpectedChanges(const std::vector<SweepCommand>& healthy, const st
         const std::string change = describeChange(c);
         auto found = std::find(expected.begin() + static_cast<std::ptrdiff_t>(next), expected.end(), change);
         if (found == expected.end())
-            unexpected += "    " + change.substr(0, 160) + "\n";
+            unexpected += "    " + change.substr(0, 160) + "\n" + dataDifference(healthy, c);
         else
             next = static_cast<size_t>(found - expected.begin()) + 1;
     }
@@ -323,7 +346,8 @@ private:
         std::ostringstream s;
         for (const std::string& opcode : opcodes) {
             std::map<std::string, size_t> kinds;
-            std::map<std::string, std::string> samples, runs;
+            std::map<std::string, std::string> samples;
+            std::map<std::string, std::map<std::string, std::vector<size_t>>> runs;   // kind, fault: sends
             size_t count = 0;
             for (const SweepViolation& v : violations_) {
                 if (v.line != line || v.host != host || v.opcode != opcode)
@@ -332,16 +356,35 @@ private:
                 ++kinds[v.kind];
                 if (samples[v.kind].empty())
                     samples[v.kind] = v.sample;
-                runs[v.kind] += (runs[v.kind].empty() ? "" : ", ") + v.fault + " from " + std::to_string(v.n);
+                runs[v.kind][v.fault].push_back(v.n);
             }
             s << "    " << opcode << ": " << count << " runs\n";
             for (const auto& k : kinds) {
                 s << "        " << k.second << " x " << k.first << "\n";
-                s << "            runs: " << runs.at(k.first).substr(0, 300) << "\n";
+                s << "            runs: " << faultsAndSends(runs.at(k.first)) << "\n";
                 s << "            e.g.: " << samples.at(k.first).substr(0, 200) << "\n";
             }
         }
         return s.str();
+    }
+
+    // "status 0x03 from 1-4, 6; ioctl from 2": the faults and the sends they failed from.
+    static std::string faultsAndSends(const std::map<std::string, std::vector<size_t>>& byFault)
+    {
+        std::string text;
+        for (const auto& f : byFault) {
+            std::vector<size_t> n = f.second;
+            std::sort(n.begin(), n.end());
+            text += (text.empty() ? "" : "; ") + f.first + " from ";
+            for (size_t i = 0; i < n.size();) {
+                size_t j = i;
+                while (j + 1 < n.size() && n[j + 1] == n[j] + 1)
+                    ++j;
+                text += (i ? ", " : "") + std::to_string(n[i]) + (j > i ? "-" + std::to_string(n[j]) : "");
+                i = j + 1;
+            }
+        }
+        return text;
     }
 
     std::mutex lock_;

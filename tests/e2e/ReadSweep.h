@@ -44,7 +44,7 @@ extern const std::vector<SweepFault> SWEEP_FAULTS;
 struct SweepRun;
 
 // A behaviour the sweep keeps although the run neither equals the healthy one nor names a
-// failure: on which lines (`args` a part of the joined command line; "": any), for which read
+// failure: on which lines (`args` a substring of the joined command line; "": any), for which read
 // (null: any), the run's shape (`holds`, given the healthy run and this one), and why.
 struct KeptBehaviour {
     const char* args;
