@@ -47,6 +47,12 @@ bool reachable(const SweepCommand& c)
     return c.frame == "5" || c.frame == "3" || c.frame == "4";
 }
 
+// A host named by a description in tests/e2e/data rather than a preset.
+bool isDescription(const std::string& host)
+{
+    return host.size() > 5 && host.compare(host.size() - 5, 5, ".json") == 0;
+}
+
 std::string field(const std::string& line, const char* key)
 {
     const std::string value = commandLogField(line, key);
@@ -253,8 +259,7 @@ std::string addFault(const std::string& hostDir, const std::vector<std::string>&
 SweepRun runSwept(const SweepLine& line, const std::vector<std::string>& faultArgs)
 {
     const std::string name = line.host;
-    const bool described = name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
-    const std::string dir = described
+    const std::string dir = isDescription(name)
                                 ? makeSimHostFrom(readFile(std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/" + name))
                                 : makeSimHost(name);
     SweepRun run;
@@ -451,7 +456,7 @@ bool fired(const SweepRun& run, const std::string& opcode, size_t n, const Sweep
 {
     size_t seen = 0;
     for (const SweepCommand& c : run.commands) {
-        if (c.opcode != opcode || !(c.frame == "5" || c.frame == "3" || c.frame == "4") || ++seen < n)
+        if (c.opcode != opcode || !reachable(c) || ++seen < n)
             continue;
         return fault.status ? c.outcome == std::string("status=") + fault.status : c.outcome.rfind("ioctl=", 0) == 0;
     }
@@ -493,8 +498,7 @@ std::pair<std::string, std::string> judged(const SweepRun& healthy, const SweepR
 std::string reproduction(const SweepLine& line, const std::vector<std::string>& fault)
 {
     const std::string name = line.host;
-    const bool described = name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
-    return "    quillsim create H " + (described ? "--from tests/e2e/data/" + name : "--preset " + name) +
+    return "    quillsim create H " + (isDescription(name) ? "--from tests/e2e/data/" + name : "--preset " + name) +
            " && quillsim fault H " + joined(fault) + " && QUILLCLI_SIM_HOST=H QuillCliSim " + joined(line.args) + "\n";
 }
 
