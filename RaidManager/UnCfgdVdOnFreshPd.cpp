@@ -38,9 +38,13 @@ struct PlanDefaults {
 };
 
 // The interface and media of a drive; false when either cannot be read.
-bool readKind(PhysicalDevice* pd, uint8_t* interfaceType, uint8_t* media)
+// The drive's interface and media: 0, or the status of its information read (-1 without one).
+int kindOf(PhysicalDevice* pd, uint8_t* interfaceType, uint8_t* media)
 {
-    return pd != nullptr && pd->getInterfaceType(interfaceType) == 0 && pd->getMediaType(media) == 0;
+    if (pd == nullptr)
+        return -1;
+    const int status = pd->getInterfaceType(interfaceType);
+    return status != 0 ? status : pd->getMediaType(media);
 }
 
 uint8_t smaller(unsigned a, unsigned b)
@@ -84,17 +88,19 @@ int UnCfgdVdOnFreshPd::getCandidateDrives(ArrayList<PhysicalDevice*>** list)
     candidates = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     if (candidates == nullptr)
         return -1;
-    bool complete = unused != nullptr;
-    for (unsigned char i = 0; complete && i < unused->count(); ++i) {
+    status = unused != nullptr ? 0 : -1;
+    for (unsigned char i = 0; status == 0 && i < unused->count(); ++i) {
         PhysicalDevice* pd = unused->get(i);
         uint8_t good = 0;
-        if (pd == nullptr || (pd->isUnconfiguredGoodDisk(&good) == 0 && good != 0 && candidates->add(pd) != 0))
-            complete = false;
+        status = pd != nullptr ? pd->isUnconfiguredGoodDisk(&good) : -1;
+        if (status == 0 && good != 0 && candidates->add(pd) != 0)
+            status = -1;
     }
-    if (!complete || candidates->count() == 0) {
+    // No candidate: a read answer, kept as no list (the plan's later steps refuse the drives).
+    if (status != 0 || candidates->count() == 0) {
         delete candidates;
         candidates = nullptr;
-        return -1;
+        return status;
     }
     if (list != nullptr)
         *list = candidates;
@@ -109,8 +115,9 @@ int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
     for (unsigned char i = 0; i < candidates->count(); ++i) {
         uint8_t interfaceType = INTERFACE_SAS;
         uint8_t media = 0;
-        if (!readKind(candidates->get(i), &interfaceType, &media))
-            continue;
+        // A candidate of unknown kind leaves the possible levels unknown.
+        if (int status = kindOf(candidates->get(i), &interfaceType, &media))
+            return status;
         if (interfaceType == INTERFACE_SAS)
             ++(media == 0 ? sasHdd : sasSsd);
         else if (interfaceType == INTERFACE_SATA)
@@ -156,27 +163,37 @@ int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
     return 0;
 }
 
-uint8_t UnCfgdVdOnFreshPd::isDriveAcceptable(PhysicalDevice* pd)
+int UnCfgdVdOnFreshPd::isDriveAcceptable(PhysicalDevice* pd, uint8_t* answer)
 {
-    return candidates != nullptr && pd != nullptr && hasEnoughMixableCandidates(pd) == 1 ? 1 : 0;
+    *answer = 0;
+    if (candidates == nullptr || pd == nullptr)
+        return 0;
+    return hasEnoughMixableCandidates(pd, answer);
 }
 
-uint8_t UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd)
+int UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* answer)
 {
+    *answer = 0;
     uint8_t interfaceType = 0, media = 0;
+    int status = kindOf(pd, &interfaceType, &media);
+    if (status != 0)
+        return status;
+    if (interfaceType != INTERFACE_SAS && interfaceType != INTERFACE_SATA)
+        return 0;
     DriveMixMatrix* mix = DriveMixMatrix::instance();
     Adapter* a = adapter();
-    if (!readKind(pd, &interfaceType, &media) || (interfaceType != INTERFACE_SAS && interfaceType != INTERFACE_SATA) ||
-        mix == nullptr || a == nullptr)
-        return 0;
+    if (mix == nullptr || a == nullptr)
+        return -1;
     const bool ssd = media != 0;
     const uint8_t kind = static_cast<uint8_t>((ssd ? 2 : 0) + (interfaceType == INTERFACE_SAS ? 0 : 1));
     unsigned counts[DriveMixMatrix::KINDS] = {0, 0, 0, 0};
     long mixable = 0;
     for (unsigned char i = 0; candidates != nullptr && i < candidates->count(); ++i) {
         uint8_t candidateInterface = 0, candidateMedia = 0;
-        if (!readKind(candidates->get(i), &candidateInterface, &candidateMedia))
-            continue;
+        // A candidate of unknown kind could tip the count either way: the answer is unknown.
+        status = kindOf(candidates->get(i), &candidateInterface, &candidateMedia);
+        if (status != 0)
+            return status;
         const uint8_t candidateKind =
             static_cast<uint8_t>((candidateMedia != 0 ? 2 : 0) + (candidateInterface == INTERFACE_SAS ? 0 : 1));
         ++counts[candidateKind];
@@ -190,9 +207,13 @@ uint8_t UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd)
             mixable -= smaller(counts[DriveMixMatrix::KIND_SAS_HDD], counts[DriveMixMatrix::KIND_OTHER_HDD]);
     }
     uint8_t minSpans = 0, minDrives = 0;
-    if (a->getLevelMinSpans(&minSpans, raidLevel) != 0 || a->getLevelMinDrivesPerSpan(&minDrives, raidLevel) != 0)
-        return 0;
-    return mixable >= static_cast<long>(minSpans) * minDrives ? 1 : 0;
+    status = a->getLevelMinSpans(&minSpans, raidLevel);
+    if (status == 0)
+        status = a->getLevelMinDrivesPerSpan(&minDrives, raidLevel);
+    if (status != 0)
+        return status;
+    *answer = mixable >= static_cast<long>(minSpans) * minDrives ? 1 : 0;
+    return 0;
 }
 
 int UnCfgdVdOnFreshPd::canJoinLastSpan(PhysicalDevice* pd, uint8_t* answer)

@@ -150,7 +150,7 @@ public:
     // Deletes the candidate-list container.
     ~UnCfgdVdOnFreshPd() override;
 
-    // -1 without candidates.
+    // -1 without candidates; the status of a candidate's information read.
     [[nodiscard]] int getPossibleRaidLevels(ArrayList<unsigned char>** levels) override;
     [[nodiscard]] int isSizeValid(uint8_t* answer) override;
     // -1 when the span layout is not valid.
@@ -158,9 +158,16 @@ public:
     [[nodiscard]] int fitSize(uint64_t requested, uint64_t* size) override;
 
     // The unconfigured-good drives in no array, kept in the plan (which owns the container).
+    // 0 with the list, or with no list (`list` untouched) when no drive is a candidate; else
+    // the status of the unused drives' read or of a drive's information (-1 when memory runs
+    // out), and the plan holds no candidates.
     [[nodiscard]] int getCandidateDrives(ArrayList<PhysicalDevice*>** list);
-    uint8_t isDriveAcceptable(PhysicalDevice* pd);
-    uint8_t hasEnoughMixableCandidates(PhysicalDevice* pd);
+    // Whether the drive may be placed: `answer` 1 when enough candidates mix with it for the
+    // level's smallest layout (0 without candidates). Status: the drive's or a candidate's
+    // information read, or the level's limits (the controller information); -1 without the
+    // mix rules or the adapter. On a failure `answer` is 0 and is no refusal.
+    [[nodiscard]] int isDriveAcceptable(PhysicalDevice* pd, uint8_t* answer);
+    [[nodiscard]] int hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* answer);
     // Whether the drive may join the last span: `answer` 1 when it mixes with the span's drives
     // and the span (or a new one) has room. Status: a drive's information read (the drive's or
     // a span drive's).

@@ -194,14 +194,16 @@ int LdAddCp::fillFreshSpans(CfgAddParsedObject* request, UnCfgdVdOnFreshPd* plan
                 if (eligible == 0)
                     continue;
             }
-            if (plan->isDriveAcceptable(pd) == 0)
-                break;
+            uint8_t acceptable = 0;
             uint8_t joins = 0;
-            if (int status = plan->canJoinLastSpan(pd, &joins)) {
+            int status = plan->isDriveAcceptable(pd, &acceptable);
+            if (status == 0 && acceptable != 0)
+                status = plan->canJoinLastSpan(pd, &joins);
+            if (status != 0) {
                 delete span;
                 return driveUnreadable(request->getAdapterNumber(), pd, status);
             }
-            if (joins == 0)
+            if (acceptable == 0 || joins == 0)
                 break;
             uint16_t secured = 0;
             if (pd->isSecured(&secured) == 0 && secured == 1 && encryption != ENCRYPTION_FDE && request->force != 1) {
@@ -243,8 +245,11 @@ int LdAddCp::checkFreshLevel(CfgAddParsedObject* request, Adapter* adapter, UnCf
         return 30;
     if (plan == nullptr)
         return 3;
-    ignoreStatus(plan->getCandidateDrives(nullptr),
-                 "fills the plan's drive lists; a failure shows in the later steps");
+    status = plan->getCandidateDrives(nullptr);
+    if (status != 0) {
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(request->getAdapterNumber()), UNUSED_DRIVES_READ);
+        return status;
+    }
     levels = nullptr;
     status = plan->getPossibleRaidLevels(&levels);
     const bool possible = listHolds(levels, code);
@@ -257,10 +262,12 @@ int LdAddCp::checkFreshLevel(CfgAddParsedObject* request, Adapter* adapter, UnCf
     const uint8_t perSpan = driveLists->get(0)->count();
     uint8_t minimum = 0;
     uint8_t maximum = 0;
+    // The controller information was loaded by getSupportedRaidLevels above and is held; -1 is
+    // then only a level without limits, which keeps 0 and refuses the span.
     ignoreStatus(adapter->getLevelMinDrivesPerSpan(&minimum, code),
-                 "an unread limit keeps 0: the span is refused");
+                 "loaded by getSupportedRaidLevels above: only a level without limits fails");
     ignoreStatus(adapter->getLevelMaxDrivesPerSpan(&maximum, code),
-                 "an unread limit keeps 0: the span is refused");
+                 "loaded by getSupportedRaidLevels above: only a level without limits fails");
     if (perSpan < minimum || perSpan > maximum)
         return 3;
     ignoreStatus(plan->setDrivesPerSpan(perSpan), "a setter of the plan: always 0");
