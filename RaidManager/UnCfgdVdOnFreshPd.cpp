@@ -88,14 +88,27 @@ int UnCfgdVdOnFreshPd::getCandidateDrives(ArrayList<PhysicalDevice*>** list)
     candidates = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     if (candidates == nullptr)
         return -1;
+    unreadCandidates = 0;
+    unreadCandidateStatus = 0;
     status = unused != nullptr ? 0 : -1;
     for (unsigned char i = 0; status == 0 && i < unused->count(); ++i) {
         PhysicalDevice* pd = unused->get(i);
         uint8_t good = 0;
-        status = pd != nullptr ? pd->isUnconfiguredGoodDisk(&good) : -1;
-        if (status == 0 && good != 0 && candidates->add(pd) != 0)
+        if (pd == nullptr) {
+            status = -1;
+            break;
+        }
+        // A drive whose state cannot be read may or may not be a candidate: it is counted
+        // apart, and an answer it could change is unknown (see mixableBounds).
+        const int read = pd->isUnconfiguredGoodDisk(&good);
+        if (read != 0 && unreadCandidates++ == 0)
+            unreadCandidateStatus = read;
+        if (read == 0 && good != 0 && candidates->add(pd) != 0)
             status = -1;
     }
+    // Without a known candidate but with unread ones, nothing can be told.
+    if (status == 0 && candidates->count() == 0)
+        status = unreadCandidateStatus;
     // No candidate: a read answer, kept as no list (the plan's later steps refuse the drives).
     if (status != 0 || candidates->count() == 0) {
         delete candidates;
@@ -107,15 +120,12 @@ int UnCfgdVdOnFreshPd::getCandidateDrives(ArrayList<PhysicalDevice*>** list)
     return 0;
 }
 
-int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
+int UnCfgdVdOnFreshPd::usableCandidates(long* usable)
 {
-    if (candidates == nullptr)
-        return -1;
     unsigned sasHdd = 0, sasSsd = 0, sataHdd = 0, sataSsd = 0;
     for (unsigned char i = 0; i < candidates->count(); ++i) {
         uint8_t interfaceType = INTERFACE_SAS;
         uint8_t media = 0;
-        // A candidate of unknown kind leaves the possible levels unknown.
         if (int status = kindOf(candidates->get(i), &interfaceType, &media))
             return status;
         if (interfaceType == INTERFACE_SAS)
@@ -124,42 +134,73 @@ int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
             ++(media == 0 ? sataHdd : sataSsd);
     }
     DriveMixMatrix* mix = DriveMixMatrix::instance();
-    Adapter* a = adapter();
-    if (mix == nullptr || a == nullptr)
+    if (mix == nullptr)
         return -1;
-    long usable = sasHdd + sasSsd + sataHdd + sataSsd;
+    *usable = sasHdd + sasSsd + sataHdd + sataSsd;
     unsigned ssd = sasSsd + sataSsd;
     if (!mix->allowsSsdInterfaceMix()) {
         ssd = sasSsd > sataSsd ? sasSsd : sataSsd;
-        usable -= smaller(sasSsd, sataSsd);
+        *usable -= smaller(sasSsd, sataSsd);
     }
     unsigned hdd = sasHdd + sataHdd;
     if (!mix->allowsHddInterfaceMix()) {
         hdd = sasHdd > sataHdd ? sasHdd : sataHdd;
-        usable -= smaller(sasHdd, sataHdd);
+        *usable -= smaller(sasHdd, sataHdd);
     }
     if (!mix->allowsMediaMix())
-        usable -= smaller(ssd, hdd);
-    ArrayList<unsigned char>* supported = nullptr;
-    if (a->getSupportedRaidLevels(&supported) != 0 || supported == nullptr)
+        *usable -= smaller(ssd, hdd);
+    return 0;
+}
+
+int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
+{
+    if (candidates == nullptr)
         return -1;
+    long usable = 0;
+    if (int status = usableCandidates(&usable))
+        return status;
+    Adapter* a = adapter();
+    if (a == nullptr)
+        return -1;
+    ArrayList<unsigned char>* supported = nullptr;
+    int status = a->getSupportedRaidLevels(&supported);
+    if (status != 0 || supported == nullptr)
+        return status != 0 ? status : -1;
     ArrayList<unsigned char>* possible = new (noThrowNew) ArrayList<unsigned char>(4);
-    for (unsigned char i = 0; possible != nullptr && i < supported->count(); ++i) {
+    for (unsigned char i = 0; possible != nullptr && status == 0 && i < supported->count(); ++i) {
         uint8_t level = supported->get(i);
         uint8_t minSpans = 0, minDrives = 0;
+        // The information is held (read for the supported levels): -1 is a level without limits.
         if (a->getLevelMinSpans(&minSpans, level) != 0 || a->getLevelMinDrivesPerSpan(&minDrives, level) != 0)
             continue;
-        if (usable >= static_cast<long>(minSpans) * minDrives && possible->add(level) != 0) {
+        uint8_t answer = 0;
+        status = boundedAnswer(usable, usable, static_cast<long>(minSpans) * minDrives, &answer);
+        if (status == 0 && answer == 1 && possible->add(level) != 0) {
             delete possible;
             possible = nullptr;
         }
     }
     delete supported;
-    if (possible == nullptr || possible->count() == 0) {
+    if (status != 0 || possible == nullptr || possible->count() == 0) {
         delete possible;
-        return -1;
+        return status != 0 ? status : -1;
     }
     *levels = possible;
+    return 0;
+}
+
+int UnCfgdVdOnFreshPd::boundedAnswer(long lowest, long highest, long needed, uint8_t* answer) const
+{
+    // Each drive whose state could not be read adds at most one usable or mixable drive, and
+    // at most one to a group the mix rules leave out.
+    lowest -= unreadCandidates;
+    highest += unreadCandidates;
+    if (lowest >= needed)
+        *answer = 1;
+    else if (highest < needed)
+        *answer = 0;
+    else
+        return unreadCandidateStatus;
     return 0;
 }
 
@@ -190,7 +231,7 @@ int UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* a
     long mixable = 0;
     for (unsigned char i = 0; candidates != nullptr && i < candidates->count(); ++i) {
         uint8_t candidateInterface = 0, candidateMedia = 0;
-        // A candidate of unknown kind could tip the count either way: the answer is unknown.
+        // A candidate's information was read when it was listed: held, it cannot fail here.
         status = kindOf(candidates->get(i), &candidateInterface, &candidateMedia);
         if (status != 0)
             return status;
@@ -212,8 +253,12 @@ int UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* a
         status = a->getLevelMinDrivesPerSpan(&minDrives, raidLevel);
     if (status != 0)
         return status;
-    *answer = mixable >= static_cast<long>(minSpans) * minDrives ? 1 : 0;
-    return 0;
+    // An unread drive may lower the count only where the mix rules leave a group out.
+    const long needed = static_cast<long>(minSpans) * minDrives;
+    const bool groupLeftOut = mix->allowsMediaMix() &&
+                              ((!ssd && !mix->allowsSsdInterfaceMix() && mix->allowsHddInterfaceMix()) ||
+                               (ssd && !mix->allowsHddInterfaceMix() && mix->allowsSsdInterfaceMix()));
+    return boundedAnswer(groupLeftOut ? mixable : mixable + unreadCandidates, mixable, needed, answer);
 }
 
 int UnCfgdVdOnFreshPd::canJoinLastSpan(PhysicalDevice* pd, uint8_t* answer)

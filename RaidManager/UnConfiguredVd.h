@@ -150,7 +150,8 @@ public:
     // Deletes the candidate-list container.
     ~UnCfgdVdOnFreshPd() override;
 
-    // -1 without candidates; the status of a candidate's information read.
+    // -1 without candidates or possible level; the controller information's status, or that
+    // of an unread drive that could change the answer.
     [[nodiscard]] int getPossibleRaidLevels(ArrayList<unsigned char>** levels) override;
     [[nodiscard]] int isSizeValid(uint8_t* answer) override;
     // -1 when the span layout is not valid.
@@ -159,8 +160,10 @@ public:
 
     // The unconfigured-good drives in no array, kept in the plan (which owns the container).
     // 0 with the list, or with no list (`list` untouched) when no drive is a candidate; else
-    // the status of the unused drives' read or of a drive's information (-1 when memory runs
-    // out), and the plan holds no candidates.
+    // the status of the unused drives' read (-1 when memory runs out), or of a drive's
+    // information when no drive's could be read, and the plan holds no candidates. A drive
+    // whose state cannot be read is kept apart: the answers it could change fail with its
+    // status.
     [[nodiscard]] int getCandidateDrives(ArrayList<PhysicalDevice*>** list);
     // Whether the drive may be placed: `answer` 1 when enough candidates mix with it for the
     // level's smallest layout (0 without candidates). Status: the drive's or a candidate's
@@ -188,6 +191,15 @@ private:
     uint8_t drivesPerSpan;
     ArrayList<ArrayList<PhysicalDevice*>*>* spans;   // not owned
     ArrayList<PhysicalDevice*>* candidates;           // container owned
+    uint8_t unreadCandidates = 0;       // unused drives whose state could not be read
+    int unreadCandidateStatus = 0;      // the first of their statuses
+
+    // The candidates the mix rules let make one drive (the drives of the kinds that may mix).
+    [[nodiscard]] int usableCandidates(long* usable);
+    // `answer` 1 when a count between `lowest` and `highest` (before the unread drives widen
+    // them) reaches `needed`, 0 when it cannot; the first unread drive's status when the
+    // unread drives decide.
+    [[nodiscard]] int boundedAnswer(long lowest, long highest, long needed, uint8_t* answer) const;
 };
 
 class UnCfgdVdOnFreeSpOnPd : public UnConfiguredVd {
