@@ -2,6 +2,9 @@
 // they allow, and the size the spans give.
 #include "RaidManager/UnConfiguredVd.h"
 
+#include <algorithm>
+#include <array>
+
 #include "RaidManager/Adapter.h"
 #include "RaidManager/DriveMixMatrix.h"
 #include "RaidManager/PhysicalDevice.h"
@@ -37,7 +40,6 @@ struct PlanDefaults {
     }
 };
 
-// The interface and media of a drive; false when either cannot be read.
 // The drive's interface and media: 0, or the status of its information read (-1 without one).
 int kindOf(PhysicalDevice* pd, uint8_t* interfaceType, uint8_t* media)
 {
@@ -50,6 +52,73 @@ int kindOf(PhysicalDevice* pd, uint8_t* interfaceType, uint8_t* media)
 uint8_t smaller(unsigned a, unsigned b)
 {
     return static_cast<uint8_t>(a < b ? a : b);
+}
+
+// Candidates by kind, in the mix matrix's order (SAS HDD, other HDD, SAS SSD, other SSD).
+typedef std::array<unsigned, DriveMixMatrix::KINDS> KindCounts;
+
+// The drives the mix rules let make one virtual drive.
+long usableOf(const KindCounts& c, const DriveMixMatrix& mix)
+{
+    typedef DriveMixMatrix M;
+    long usable = static_cast<long>(c[M::KIND_SAS_HDD]) + c[M::KIND_OTHER_HDD] + c[M::KIND_SAS_SSD] + c[M::KIND_OTHER_SSD];
+    unsigned ssd = c[M::KIND_SAS_SSD] + c[M::KIND_OTHER_SSD];
+    if (!mix.allowsSsdInterfaceMix()) {
+        ssd = std::max(c[M::KIND_SAS_SSD], c[M::KIND_OTHER_SSD]);
+        usable -= smaller(c[M::KIND_SAS_SSD], c[M::KIND_OTHER_SSD]);
+    }
+    unsigned hdd = c[M::KIND_SAS_HDD] + c[M::KIND_OTHER_HDD];
+    if (!mix.allowsHddInterfaceMix()) {
+        hdd = std::max(c[M::KIND_SAS_HDD], c[M::KIND_OTHER_HDD]);
+        usable -= smaller(c[M::KIND_SAS_HDD], c[M::KIND_OTHER_HDD]);
+    }
+    if (!mix.allowsMediaMix())
+        usable -= smaller(ssd, hdd);
+    return usable;
+}
+
+// The candidates a drive of `kind` may be mixed with.
+long mixableOf(const KindCounts& c, uint8_t kind, const DriveMixMatrix& mix)
+{
+    typedef DriveMixMatrix M;
+    long mixable = 0;
+    for (uint8_t other = 0; other < M::KINDS; ++other)
+        if (mix.isAllowed(kind, other) == 1)
+            mixable += c[other];
+    const bool ssd = kind == M::KIND_SAS_SSD || kind == M::KIND_OTHER_SSD;
+    if (mix.allowsMediaMix()) {
+        if (!ssd && !mix.allowsSsdInterfaceMix() && mix.allowsHddInterfaceMix())
+            mixable -= smaller(c[M::KIND_SAS_SSD], c[M::KIND_OTHER_SSD]);
+        if (ssd && !mix.allowsHddInterfaceMix() && mix.allowsSsdInterfaceMix())
+            mixable -= smaller(c[M::KIND_SAS_HDD], c[M::KIND_OTHER_HDD]);
+    }
+    return mixable;
+}
+
+// Beyond this many unread drives their kinds are not tried one by one: each moves a count by
+// one at most.
+const unsigned MOST_UNREAD_TRIED = 12;
+
+// The least and the most `count` gives when the `unread` drives are of any kind, or of none
+// of them (an interface neither SAS nor SATA).
+template <typename Count>
+void countBounds(const KindCounts& known, unsigned unread, Count count, long* lowest, long* highest)
+{
+    *lowest = *highest = count(known);
+    if (unread > MOST_UNREAD_TRIED) {
+        *lowest -= unread;
+        *highest += unread;
+        return;
+    }
+    for (unsigned a = 0; a <= unread; ++a)
+        for (unsigned b = 0; a + b <= unread; ++b)
+            for (unsigned c = 0; a + b + c <= unread; ++c)
+                for (unsigned d = 0; a + b + c + d <= unread; ++d) {
+                    const KindCounts tried = {known[0] + a, known[1] + b, known[2] + c, known[3] + d};
+                    const long value = count(tried);
+                    *lowest = std::min(*lowest, value);
+                    *highest = std::max(*highest, value);
+                }
 }
 
 }  // namespace
@@ -89,7 +158,8 @@ int UnCfgdVdOnFreshPd::getCandidateDrives(ArrayList<PhysicalDevice*>** list)
     if (candidates == nullptr)
         return -1;
     unreadCandidates = 0;
-    unreadCandidateStatus = 0;
+    unreadCandidateRead = FirstFailure();
+    unreadCandidate = nullptr;
     status = unused != nullptr ? 0 : -1;
     for (unsigned char i = 0; status == 0 && i < unused->count(); ++i) {
         PhysicalDevice* pd = unused->get(i);
@@ -101,14 +171,16 @@ int UnCfgdVdOnFreshPd::getCandidateDrives(ArrayList<PhysicalDevice*>** list)
         // A drive whose state cannot be read may or may not be a candidate: it is counted
         // apart, and an answer it could change is unknown (see mixableBounds).
         const int read = pd->isUnconfiguredGoodDisk(&good);
-        if (read != 0 && unreadCandidates++ == 0)
-            unreadCandidateStatus = read;
+        if (read != 0 && unreadCandidates++ == 0) {
+            unreadCandidateRead.note(read);
+            unreadCandidate = pd;
+        }
         if (read == 0 && good != 0 && candidates->add(pd) != 0)
             status = -1;
     }
     // Without a known candidate but with unread ones, nothing can be told.
     if (status == 0 && candidates->count() == 0)
-        status = unreadCandidateStatus;
+        status = unreadCandidateRead.end(0);
     // No candidate: a read answer, kept as no list (the plan's later steps refuse the drives).
     if (status != 0 || candidates->count() == 0) {
         delete candidates;
@@ -120,48 +192,62 @@ int UnCfgdVdOnFreshPd::getCandidateDrives(ArrayList<PhysicalDevice*>** list)
     return 0;
 }
 
-int UnCfgdVdOnFreshPd::usableCandidates(long* usable)
+int UnCfgdVdOnFreshPd::countKinds(bool sataOnly, KindCountsOut* counts)
 {
-    unsigned sasHdd = 0, sasSsd = 0, sataHdd = 0, sataSsd = 0;
+    counts->fill(0);
     for (unsigned char i = 0; i < candidates->count(); ++i) {
         uint8_t interfaceType = INTERFACE_SAS;
         uint8_t media = 0;
+        // A candidate's information was read when it was listed: held, it cannot fail here.
         if (int status = kindOf(candidates->get(i), &interfaceType, &media))
             return status;
-        if (interfaceType == INTERFACE_SAS)
-            ++(media == 0 ? sasHdd : sasSsd);
-        else if (interfaceType == INTERFACE_SATA)
-            ++(media == 0 ? sataHdd : sataSsd);
+        if (sataOnly && interfaceType != INTERFACE_SAS && interfaceType != INTERFACE_SATA)
+            continue;
+        ++(*counts)[(media != 0 ? 2 : 0) + (interfaceType == INTERFACE_SAS ? 0 : 1)];
     }
+    return 0;
+}
+
+int UnCfgdVdOnFreshPd::usableBounds(long* lowest, long* highest)
+{
     DriveMixMatrix* mix = DriveMixMatrix::instance();
     if (mix == nullptr)
         return -1;
-    *usable = sasHdd + sasSsd + sataHdd + sataSsd;
-    unsigned ssd = sasSsd + sataSsd;
-    if (!mix->allowsSsdInterfaceMix()) {
-        ssd = sasSsd > sataSsd ? sasSsd : sataSsd;
-        *usable -= smaller(sasSsd, sataSsd);
-    }
-    unsigned hdd = sasHdd + sataHdd;
-    if (!mix->allowsHddInterfaceMix()) {
-        hdd = sasHdd > sataHdd ? sasHdd : sataHdd;
-        *usable -= smaller(sasHdd, sataHdd);
-    }
-    if (!mix->allowsMediaMix())
-        *usable -= smaller(ssd, hdd);
+    KindCounts known;
+    if (int status = countKinds(true, &known))
+        return status;
+    countBounds(known, unreadCandidates, [mix](const KindCounts& c) { return usableOf(c, *mix); }, lowest, highest);
     return 0;
+}
+
+int UnCfgdVdOnFreshPd::isLevelPossible(uint8_t level, uint8_t* answer)
+{
+    *answer = 0;
+    Adapter* a = adapter();
+    if (candidates == nullptr || a == nullptr)
+        return -1;
+    long lowest = 0, highest = 0;
+    if (int status = usableBounds(&lowest, &highest))
+        return status;
+    uint8_t minSpans = 0, minDrives = 0;
+    int status = a->getLevelMinSpans(&minSpans, level);
+    if (status == 0)
+        status = a->getLevelMinDrivesPerSpan(&minDrives, level);
+    if (status != 0)
+        return status;
+    return boundedAnswer(lowest, highest, static_cast<long>(minSpans) * minDrives, answer);
 }
 
 int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
 {
     if (candidates == nullptr)
         return -1;
-    long usable = 0;
-    if (int status = usableCandidates(&usable))
-        return status;
     Adapter* a = adapter();
     if (a == nullptr)
         return -1;
+    long lowest = 0, highest = 0;
+    if (int status = usableBounds(&lowest, &highest))
+        return status;
     ArrayList<unsigned char>* supported = nullptr;
     int status = a->getSupportedRaidLevels(&supported);
     if (status != 0 || supported == nullptr)
@@ -174,7 +260,7 @@ int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
         if (a->getLevelMinSpans(&minSpans, level) != 0 || a->getLevelMinDrivesPerSpan(&minDrives, level) != 0)
             continue;
         uint8_t answer = 0;
-        status = boundedAnswer(usable, usable, static_cast<long>(minSpans) * minDrives, &answer);
+        status = boundedAnswer(lowest, highest, static_cast<long>(minSpans) * minDrives, &answer);
         if (status == 0 && answer == 1 && possible->add(level) != 0) {
             delete possible;
             possible = nullptr;
@@ -191,16 +277,12 @@ int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
 
 int UnCfgdVdOnFreshPd::boundedAnswer(long lowest, long highest, long needed, uint8_t* answer) const
 {
-    // Each drive whose state could not be read adds at most one usable or mixable drive, and
-    // at most one to a group the mix rules leave out.
-    lowest -= unreadCandidates;
-    highest += unreadCandidates;
     if (lowest >= needed)
         *answer = 1;
     else if (highest < needed)
         *answer = 0;
     else
-        return unreadCandidateStatus;
+        return unreadCandidateRead.end(0);
     return 0;
 }
 
@@ -215,6 +297,8 @@ int UnCfgdVdOnFreshPd::isDriveAcceptable(PhysicalDevice* pd, uint8_t* answer)
 int UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* answer)
 {
     *answer = 0;
+    if (candidates == nullptr)
+        return 0;
     uint8_t interfaceType = 0, media = 0;
     int status = kindOf(pd, &interfaceType, &media);
     if (status != 0)
@@ -225,40 +309,21 @@ int UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* a
     Adapter* a = adapter();
     if (mix == nullptr || a == nullptr)
         return -1;
-    const bool ssd = media != 0;
-    const uint8_t kind = static_cast<uint8_t>((ssd ? 2 : 0) + (interfaceType == INTERFACE_SAS ? 0 : 1));
-    unsigned counts[DriveMixMatrix::KINDS] = {0, 0, 0, 0};
-    long mixable = 0;
-    for (unsigned char i = 0; candidates != nullptr && i < candidates->count(); ++i) {
-        uint8_t candidateInterface = 0, candidateMedia = 0;
-        // A candidate's information was read when it was listed: held, it cannot fail here.
-        status = kindOf(candidates->get(i), &candidateInterface, &candidateMedia);
-        if (status != 0)
-            return status;
-        const uint8_t candidateKind =
-            static_cast<uint8_t>((candidateMedia != 0 ? 2 : 0) + (candidateInterface == INTERFACE_SAS ? 0 : 1));
-        ++counts[candidateKind];
-        if (mix->isAllowed(kind, candidateKind) == 1)
-            ++mixable;
-    }
-    if (mix->allowsMediaMix()) {
-        if (!ssd && !mix->allowsSsdInterfaceMix() && mix->allowsHddInterfaceMix())
-            mixable -= smaller(counts[DriveMixMatrix::KIND_SAS_SSD], counts[DriveMixMatrix::KIND_OTHER_SSD]);
-        if (ssd && !mix->allowsHddInterfaceMix() && mix->allowsSsdInterfaceMix())
-            mixable -= smaller(counts[DriveMixMatrix::KIND_SAS_HDD], counts[DriveMixMatrix::KIND_OTHER_HDD]);
-    }
+    const uint8_t kind = static_cast<uint8_t>((media != 0 ? 2 : 0) + (interfaceType == INTERFACE_SAS ? 0 : 1));
+    KindCounts known;
+    status = countKinds(false, &known);
+    if (status != 0)
+        return status;
+    long lowest = 0, highest = 0;
+    countBounds(known, unreadCandidates, [mix, kind](const KindCounts& c) { return mixableOf(c, kind, *mix); },
+                &lowest, &highest);
     uint8_t minSpans = 0, minDrives = 0;
     status = a->getLevelMinSpans(&minSpans, raidLevel);
     if (status == 0)
         status = a->getLevelMinDrivesPerSpan(&minDrives, raidLevel);
     if (status != 0)
         return status;
-    // An unread drive may lower the count only where the mix rules leave a group out.
-    const long needed = static_cast<long>(minSpans) * minDrives;
-    const bool groupLeftOut = mix->allowsMediaMix() &&
-                              ((!ssd && !mix->allowsSsdInterfaceMix() && mix->allowsHddInterfaceMix()) ||
-                               (ssd && !mix->allowsHddInterfaceMix() && mix->allowsSsdInterfaceMix()));
-    return boundedAnswer(groupLeftOut ? mixable : mixable + unreadCandidates, mixable, needed, answer);
+    return boundedAnswer(lowest, highest, static_cast<long>(minSpans) * minDrives, answer);
 }
 
 int UnCfgdVdOnFreshPd::canJoinLastSpan(PhysicalDevice* pd, uint8_t* answer)

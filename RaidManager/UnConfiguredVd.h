@@ -12,11 +12,13 @@
 #ifndef UNCONFIGUREDVD_H
 #define UNCONFIGUREDVD_H
 
+#include <array>
 #include <cstdint>
 
 #include "PavUtil/List.h"
 #include "RaidManager/RmStatus.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
+#include "System/PavError.h"
 
 class Adapter;
 class ArrayHmg;
@@ -153,6 +155,10 @@ public:
     // -1 without candidates or possible level; the controller information's status, or that
     // of an unread drive that could change the answer.
     [[nodiscard]] int getPossibleRaidLevels(ArrayList<unsigned char>** levels) override;
+    // Whether the candidates could make a drive of `level`: `answer` 1 or 0. Status: -1 without
+    // candidates, the level's limits (the controller information; -1 for a level without
+    // them), or that of an unread drive whose kind decides.
+    [[nodiscard]] int isLevelPossible(uint8_t level, uint8_t* answer);
     [[nodiscard]] int isSizeValid(uint8_t* answer) override;
     // -1 when the span layout is not valid.
     [[nodiscard]] int getMaximumSize(uint64_t* size) override;
@@ -171,6 +177,10 @@ public:
     // mix rules or the adapter. On a failure `answer` is 0 and is no refusal.
     [[nodiscard]] int isDriveAcceptable(PhysicalDevice* pd, uint8_t* answer);
     [[nodiscard]] int hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* answer);
+    // The first unused drive whose state could not be read when the candidates were listed;
+    // null when every drive was read. The drive a failed answer names.
+    PhysicalDevice* getUnreadCandidate() const { return unreadCandidate; }
+    int getUnreadCandidateStatus() const { return unreadCandidateRead.status(); }
     // Whether the drive may join the last span: `answer` 1 when it mixes with the span's drives
     // and the span (or a new one) has room. Status: a drive's information read (the drive's or
     // a span drive's).
@@ -192,13 +202,18 @@ private:
     ArrayList<ArrayList<PhysicalDevice*>*>* spans;   // not owned
     ArrayList<PhysicalDevice*>* candidates;           // container owned
     uint8_t unreadCandidates = 0;       // unused drives whose state could not be read
-    int unreadCandidateStatus = 0;      // the first of their statuses
+    FirstFailure unreadCandidateRead;   // the first of their reads, with its last-error word
+    PhysicalDevice* unreadCandidate = nullptr;   // the first of them (the manager's element)
 
-    // The candidates the mix rules let make one drive (the drives of the kinds that may mix).
-    [[nodiscard]] int usableCandidates(long* usable);
-    // `answer` 1 when a count between `lowest` and `highest` (before the unread drives widen
-    // them) reaches `needed`, 0 when it cannot; the first unread drive's status when the
-    // unread drives decide.
+    // The candidates by kind (SAS HDD, other HDD, SAS SSD, other SSD); with `sataOnly`, a
+    // drive of another interface than SAS or SATA is left out.
+    typedef std::array<unsigned, 4> KindCountsOut;
+    [[nodiscard]] int countKinds(bool sataOnly, KindCountsOut* counts);
+    // The least and the most usable candidates, whatever kinds the unread drives are of.
+    [[nodiscard]] int usableBounds(long* lowest, long* highest);
+    // `answer` 1 when a count that the unread drives leave between `lowest` and `highest`
+    // reaches `needed`, 0 when it cannot; the first unread drive's status when their kinds
+    // decide.
     [[nodiscard]] int boundedAnswer(long lowest, long highest, long needed, uint8_t* answer) const;
 };
 
@@ -214,6 +229,10 @@ public:
 
     // The one level of the drives already there.
     [[nodiscard]] int getPossibleRaidLevels(ArrayList<unsigned char>** levels) override;
+    // Whether the candidates could make a drive of `level`: `answer` 1 or 0. Status: -1 without
+    // candidates, the level's limits (the controller information; -1 for a level without
+    // them), or that of an unread drive whose kind decides.
+    [[nodiscard]] int isLevelPossible(uint8_t level, uint8_t* answer);
     [[nodiscard]] int isSizeValid(uint8_t* answer) override;
     [[nodiscard]] int getMaximumSize(uint64_t* size) override;
     [[nodiscard]] int fitSize(uint64_t requested, uint64_t* size) override;

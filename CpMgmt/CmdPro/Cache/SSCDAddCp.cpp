@@ -231,8 +231,7 @@ int SSCDAddCp::addTidewellVd(CpController* cpController, CfgSSCDAddParsedObject*
         ArrayList<PhysicalDevice*>* candidates = nullptr;
         result = plan->getCandidateDrives(&candidates);
         if (result != 0)
-            printMessage(MSG_OPERATION_FAILED, static_cast<int>(request->getAdapterNumber()),
-                         ConfigurationCp::UNUSED_DRIVES_READ);
+            result = planUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), plan, nullptr, result);
     }
     if (result == 0) {
         ignoreStatus(plan->setRaidLevel(level), "a setter of the plan: always 0");
@@ -284,7 +283,9 @@ int SSCDAddCp::layCacheSpan(UnCfgdVdOnFreshPd* plan, CfgSSCDAddParsedObject* req
         uint8_t acceptable = 0;
         uint8_t joins = 0;
         int status = plan->isDriveAcceptable(pd, &acceptable);
-        if (status == 0 && acceptable != 0)
+        if (status != 0)
+            return planUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), plan, pd, status);
+        if (acceptable != 0)
             status = plan->canJoinLastSpan(pd, &joins);
         if (status != 0)
             return driveUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), pd, status);

@@ -322,14 +322,14 @@ int CfgEachDiskCp::checkPlanTakes(UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd, u
 {
     ArrayList<PhysicalDevice*>* candidates = nullptr;
     int status = plan->getCandidateDrives(&candidates);
-    if (status != 0) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), UNUSED_DRIVES_READ);
-        return planUnread = status;
-    }
+    if (status != 0)
+        return planUnread = planUnreadable(adapterNumber, plan, nullptr, status);
     uint8_t acceptable = 0;
     uint8_t joins = 0;
     status = plan->isDriveAcceptable(pd, &acceptable);
-    if (status == 0 && acceptable != 0)
+    if (status != 0)
+        return planUnread = planUnreadable(adapterNumber, plan, pd, status);
+    if (acceptable != 0)
         status = plan->canJoinLastSpan(pd, &joins);
     if (status != 0)
         return planUnread = driveUnreadable(adapterNumber, pd, status);

@@ -205,6 +205,16 @@ int ConfigurationCp::freshRoomUnreadable(uint8_t adapterNumber, const VdRoom& ro
     return status;
 }
 
+int ConfigurationCp::planUnreadable(uint8_t adapterNumber, const UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd,
+                                    int status)
+{
+    PhysicalDevice* named = plan != nullptr && plan->getUnreadCandidate() != nullptr ? plan->getUnreadCandidate() : pd;
+    if (named != nullptr)
+        return driveUnreadable(adapterNumber, named, status);
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), UNUSED_DRIVES_READ);
+    return status != 0 ? status : -1;
+}
+
 int ConfigurationCp::assignVdToCachePool(CpController* cpController, uint8_t targetId, CfgParsedObject* request,
                                          RaidManager* manager, int* unread)
 {

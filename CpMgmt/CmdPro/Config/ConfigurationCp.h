@@ -18,6 +18,8 @@ class ArraySpaceInfo;
 class CfgParsedObject;
 class RaidManager;
 class UnConfiguredVd;
+class UnCfgdVdOnFreshPd;
+class PhysicalDevice;
 struct VdRoom;
 
 class ConfigurationCp : public CommandProcessor {
@@ -86,6 +88,10 @@ protected:
     // The room query canCreateVdOnFreshPds failed with `status`: the line naming the read (the
     // drive's information when `room` names the drive, else the configuration); its status.
     static int freshRoomUnreadable(uint8_t adapterNumber, const VdRoom& room, int status);
+    // A fresh plan's answer failed with `status`: the line names the unused drive whose state
+    // could not be read when there is one, else the drive being placed, else the unused
+    // drives' read; the status.
+    static int planUnreadable(uint8_t adapterNumber, const UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd, int status);
 
     RaidManager* raidManager;   // the controller's manager, set by process; not owned
     uint8_t allSolidState;      // every drive of the last drive list is a solid-state drive

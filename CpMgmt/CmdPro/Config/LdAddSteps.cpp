@@ -197,7 +197,11 @@ int LdAddCp::fillFreshSpans(CfgAddParsedObject* request, UnCfgdVdOnFreshPd* plan
             uint8_t acceptable = 0;
             uint8_t joins = 0;
             int status = plan->isDriveAcceptable(pd, &acceptable);
-            if (status == 0 && acceptable != 0)
+            if (status != 0) {
+                delete span;
+                return planUnreadable(request->getAdapterNumber(), plan, pd, status);
+            }
+            if (acceptable != 0)
                 status = plan->canJoinLastSpan(pd, &joins);
             if (status != 0) {
                 delete span;
@@ -246,14 +250,21 @@ int LdAddCp::checkFreshLevel(CfgAddParsedObject* request, Adapter* adapter, UnCf
     if (plan == nullptr)
         return 3;
     status = plan->getCandidateDrives(nullptr);
-    if (status != 0) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(request->getAdapterNumber()), UNUSED_DRIVES_READ);
-        return status;
-    }
+    if (status != 0)
+        return planUnreadable(request->getAdapterNumber(), plan, nullptr, status);
     levels = nullptr;
     status = plan->getPossibleRaidLevels(&levels);
-    const bool possible = listHolds(levels, code);
+    bool possible = listHolds(levels, code);
     delete levels;
+    // Apart from -1, the plan's "no level possible", the list fails only on a drive whose state
+    // could not be read; the level asked may not depend on it.
+    if (status != 0 && plan->getUnreadCandidate() != nullptr && status == plan->getUnreadCandidateStatus()) {
+        uint8_t answer = 0;
+        status = plan->isLevelPossible(code, &answer);
+        if (status != 0)
+            return planUnreadable(request->getAdapterNumber(), plan, nullptr, status);
+        possible = answer == 1;
+    }
     if (status != 0)
         return status;
     if (!possible)
