@@ -323,6 +323,15 @@ TEST_F(ReadFailureDispatchE2e, KeyCommandsWithoutTheOemId)
          BLANK_OUT + OEM_DATA_FAILED + fwError(" Requested command cannot be completed as maximum supported virtual "
                                                "drives are already configured.") + exitLine("1a"),
          {}},
+        // A configuration's encryption word belongs to one OEM or the others: unread, nothing is
+        // made; without such a word the OEM does not matter and the drive is made.
+        {"-CfgLdAdd -FDE: the OEM data, 0x0B from its second send", "configs", none,
+         {{"status", OEM_DATA, "0x0b", "--from", "2"}}, {"-CfgLdAdd", "-r0[252:2]", "-FDE", "-a0"}, 11,
+         BLANK_OUT + OEM_DATA_FAILED + RESOURCES_IN_USE + exitLine("0b"), {}},
+        {"-CfgLdAdd without an encryption word: the OEM data, 0x0B from its second send", "configs", none,
+         {{"status", OEM_DATA, "0x0b", "--from", "2"}}, {"-CfgLdAdd", "-r0[252:2]", "-a0"}, 0,
+         BLANK_OUT + "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n" + exitLine("00"),
+         {change(2, "0x04020000", "0x00000000")}},
         {"-CfgForeign -Scan: the OEM data, 0x0C from its second send", "one", none,
          {{"status", OEM_DATA, "0x0c", "--from", "2"}}, {"-CfgForeign", "-Scan", "-a0"}, 12,
          BLANK_OUT + OEM_DATA_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},

@@ -46,8 +46,8 @@ void printDriveLine(const char* format, PhysicalDevice* pd)
 {
     uint16_t enclosure = 0;
     uint8_t slot = 0;
-    ignoreStatus(pd->getEnclosureDeviceId(&enclosure), "an unread address keeps 0 and is printed as such");
-    ignoreStatus(pd->getSlotNumber(&slot), "an unread address keeps 0 and is printed as such");
+    ignoreStatus(pd->getEnclosureDeviceId(&enclosure), "the drive's information was read by its state check before it is named");
+    ignoreStatus(pd->getSlotNumber(&slot), "the drive's information was read by its state check before it is named");
     printFormatted(format, enclosure, slot);
 }
 
@@ -95,8 +95,8 @@ int CfgEachDiskCp::process(CpController* cpController, ParsedObject* parsed)
 
 int CfgEachDiskCp::checkBeforeWalk(CfgAddParsedObject* request, uint8_t adapterNumber, Adapter* adapter)
 {
-    if (checkEncryptionForOem(adapter, request->encryption) != 0)
-        return -1;
+    if (int result = checkEncryptionForOem(adapter, adapterNumber, request->encryption))
+        return result;
     ArrayList<PhysicalDevice*>* unused = nullptr;
     int status = raidManager->getUnusedPds(&unused);
     if (status != 0) {
@@ -299,7 +299,7 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     uint8_t media = 0;
     ignoreStatus(pd->getMediaType(&media), "the drive's information was read by tryDrive's state check and is held");
     someSolidState = media == MEDIA_SOLID_STATE ? 1 : 0;
-    if (int status = applySsdDriveCache(adapter, plan))
+    if (int status = applySsdDriveCache(adapter, adapterNumber, plan))
         return status;
     ignoreStatus(plan->setParameter26(request->getEnablePi() == 1 ? PI_TYPE_PROPRIETARY : 0),
                  "a setter of the plan: always 0");
@@ -345,8 +345,8 @@ int CfgEachDiskCp::spinUpDrive(PhysicalDevice* pd)
         return 0;
     uint16_t enclosure = 0;
     uint8_t slot = 0;
-    ignoreStatus(pd->getEnclosureDeviceId(&enclosure), "an unread address keeps 0 and is printed as such");
-    ignoreStatus(pd->getSlotNumber(&slot), "an unread address keeps 0 and is printed as such");
+    ignoreStatus(pd->getEnclosureDeviceId(&enclosure), "the drive's information was read by its state check before it is named");
+    ignoreStatus(pd->getSlotNumber(&slot), "the drive's information was read by its state check before it is named");
     printMessage(MSG_SPINUP_ONE_STARTED, formatEnclosureId(enclosure), static_cast<int>(slot));
     const int status = pd->spinUp();
     // The spin-up of one drive is given one round before the drive is configured.

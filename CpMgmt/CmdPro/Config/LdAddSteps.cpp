@@ -293,7 +293,7 @@ int LdAddCp::applyCreationParameters(CfgAddParsedObject* request, Adapter* adapt
     if (int result = applyStripSize(plan, request, blockSize))
         return result;
     applyCachePolicies(plan, request);
-    return applySsdDriveCache(adapter, plan);
+    return applySsdDriveCache(adapter, request->getAdapterNumber(), plan);
 }
 
 // The requested size (size `slice` of the request, or `fallback` without one) in the drives'
