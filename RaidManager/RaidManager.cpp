@@ -113,10 +113,13 @@ bool SnapShotRaidManager::loadDrivesAndConfig()
     if (allPds == nullptr)
         return false;
     appendDrives(allPds, unusedPds);
-    if (rmData->getPdsInStateX40(&jbodPds) == 0)
-        appendDrives(allPds, jbodPds);
-    else
+    // Without the JBOD drives the drive lists are not whole: the snapshot is incomplete, and the
+    // lookups ask the data access again, answering that read's status if it fails again.
+    if (rmData->getPdsInStateX40(&jbodPds) != 0) {
         jbodPds = nullptr;
+        return false;
+    }
+    appendDrives(allPds, jbodPds);
     if (rmData->readConfig(&config) != 0) {
         config = nullptr;
         return false;

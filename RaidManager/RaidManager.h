@@ -99,8 +99,8 @@ public:
     [[nodiscard]] virtual int getVds(ArrayList<VirtualDisk*>** list) = 0;
     [[nodiscard]] virtual int getArrays(ArrayList<Array*>** list) = 0;
     [[nodiscard]] virtual int getSpares(ArrayList<Spare*>** list) = 0;
-    // With a cached configuration the snapshot's lists (the JBOD list may then be absent);
-    // else new lists from the RmData. Either way the manager keeps the list: the caller
+    // With a snapshot whose drive lists (the JBOD list among them) and configuration were all
+    // read, its lists; else new lists from the RmData, a failed read answering its status. Either way the manager keeps the list: the caller
     // borrows it until the next refresh or the manager's release, and never deletes it.
     [[nodiscard]] virtual int getAllPds(ArrayList<PhysicalDevice*>** list) = 0;
     [[nodiscard]] virtual int getUnusedPds(ArrayList<PhysicalDevice*>** list) = 0;

@@ -2,6 +2,9 @@
 // they allow, and the size the spans give.
 #include "RaidManager/UnConfiguredVd.h"
 
+#include <algorithm>
+#include <array>
+
 #include "RaidManager/Adapter.h"
 #include "RaidManager/DriveMixMatrix.h"
 #include "RaidManager/PhysicalDevice.h"
@@ -37,15 +40,85 @@ struct PlanDefaults {
     }
 };
 
-// The interface and media of a drive; false when either cannot be read.
-bool readKind(PhysicalDevice* pd, uint8_t* interfaceType, uint8_t* media)
+// The drive's interface and media: 0, or the status of its information read (-1 without one).
+int kindOf(PhysicalDevice* pd, uint8_t* interfaceType, uint8_t* media)
 {
-    return pd != nullptr && pd->getInterfaceType(interfaceType) == 0 && pd->getMediaType(media) == 0;
+    if (pd == nullptr)
+        return -1;
+    const int status = pd->getInterfaceType(interfaceType);
+    return status != 0 ? status : pd->getMediaType(media);
 }
 
 uint8_t smaller(unsigned a, unsigned b)
 {
     return static_cast<uint8_t>(a < b ? a : b);
+}
+
+// Candidates by kind, in the mix matrix's order (SAS HDD, other HDD, SAS SSD, other SSD).
+typedef std::array<unsigned, DriveMixMatrix::KINDS> KindCounts;
+
+// The drives the mix rules let make one virtual drive.
+long usableOf(const KindCounts& c, const DriveMixMatrix& mix)
+{
+    typedef DriveMixMatrix M;
+    long usable = static_cast<long>(c[M::KIND_SAS_HDD]) + c[M::KIND_OTHER_HDD] + c[M::KIND_SAS_SSD] + c[M::KIND_OTHER_SSD];
+    unsigned ssd = c[M::KIND_SAS_SSD] + c[M::KIND_OTHER_SSD];
+    if (!mix.allowsSsdInterfaceMix()) {
+        ssd = std::max(c[M::KIND_SAS_SSD], c[M::KIND_OTHER_SSD]);
+        usable -= smaller(c[M::KIND_SAS_SSD], c[M::KIND_OTHER_SSD]);
+    }
+    unsigned hdd = c[M::KIND_SAS_HDD] + c[M::KIND_OTHER_HDD];
+    if (!mix.allowsHddInterfaceMix()) {
+        hdd = std::max(c[M::KIND_SAS_HDD], c[M::KIND_OTHER_HDD]);
+        usable -= smaller(c[M::KIND_SAS_HDD], c[M::KIND_OTHER_HDD]);
+    }
+    if (!mix.allowsMediaMix())
+        usable -= smaller(ssd, hdd);
+    return usable;
+}
+
+// The candidates a drive of `kind` may be mixed with.
+long mixableOf(const KindCounts& c, uint8_t kind, const DriveMixMatrix& mix)
+{
+    typedef DriveMixMatrix M;
+    long mixable = 0;
+    for (uint8_t other = 0; other < M::KINDS; ++other)
+        if (mix.isAllowed(kind, other) == 1)
+            mixable += c[other];
+    const bool ssd = kind == M::KIND_SAS_SSD || kind == M::KIND_OTHER_SSD;
+    if (mix.allowsMediaMix()) {
+        if (!ssd && !mix.allowsSsdInterfaceMix() && mix.allowsHddInterfaceMix())
+            mixable -= smaller(c[M::KIND_SAS_SSD], c[M::KIND_OTHER_SSD]);
+        if (ssd && !mix.allowsHddInterfaceMix() && mix.allowsSsdInterfaceMix())
+            mixable -= smaller(c[M::KIND_SAS_HDD], c[M::KIND_OTHER_HDD]);
+    }
+    return mixable;
+}
+
+// Beyond this many unread drives their kinds are not tried one by one: each moves a count by
+// one at most.
+const unsigned MOST_UNREAD_TRIED = 12;
+
+// The least and the most `count` gives when the `unread` drives are of any kind, or of none
+// of them (an interface neither SAS nor SATA).
+template <typename Count>
+void countBounds(const KindCounts& known, unsigned unread, Count count, long* lowest, long* highest)
+{
+    *lowest = *highest = count(known);
+    if (unread > MOST_UNREAD_TRIED) {
+        *lowest -= unread;
+        *highest += unread;
+        return;
+    }
+    for (unsigned a = 0; a <= unread; ++a)
+        for (unsigned b = 0; a + b <= unread; ++b)
+            for (unsigned c = 0; a + b + c <= unread; ++c)
+                for (unsigned d = 0; a + b + c + d <= unread; ++d) {
+                    const KindCounts tried = {known[0] + a, known[1] + b, known[2] + c, known[3] + d};
+                    const long value = count(tried);
+                    *lowest = std::min(*lowest, value);
+                    *highest = std::max(*highest, value);
+                }
 }
 
 }  // namespace
@@ -84,115 +157,173 @@ int UnCfgdVdOnFreshPd::getCandidateDrives(ArrayList<PhysicalDevice*>** list)
     candidates = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     if (candidates == nullptr)
         return -1;
-    bool complete = unused != nullptr;
-    for (unsigned char i = 0; complete && i < unused->count(); ++i) {
+    unreadCandidates = 0;
+    unreadCandidateRead = FirstFailure();
+    unreadCandidate = nullptr;
+    status = unused != nullptr ? 0 : -1;
+    for (unsigned char i = 0; status == 0 && i < unused->count(); ++i) {
         PhysicalDevice* pd = unused->get(i);
         uint8_t good = 0;
-        if (pd == nullptr || (pd->isUnconfiguredGoodDisk(&good) == 0 && good != 0 && candidates->add(pd) != 0))
-            complete = false;
+        if (pd == nullptr) {
+            status = -1;
+            break;
+        }
+        // A drive whose state cannot be read may or may not be a candidate: it is counted
+        // apart, and an answer it could change is unknown (see mixableBounds).
+        const int read = pd->isUnconfiguredGoodDisk(&good);
+        if (read != 0 && unreadCandidates++ == 0) {
+            unreadCandidateRead.note(read);
+            unreadCandidate = pd;
+        }
+        if (read == 0 && good != 0 && candidates->add(pd) != 0)
+            status = -1;
     }
-    if (!complete || candidates->count() == 0) {
+    // Without a known candidate but with unread ones, nothing can be told.
+    if (status == 0 && candidates->count() == 0)
+        status = unreadCandidateRead.end(0);
+    // No candidate: a read answer, kept as no list (the plan's later steps refuse the drives).
+    if (status != 0 || candidates->count() == 0) {
         delete candidates;
         candidates = nullptr;
-        return -1;
+        return status;
     }
     if (list != nullptr)
         *list = candidates;
     return 0;
 }
 
+int UnCfgdVdOnFreshPd::countKinds(bool sataOnly, KindCountsOut* counts)
+{
+    counts->fill(0);
+    for (unsigned char i = 0; i < candidates->count(); ++i) {
+        uint8_t interfaceType = INTERFACE_SAS;
+        uint8_t media = 0;
+        // A candidate's information was read when it was listed: held, it cannot fail here.
+        if (int status = kindOf(candidates->get(i), &interfaceType, &media))
+            return status;
+        if (sataOnly && interfaceType != INTERFACE_SAS && interfaceType != INTERFACE_SATA)
+            continue;
+        ++(*counts)[(media != 0 ? 2 : 0) + (interfaceType == INTERFACE_SAS ? 0 : 1)];
+    }
+    return 0;
+}
+
+int UnCfgdVdOnFreshPd::usableBounds(long* lowest, long* highest)
+{
+    DriveMixMatrix* mix = DriveMixMatrix::instance();
+    if (mix == nullptr)
+        return -1;
+    KindCounts known;
+    if (int status = countKinds(true, &known))
+        return status;
+    countBounds(known, unreadCandidates, [mix](const KindCounts& c) { return usableOf(c, *mix); }, lowest, highest);
+    return 0;
+}
+
+int UnCfgdVdOnFreshPd::isLevelPossible(uint8_t level, uint8_t* answer)
+{
+    *answer = 0;
+    Adapter* a = adapter();
+    if (candidates == nullptr || a == nullptr)
+        return -1;
+    long lowest = 0, highest = 0;
+    if (int status = usableBounds(&lowest, &highest))
+        return status;
+    uint8_t minSpans = 0, minDrives = 0;
+    int status = a->getLevelMinSpans(&minSpans, level);
+    if (status == 0)
+        status = a->getLevelMinDrivesPerSpan(&minDrives, level);
+    if (status != 0)
+        return status;
+    return boundedAnswer(lowest, highest, static_cast<long>(minSpans) * minDrives, answer);
+}
+
 int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
 {
     if (candidates == nullptr)
         return -1;
-    unsigned sasHdd = 0, sasSsd = 0, sataHdd = 0, sataSsd = 0;
-    for (unsigned char i = 0; i < candidates->count(); ++i) {
-        uint8_t interfaceType = INTERFACE_SAS;
-        uint8_t media = 0;
-        if (!readKind(candidates->get(i), &interfaceType, &media))
-            continue;
-        if (interfaceType == INTERFACE_SAS)
-            ++(media == 0 ? sasHdd : sasSsd);
-        else if (interfaceType == INTERFACE_SATA)
-            ++(media == 0 ? sataHdd : sataSsd);
-    }
-    DriveMixMatrix* mix = DriveMixMatrix::instance();
     Adapter* a = adapter();
-    if (mix == nullptr || a == nullptr)
+    if (a == nullptr)
         return -1;
-    long usable = sasHdd + sasSsd + sataHdd + sataSsd;
-    unsigned ssd = sasSsd + sataSsd;
-    if (!mix->allowsSsdInterfaceMix()) {
-        ssd = sasSsd > sataSsd ? sasSsd : sataSsd;
-        usable -= smaller(sasSsd, sataSsd);
-    }
-    unsigned hdd = sasHdd + sataHdd;
-    if (!mix->allowsHddInterfaceMix()) {
-        hdd = sasHdd > sataHdd ? sasHdd : sataHdd;
-        usable -= smaller(sasHdd, sataHdd);
-    }
-    if (!mix->allowsMediaMix())
-        usable -= smaller(ssd, hdd);
+    long lowest = 0, highest = 0;
+    if (int status = usableBounds(&lowest, &highest))
+        return status;
     ArrayList<unsigned char>* supported = nullptr;
-    if (a->getSupportedRaidLevels(&supported) != 0 || supported == nullptr)
-        return -1;
+    int status = a->getSupportedRaidLevels(&supported);
+    if (status != 0 || supported == nullptr)
+        return status != 0 ? status : -1;
     ArrayList<unsigned char>* possible = new (noThrowNew) ArrayList<unsigned char>(4);
-    for (unsigned char i = 0; possible != nullptr && i < supported->count(); ++i) {
+    for (unsigned char i = 0; possible != nullptr && status == 0 && i < supported->count(); ++i) {
         uint8_t level = supported->get(i);
         uint8_t minSpans = 0, minDrives = 0;
+        // The information is held (read for the supported levels): -1 is a level without limits.
         if (a->getLevelMinSpans(&minSpans, level) != 0 || a->getLevelMinDrivesPerSpan(&minDrives, level) != 0)
             continue;
-        if (usable >= static_cast<long>(minSpans) * minDrives && possible->add(level) != 0) {
+        uint8_t answer = 0;
+        status = boundedAnswer(lowest, highest, static_cast<long>(minSpans) * minDrives, &answer);
+        if (status == 0 && answer == 1 && possible->add(level) != 0) {
             delete possible;
             possible = nullptr;
         }
     }
     delete supported;
-    if (possible == nullptr || possible->count() == 0) {
+    if (status != 0 || possible == nullptr || possible->count() == 0) {
         delete possible;
-        return -1;
+        return status != 0 ? status : -1;
     }
     *levels = possible;
     return 0;
 }
 
-uint8_t UnCfgdVdOnFreshPd::isDriveAcceptable(PhysicalDevice* pd)
+int UnCfgdVdOnFreshPd::boundedAnswer(long lowest, long highest, long needed, uint8_t* answer) const
 {
-    return candidates != nullptr && pd != nullptr && hasEnoughMixableCandidates(pd) == 1 ? 1 : 0;
+    if (lowest >= needed)
+        *answer = 1;
+    else if (highest < needed)
+        *answer = 0;
+    else
+        return unreadCandidateRead.end(0);
+    return 0;
 }
 
-uint8_t UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd)
+int UnCfgdVdOnFreshPd::isDriveAcceptable(PhysicalDevice* pd, uint8_t* answer)
 {
+    *answer = 0;
+    if (candidates == nullptr || pd == nullptr)
+        return 0;
+    return hasEnoughMixableCandidates(pd, answer);
+}
+
+int UnCfgdVdOnFreshPd::hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* answer)
+{
+    *answer = 0;
+    if (candidates == nullptr)
+        return 0;
     uint8_t interfaceType = 0, media = 0;
+    int status = kindOf(pd, &interfaceType, &media);
+    if (status != 0)
+        return status;
+    if (interfaceType != INTERFACE_SAS && interfaceType != INTERFACE_SATA)
+        return 0;
     DriveMixMatrix* mix = DriveMixMatrix::instance();
     Adapter* a = adapter();
-    if (!readKind(pd, &interfaceType, &media) || (interfaceType != INTERFACE_SAS && interfaceType != INTERFACE_SATA) ||
-        mix == nullptr || a == nullptr)
-        return 0;
-    const bool ssd = media != 0;
-    const uint8_t kind = static_cast<uint8_t>((ssd ? 2 : 0) + (interfaceType == INTERFACE_SAS ? 0 : 1));
-    unsigned counts[DriveMixMatrix::KINDS] = {0, 0, 0, 0};
-    long mixable = 0;
-    for (unsigned char i = 0; candidates != nullptr && i < candidates->count(); ++i) {
-        uint8_t candidateInterface = 0, candidateMedia = 0;
-        if (!readKind(candidates->get(i), &candidateInterface, &candidateMedia))
-            continue;
-        const uint8_t candidateKind =
-            static_cast<uint8_t>((candidateMedia != 0 ? 2 : 0) + (candidateInterface == INTERFACE_SAS ? 0 : 1));
-        ++counts[candidateKind];
-        if (mix->isAllowed(kind, candidateKind) == 1)
-            ++mixable;
-    }
-    if (mix->allowsMediaMix()) {
-        if (!ssd && !mix->allowsSsdInterfaceMix() && mix->allowsHddInterfaceMix())
-            mixable -= smaller(counts[DriveMixMatrix::KIND_SAS_SSD], counts[DriveMixMatrix::KIND_OTHER_SSD]);
-        if (ssd && !mix->allowsHddInterfaceMix() && mix->allowsSsdInterfaceMix())
-            mixable -= smaller(counts[DriveMixMatrix::KIND_SAS_HDD], counts[DriveMixMatrix::KIND_OTHER_HDD]);
-    }
+    if (mix == nullptr || a == nullptr)
+        return -1;
+    const uint8_t kind = static_cast<uint8_t>((media != 0 ? 2 : 0) + (interfaceType == INTERFACE_SAS ? 0 : 1));
+    KindCounts known;
+    status = countKinds(false, &known);
+    if (status != 0)
+        return status;
+    long lowest = 0, highest = 0;
+    countBounds(known, unreadCandidates, [mix, kind](const KindCounts& c) { return mixableOf(c, kind, *mix); },
+                &lowest, &highest);
     uint8_t minSpans = 0, minDrives = 0;
-    if (a->getLevelMinSpans(&minSpans, raidLevel) != 0 || a->getLevelMinDrivesPerSpan(&minDrives, raidLevel) != 0)
-        return 0;
-    return mixable >= static_cast<long>(minSpans) * minDrives ? 1 : 0;
+    status = a->getLevelMinSpans(&minSpans, raidLevel);
+    if (status == 0)
+        status = a->getLevelMinDrivesPerSpan(&minDrives, raidLevel);
+    if (status != 0)
+        return status;
+    return boundedAnswer(lowest, highest, static_cast<long>(minSpans) * minDrives, answer);
 }
 
 int UnCfgdVdOnFreshPd::canJoinLastSpan(PhysicalDevice* pd, uint8_t* answer)

@@ -12,11 +12,13 @@
 #ifndef UNCONFIGUREDVD_H
 #define UNCONFIGUREDVD_H
 
+#include <array>
 #include <cstdint>
 
 #include "PavUtil/List.h"
 #include "RaidManager/RmStatus.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
+#include "System/PavError.h"
 
 class Adapter;
 class ArrayHmg;
@@ -150,17 +152,35 @@ public:
     // Deletes the candidate-list container.
     ~UnCfgdVdOnFreshPd() override;
 
-    // -1 without candidates.
+    // -1 without candidates or possible level; the controller information's status, or that
+    // of an unread drive that could change the answer.
     [[nodiscard]] int getPossibleRaidLevels(ArrayList<unsigned char>** levels) override;
+    // Whether the candidates could make a drive of `level`: `answer` 1 or 0. Status: -1 without
+    // candidates, the level's limits (the controller information; -1 for a level without
+    // them), or that of an unread drive whose kind decides.
+    [[nodiscard]] int isLevelPossible(uint8_t level, uint8_t* answer);
     [[nodiscard]] int isSizeValid(uint8_t* answer) override;
     // -1 when the span layout is not valid.
     [[nodiscard]] int getMaximumSize(uint64_t* size) override;
     [[nodiscard]] int fitSize(uint64_t requested, uint64_t* size) override;
 
     // The unconfigured-good drives in no array, kept in the plan (which owns the container).
+    // 0 with the list, or with no list (`list` untouched) when no drive is a candidate; else
+    // the status of the unused drives' read (-1 when memory runs out), or of a drive's
+    // information when no drive's could be read, and the plan holds no candidates. A drive
+    // whose state cannot be read is kept apart: the answers it could change fail with its
+    // status.
     [[nodiscard]] int getCandidateDrives(ArrayList<PhysicalDevice*>** list);
-    uint8_t isDriveAcceptable(PhysicalDevice* pd);
-    uint8_t hasEnoughMixableCandidates(PhysicalDevice* pd);
+    // Whether the drive may be placed: `answer` 1 when enough candidates mix with it for the
+    // level's smallest layout (0 without candidates). Status: the drive's or a candidate's
+    // information read, or the level's limits (the controller information); -1 without the
+    // mix rules or the adapter. On a failure `answer` is 0 and is no refusal.
+    [[nodiscard]] int isDriveAcceptable(PhysicalDevice* pd, uint8_t* answer);
+    [[nodiscard]] int hasEnoughMixableCandidates(PhysicalDevice* pd, uint8_t* answer);
+    // The first unused drive whose state could not be read when the candidates were listed;
+    // null when every drive was read. The drive a failed answer names.
+    PhysicalDevice* getUnreadCandidate() const { return unreadCandidate; }
+    int getUnreadCandidateStatus() const { return unreadCandidateRead.status(); }
     // Whether the drive may join the last span: `answer` 1 when it mixes with the span's drives
     // and the span (or a new one) has room. Status: a drive's information read (the drive's or
     // a span drive's).
@@ -181,6 +201,20 @@ private:
     uint8_t drivesPerSpan;
     ArrayList<ArrayList<PhysicalDevice*>*>* spans;   // not owned
     ArrayList<PhysicalDevice*>* candidates;           // container owned
+    uint8_t unreadCandidates = 0;       // unused drives whose state could not be read
+    FirstFailure unreadCandidateRead;   // the first of their reads, with its last-error word
+    PhysicalDevice* unreadCandidate = nullptr;   // the first of them (the manager's element)
+
+    // The candidates by kind (SAS HDD, other HDD, SAS SSD, other SSD); with `sataOnly`, a
+    // drive of another interface than SAS or SATA is left out.
+    typedef std::array<unsigned, 4> KindCountsOut;
+    [[nodiscard]] int countKinds(bool sataOnly, KindCountsOut* counts);
+    // The least and the most usable candidates, whatever kinds the unread drives are of.
+    [[nodiscard]] int usableBounds(long* lowest, long* highest);
+    // `answer` 1 when a count that the unread drives leave between `lowest` and `highest`
+    // reaches `needed`, 0 when it cannot; the first unread drive's status when their kinds
+    // decide.
+    [[nodiscard]] int boundedAnswer(long lowest, long highest, long needed, uint8_t* answer) const;
 };
 
 class UnCfgdVdOnFreeSpOnPd : public UnConfiguredVd {
@@ -195,6 +229,10 @@ public:
 
     // The one level of the drives already there.
     [[nodiscard]] int getPossibleRaidLevels(ArrayList<unsigned char>** levels) override;
+    // Whether the candidates could make a drive of `level`: `answer` 1 or 0. Status: -1 without
+    // candidates, the level's limits (the controller information; -1 for a level without
+    // them), or that of an unread drive whose kind decides.
+    [[nodiscard]] int isLevelPossible(uint8_t level, uint8_t* answer);
     [[nodiscard]] int isSizeValid(uint8_t* answer) override;
     [[nodiscard]] int getMaximumSize(uint64_t* size) override;
     [[nodiscard]] int fitSize(uint64_t requested, uint64_t* size) override;

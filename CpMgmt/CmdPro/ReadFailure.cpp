@@ -67,6 +67,18 @@ int ssdCacheListUnreadable(uint8_t adapterNumber, int status)
     return failure(status);
 }
 
+int controllerInfoUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get adapter info");
+    return failure(status);
+}
+
+int oemDataUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get OEM data");
+    return failure(status);
+}
+
 int allowedOperationsUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get allowed operations");

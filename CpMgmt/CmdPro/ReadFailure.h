@@ -30,6 +30,11 @@ int driveUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, i
 int driveUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, int status);
 // The list of the virtual drives an SSD cache serves could not be read: message 0x36017.
 int ssdCacheListUnreadable(uint8_t adapterNumber, int status);
+// The controller information could not be read: message 0x36017 naming that read.
+int controllerInfoUnreadable(uint8_t adapterNumber, int status);
+// The controller's OEM data, which names the OEM whose wording or key dialect a command takes,
+// could not be read: message 0x36017 naming that read.
+int oemDataUnreadable(uint8_t adapterNumber, int status);
 // The allowed-operations word of a drive or a virtual drive could not be read: the object was
 // not refused, its answer is unknown. Message 0x36017 naming that read.
 int allowedOperationsUnreadable(uint8_t adapterNumber, int status);

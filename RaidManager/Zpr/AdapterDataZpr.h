@@ -111,8 +111,6 @@ private:
     [[nodiscard]] int infoFlag(size_t offset, unsigned bit, uint8_t* out);
     [[nodiscard]] int infoByte(size_t offset, uint8_t* out);
     [[nodiscard]] int infoWord(size_t offset, uint16_t* out);
-    // A value of the cached controller information, 0 when it cannot be read.
-    uint8_t infoFlagOrZero(size_t offset, unsigned bit);
     // The version text of the first image component whose name begins with `prefix`.
     [[nodiscard]] int imageVersion(const char* prefix, string* version);
     // A text field of the controller information.

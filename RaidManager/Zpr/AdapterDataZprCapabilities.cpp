@@ -93,12 +93,6 @@ int AdapterDataZpr::infoWord(size_t offset, uint16_t* out)
     return answerFrom<Info>(CONTROLLER_INFO, out, [=](const Info& i) { return i.wordAt(offset); });
 }
 
-uint8_t AdapterDataZpr::infoFlagOrZero(size_t offset, unsigned bit)
-{
-    uint8_t value = 0;
-    return infoFlag(offset, bit, &value) == 0 ? value : 0;
-}
-
 int AdapterDataZpr::defaultsByte(size_t offset, uint8_t* out)
 {
     return answerFrom<Defaults>(MFC_DEFAULTS, out, [=](const Defaults& d) { return d.byteAt(offset); });
@@ -353,10 +347,10 @@ int AdapterDataZpr::isSsdCachingSupported(uint8_t* supported)
     });
 }
 
-uint8_t AdapterDataZpr::isRealTimeSchedulingSupported() { return infoFlagOrZero(Info::SPARE_FEATURES, 7); }
-uint8_t AdapterDataZpr::getBatteryBackupFlag() { return infoFlagOrZero(Info::DEVICES_PRESENT, 0); }
-uint8_t AdapterDataZpr::getInfoFlag7a6Bit2() { return infoFlagOrZero(Info::FIRMWARE_FEATURES, 2); }
-uint8_t AdapterDataZpr::isSafeBootMode() { return infoFlagOrZero(Info::SSC_AND_BOOT_STATE, 2); }
+int AdapterDataZpr::isRealTimeSchedulingSupported(uint8_t* supported) { return infoFlag(Info::SPARE_FEATURES, 7, supported); }
+int AdapterDataZpr::getBatteryBackupFlag(uint8_t* present) { return infoFlag(Info::DEVICES_PRESENT, 0, present); }
+int AdapterDataZpr::getInfoFlag7a6Bit2(uint8_t* flag) { return infoFlag(Info::FIRMWARE_FEATURES, 2, flag); }
+int AdapterDataZpr::isSafeBootMode(uint8_t* safeBoot) { return infoFlag(Info::SSC_AND_BOOT_STATE, 2, safeBoot); }
 
 // ---------------------------------------------------------------------------------------------
 // Manufacturing defaults that map their codes.

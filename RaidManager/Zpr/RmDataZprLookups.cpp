@@ -292,6 +292,9 @@ int RmDataZpr::getPdsInStateX40(ArrayList<PhysicalDevice*>** out)
             delete jbods;
             return -1;
         }
+        // A drive whose state cannot be read is not a JBOD drive to this list: the unused list
+        // lists it (getUnusedPds), so every drive list still holds it, and its own reads fail
+        // with their status when a command asks for it.
         uint16_t state = 0;
         if (pd->getFirmwareState(&state) == 0 && state == PD_STATE_JBOD && jbods->add(pd) != 0) {
             delete jbods;

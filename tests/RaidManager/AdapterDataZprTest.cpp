@@ -385,23 +385,31 @@ TEST(AdapterCapabilities, PerformanceTuningFromTheCurrentProperties)
     EXPECT_EQ(a.sent(ADP_GET_PROPERTIES), 0u) << "read from the controller information's copy";
 }
 
-TEST(AdapterCapabilities, ValueGettersAnswerZeroWhenTheRecordCannotBeRead)
+TEST(AdapterCapabilities, InformationFlagsAnswerApartFromTheReadStatus)
 {
     {
         DescribedAdapter ok("\"info\": {\"devicesPresent\": \"0x01\", \"spareFeatures\": \"0x80\","
                             " \"firmwareFeatures\": \"0x04\", \"sscAndBootState\": \"0x04\"}");
-        EXPECT_EQ(ok.data->getBatteryBackupFlag(), 1);
-        EXPECT_EQ(ok.data->isRealTimeSchedulingSupported(), 1);
-        EXPECT_EQ(ok.data->getInfoFlag7a6Bit2(), 1);
-        EXPECT_EQ(ok.data->isSafeBootMode(), 1);
+        uint8_t flags[4] = {};
+        EXPECT_EQ(ok.data->getBatteryBackupFlag(&flags[0]), 0);
+        EXPECT_EQ(ok.data->isRealTimeSchedulingSupported(&flags[1]), 0);
+        EXPECT_EQ(ok.data->getInfoFlag7a6Bit2(&flags[2]), 0);
+        EXPECT_EQ(ok.data->isSafeBootMode(&flags[3]), 0);
+        for (uint8_t flag : flags)
+            EXPECT_EQ(flag, 1);
     }
+    // A record that cannot be read answers its status and leaves the answer alone: never a
+    // flag that a healthy controller could have.
     DescribedAdapter failed("\"info\": {\"devicesPresent\": \"0x01\", \"spareFeatures\": \"0x80\","
                             " \"firmwareFeatures\": \"0x04\", \"sscAndBootState\": \"0x04\"}",
                             failing(ADP_GET_INFO, 0x2d, sim::FaultMode::ALWAYS));
-    EXPECT_EQ(failed.data->getBatteryBackupFlag(), 0);
-    EXPECT_EQ(failed.data->isRealTimeSchedulingSupported(), 0);
-    EXPECT_EQ(failed.data->getInfoFlag7a6Bit2(), 0);
-    EXPECT_EQ(failed.data->isSafeBootMode(), 0);
+    uint8_t flags[4] = {7, 7, 7, 7};
+    EXPECT_EQ(failed.data->getBatteryBackupFlag(&flags[0]), 0x2d);
+    EXPECT_EQ(failed.data->isRealTimeSchedulingSupported(&flags[1]), 0x2d);
+    EXPECT_EQ(failed.data->getInfoFlag7a6Bit2(&flags[2]), 0x2d);
+    EXPECT_EQ(failed.data->isSafeBootMode(&flags[3]), 0x2d);
+    for (uint8_t flag : flags)
+        EXPECT_EQ(flag, 7);
     EXPECT_EQ(failed.sent(ADP_GET_INFO), 4u);
 }
 

@@ -203,10 +203,14 @@ TEST(FreshPlan, InterfacesThatMayNotMixLeaveTheSmallerGroupOut)
 
     // A SAS drive finds two mixable candidates: RAID 5 (three drives) cannot take it.
     EXPECT_EQ(p.plan->setRaidLevel(UnConfiguredVd::LEVEL_RAID5), 0);
-    EXPECT_EQ(p.plan->isDriveAcceptable(p.candidates->get(0)), 0);
-    EXPECT_EQ(p.plan->isDriveAcceptable(p.candidates->get(4)), 1);
+    uint8_t answer = 7;
+    EXPECT_EQ(p.plan->isDriveAcceptable(p.candidates->get(0), &answer), 0);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(p.plan->isDriveAcceptable(p.candidates->get(4), &answer), 0);
+    EXPECT_EQ(answer, 1);
     EXPECT_EQ(p.plan->setRaidLevel(UnConfiguredVd::LEVEL_RAID1), 0);
-    EXPECT_EQ(p.plan->isDriveAcceptable(p.candidates->get(0)), 1);
+    EXPECT_EQ(p.plan->isDriveAcceptable(p.candidates->get(0), &answer), 0);
+    EXPECT_EQ(answer, 1);
 }
 
 TEST(FreshPlan, ADriveJoinsTheLastSpanWhileItHasRoom)

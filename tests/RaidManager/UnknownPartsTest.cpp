@@ -13,6 +13,7 @@
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/RmStatus.h"
+#include "RaidManager/UnConfiguredVd.h"
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/RmDataZpr.h"
 #include "RaidManager/Zpr/VdDataZpr.h"
@@ -294,6 +295,7 @@ std::ostream& operator<<(std::ostream& os, const Given& g)
 }
 
 const char* const ENCLOSURE_LIST = "0x09010000";
+const char* const PD_QUERY = "0x02010100";
 
 // The queries of the configuration commands, each on the host of raid1Raid5WithSpares (drive
 // 15 the one unconfigured-good drive) with its read failing.
@@ -373,6 +375,41 @@ Given unusedDrives(RaidManager* m)
     return {status, list == nullptr ? "-" : std::to_string(list->count()) + " drives"};
 }
 
+Given jbodDrives(RaidManager* m)
+{
+    ArrayList<PhysicalDevice*>* list = nullptr;
+    const int status = m->getPdsInStateX40(&list);
+    return {status, list == nullptr ? "-" : std::to_string(list->count()) + " drives"};
+}
+
+// A RAID 0 plan on fresh drives asked whether it takes drive 15: its candidates, then the drive.
+Given freshPlanTakes(RaidManager* m, uint8_t level)
+{
+    UnCfgdVdOnFreshPd* plan = UnCfgdVdOnFreshPd::create(m->getController());
+    if (plan == nullptr)
+        return {-100, "no plan"};
+    Given given{plan->setRaidLevel(level), "-"};
+    if (given.status == 0)
+        given.status = plan->getCandidateDrives(nullptr);
+    uint8_t answer = 7;
+    if (given.status == 0)
+        given.status = plan->isDriveAcceptable(layouts::pdById(m, 15), &answer);
+    if (given.status == 0)
+        given.answer = "takes " + std::to_string(answer);
+    delete plan;
+    return given;
+}
+
+Given raid0PlanTakes(RaidManager* m)
+{
+    return freshPlanTakes(m, UnConfiguredVd::LEVEL_RAID0);
+}
+
+Given raid1PlanTakes(RaidManager* m)
+{
+    return freshPlanTakes(m, UnConfiguredVd::LEVEL_RAID1);
+}
+
 }  // namespace
 
 // Every fault kind against every query of the configuration commands: the read's status comes
@@ -420,6 +457,15 @@ TEST(UnknownParts, EachQueryGivesTheReadsStatusApartFromItsAnswer)
           {0x1A, "id 4660, refusal 0"}, {0xFFFF, "id 4660, refusal 0"}, {0, "id 252, refusal 0"}}},
         {"unused drives", PD_LIST, unusedDrives,
          {{3, "-"}, {0x0B, "-"}, {0x0C, "-"}, {0x1A, "-"}, {0xFFFF, "-"}, {0x0B, "-"}}},
+        // The refresh reads the JBOD drives by the drive query after the unused drives: a JBOD
+        // list that failed is asked again, never a list of none.
+        {"JBOD drives", PD_QUERY, jbodDrives,
+         {{3, "-"}, {0x0B, "-"}, {0x0C, "-"}, {0x1A, "-"}, {0xFFFF, "-"}, {0x0B, "-"}}},
+        // Drive 15 is the one candidate: it makes a RAID 0, not a RAID 1; unread, neither.
+        {"a RAID 0 plan takes the drive", PD_INFO, raid0PlanTakes,
+         {{3, "-"}, {0x0B, "-"}, {0x0C, "-"}, {0x1A, "-"}, {0xFFFF, "-"}, {0x0B, "-"}}},
+        {"a RAID 1 plan takes the drive", PD_INFO, raid1PlanTakes,
+         {{3, "-"}, {0x0B, "-"}, {0x0C, "-"}, {0x1A, "-"}, {0xFFFF, "-"}, {0x0B, "-"}}},
     };
     for (const Query& q : queries) {
         for (size_t k = 0; k < sizeof kinds / sizeof kinds[0]; ++k) {
@@ -435,6 +481,17 @@ TEST(UnknownParts, EachQueryGivesTheReadsStatusApartFromItsAnswer)
                 ADD_FAILURE() << given;
         }
     }
+}
+
+// The same queries on the healthy host answer as before: drive 15, the one candidate, makes a
+// RAID 0 but not a RAID 1, and no drive is a JBOD drive.
+TEST(UnknownParts, PlanAndJbodQueriesAnswerOnAHealthyHost)
+{
+    layouts::ModelHost sim(layouts::describe(layouts::raid1Raid5WithSpares()));
+    ASSERT_NE(sim.manager, nullptr);
+    EXPECT_EQ(raid0PlanTakes(sim.manager), (Given{0, "takes 1"}));
+    EXPECT_EQ(raid1PlanTakes(sim.manager), (Given{0, "takes 0"}));
+    EXPECT_EQ(jbodDrives(sim.manager), (Given{0, "0 drives"}));
 }
 
 namespace {

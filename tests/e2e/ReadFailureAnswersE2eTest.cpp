@@ -19,6 +19,7 @@ const char* const CFG_READ = "0x04010000";
 const char* const PD_LIST = "0x02010000";
 const char* const PD_INFO = "0x02020000";
 const char* const ASSOCIATIONS = "0x03100200";
+const char* const LD_LIST = "0x03010000";
 
 // The commands these rows see change the controller.
 const char* const CFG_ADD = "0x04020000";
@@ -28,6 +29,8 @@ const char* const FOREIGN_HOST = "foreign-host.json";
 
 const std::string UNUSED_DRIVES_FAILED = "Adapter #0: Failed to Perform to get unconfig pd list Operation.\n";
 const std::string ASSOCIATIONS_FAILED = "Adapter #0: Failed to Perform get Tidewell association Operation.\n";
+const std::string CONFIGURATION_FAILED = "Adapter #0: Failed to Perform configuration Operation.\n";
+const std::string CONFIGURE_FAILED = "\nAdapter 0: Configure Adapter Failed\n";
 
 // The descriptions the entry point prints for the statuses that equal a model answer.
 const std::string RESOURCES_IN_USE =
@@ -143,6 +146,56 @@ TEST_F(ReadFailureAnswersE2e, ForeignConfigurationsNameADriveThatCannotBeRead)
         {"display: every drive's information, 0x03", FOREIGN_HOST, none, {{"status", PD_INFO, "3"}},
          {"-CfgForeign", "-Dsply", "-a0"}, 3,
          BLANK_OUT + foreignHead(FOREIGN_DISPLAY_TITLE, 0) + driveUnreadable(0, 4) + INVALID_ARGUMENTS + exitLine("03"), {}},
+    });
+}
+
+// -CfgLdAdd on a logical-drive list that cannot be read: the room on fresh drives is unknown.
+// Its status 0x0B (or 0x1A) is the firmware's, with its description, never the model's "not
+// possible" (11) or "no room" (26), whose message would be "Configuration is currently not
+// possible"; nothing is added.
+TEST_F(ReadFailureAnswersE2e, TheLogicalDriveListIsNotTheModelsAnswer)
+{
+    const nlohmann::json none;
+    const Lines args = {"-CfgLdAdd", "-r0[252:2]", "-a0"};
+    expectRows({
+        {"the logical-drive list: 0x0B", "configs", none, {{"status", LD_LIST, "0x0b"}}, args, 11,
+         BLANK_OUT + CONFIGURATION_FAILED + RESOURCES_IN_USE + exitLine("0b"), {}},
+        {"the logical-drive list: 0x1A", "configs", none, {{"status", LD_LIST, "0x1a"}}, args, 26,
+         BLANK_OUT + CONFIGURATION_FAILED + MAXIMUM_VDS + exitLine("1a"), {}},
+        {"the logical-drive list: failed ioctl", "configs", none, {{"ioctl", "--opcode", LD_LIST}}, args, 255,
+         BLANK_OUT + CONFIGURATION_FAILED + exitLine("ffff"), {}},
+    });
+}
+
+// A fresh plan asks whether enough unused drives mix with each drive it places. Drive 252:5
+// (device 13, an SSD) has information that cannot be read: where its kind could make the
+// answer (a SAS drive beside 252:2 for a RAID 1 or 5) the command names it and adds nothing;
+// where no kind could (a RAID 0 of one drive, or a RAID 1 of the two SSDs beside an unread
+// 252:3) the drive is made as on a healthy controller.
+TEST_F(ReadFailureAnswersE2e, AFreshPlanNamesAnUnusedDriveWhoseKindDecides)
+{
+    const nlohmann::json none;
+    const Lines raid1 = {"-CfgLdAdd", "-r1[252:2,252:3]", "-a0"};
+    expectRows({
+        {"RAID 1: drive 252:5, 0x0C", "configs", none, {{"status", PD_INFO, "0x0c", "--mailbox", "0=0d"}}, raid1, 12,
+         BLANK_OUT + driveUnreadable(0, 5) + CONFIGURE_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"RAID 1: drive 252:5, 0x03 from its second send", "configs", none,
+         {{"status", PD_INFO, "3", "--mailbox", "0=0d", "--from", "2"}}, raid1, 3,
+         BLANK_OUT + driveUnreadable(0, 5) + CONFIGURE_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"RAID 1: drive 252:5, failed ioctl", "configs", none, {{"ioctl", "--opcode", PD_INFO, "--mailbox", "0=0d"}},
+         raid1, 255, BLANK_OUT + driveUnreadable(0, 5) + CONFIGURE_FAILED + exitLine("ffff"), {}},
+        {"RAID 5: drive 252:5, 0x1A from its second send", "configs", none,
+         {{"status", PD_INFO, "0x1a", "--mailbox", "0=0d", "--from", "2"}},
+         {"-CfgLdAdd", "-r5[252:2,252:3,252:4]", "-a0"}, 26,
+         BLANK_OUT + driveUnreadable(0, 5) + CONFIGURE_FAILED + MAXIMUM_VDS + exitLine("1a"), {}},
+        {"RAID 0 of one drive: drive 252:5 cannot change the answer", "configs", none,
+         {{"status", PD_INFO, "0x0c", "--mailbox", "0=0d"}}, {"-CfgLdAdd", "-r0[252:2]", "-a0"}, 0,
+         BLANK_OUT + "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n" + exitLine("00"),
+         {change(2, CFG_ADD, "0x00000000")}},
+        {"RAID 1 of the two SSDs: drive 252:3 cannot change the answer", "configs", none,
+         {{"status", PD_INFO, "0x0b", "--mailbox", "0=0b"}}, {"-CfgLdAdd", "-r1[252:5,252:6]", "-a0"}, 0,
+         BLANK_OUT + "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n" + exitLine("00"),
+         {change(2, CFG_ADD, "0x00000000")}},
     });
 }
 

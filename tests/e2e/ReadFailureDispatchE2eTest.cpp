@@ -24,6 +24,7 @@ const char* const PD_INFO = "0x02020000";
 const char* const LD_LIST = "0x03010000";
 const char* const BBU_STATUS = "0x05010000";
 const char* const OEM_DATA = "0x010e8481";
+const char* const CONTROLLER_INFO = "0x01010000";
 
 // Deleting a virtual drive: the change these rows may send.
 const char* const LD_DELETE = "0x03090000";
@@ -248,6 +249,92 @@ TEST_F(ReadFailureDispatchE2e, DriveVersions)
         {"healthy", "one", none, {}, args, 0,
          BLANK_OUT + VERSION_HEADING + versionRow(2) + versionRow(3) + versionRow(0) + versionRow(1) + exitLine("00"),
          {}},
+    });
+}
+
+const std::string ADAPTER_INFO_FAILED = "Adapter #0: Failed to Perform get adapter info Operation.\n";
+const std::string OEM_DATA_FAILED = "Adapter #0: Failed to Perform get OEM data Operation.\n";
+
+// What -AdpBbuCmd shows of the battery of preset "one" after its status: the charge time, the
+// capacity, the design and the properties.
+const std::string BATTERY_AFTER_STATUS =
+    "  Battery backup charge time : 12 hours\n\nBBU Capacity Info for Adapter: 0\n\n"
+    "  Relative State of Charge: 100 %\n  Absolute State of charge: 98 %\n  Remaining Capacity: 1200 mAh\n"
+    "  Full Charge Capacity: 1215 mAh\n  Run time to empty: Battery is not being charged.  \n"
+    "  Average time to empty: Battery is not being charged.  \n"
+    "  Estimated Time to full recharge: Battery is not being charged.  \n  Cycle Count: 3\n"
+    "Max Error = 2 %\nRemaining Capacity Alarm = 120 mAh\nRemining Time Alarm = 10 Min\n\n"
+    "BBU Design Info for Adapter: 0\n\n  Date of Manufacture: 06/14, 2013\n  Design Capacity: 1215 mAh\n"
+    "  Design Voltage: 3700 mV\n  Specification Info: 33\n  Serial Number: 4711\n"
+    "  Pack Stat Configuration: 0x2a00\n  Manufacture Name: QUILLPOWER\n  Firmware Version   : 01.30.02\n"
+    "  Device Name: QBU-L1\n  Device Chemistry: LION\n  Battery FRU: N/A\nModule Version = 01.30.02\n"
+    "  Transparent Learn = 0\n  App Data = 0\n\nBBU Properties for Adapter: 0\n\n  Auto Learn Period: 28 Days\n"
+    "  Next Learn time: Sat Jan  1 00:00:00 2000\n  Learn Delay Interval:0 Hours\n  Auto-Learn Mode: Enabled\n";
+
+// The battery's state needs the controller information's battery-backup flag (its third read,
+// after the two refreshes): unread, the state is not "Missing" but the read is named; the
+// combined display goes on with what it can read and ends with that read's status.
+TEST_F(ReadFailureDispatchE2e, BatteryStateWithoutTheBatteryBackupFlag)
+{
+    const nlohmann::json none;
+    expectRows({
+        {"combined display: the controller information, 0x03 from its third send", "one", none,
+         {{"status", CONTROLLER_INFO, "3", "--from", "3"}}, {"-AdpBbuCmd", "-a0"}, 3,
+         BLANK_OUT + ADAPTER_INFO_FAILED + BATTERY_AFTER_STATUS + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"combined display: the controller information's ioctl fails from its third send", "one", none,
+         {{"ioctl", "--opcode", CONTROLLER_INFO, "--from", "3"}}, {"-AdpBbuCmd", "-a0"}, 255,
+         BLANK_OUT + ADAPTER_INFO_FAILED + BATTERY_AFTER_STATUS + exitLine("ffff"), {}},
+        {"status display: the controller information, 0x0C from its third send", "one", none,
+         {{"status", CONTROLLER_INFO, "0x0c", "--from", "3"}}, {"-AdpBbuCmd", "-GetBbuStatus", "-a0"}, 12,
+         BLANK_OUT + ADAPTER_INFO_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},
+    });
+}
+
+// The key commands pick their dialect by the OEM id: an OEM data read that fails picks none.
+// The command names the read and ends with its status; no key is made, changed or destroyed.
+TEST_F(ReadFailureDispatchE2e, KeyCommandsWithoutTheOemId)
+{
+    const nlohmann::json none;
+    const nlohmann::json oem2KeyHeld = {{"mfcOemData", {{"oemId", 2}}},
+                                        {"info", {{"securityState", "0x42"}}},
+                                        {"securityKeys", {{"key", "Pa55-phrase"}}}};
+    const nlohmann::json keyHeld = {{"info", {{"securityState", "0x42"}}},
+                                    {"securityKeys", {{"key", "Tr0ub4dor+3"}, {"keyId", "k1"}}}};
+    const Lines deleteKey = {"-DeleteSecurityKey", "-Force", "-a0"};
+    // With the OEM data unread at the controller check too, firmware errors take the standard
+    // wording; read there and failing later, OEM 2's.
+    expectRows({
+        {"delete on OEM 2: the OEM data, 0x02", "one", oem2KeyHeld, {{"status", OEM_DATA, "0x02"}}, deleteKey, 2,
+         BLANK_OUT + OEM_DATA_FAILED + fwError("The requested command is invalid.") + exitLine("02"), {}},
+        {"delete on OEM 2: the OEM data, 0x0B from its second send", "one", oem2KeyHeld,
+         {{"status", OEM_DATA, "0x0b", "--from", "2"}}, deleteKey, 11,
+         BLANK_OUT + OEM_DATA_FAILED + fwError(" The requested command cannot be completed, as specified resources "
+                                               "are already in use.") + exitLine("0b"),
+         {}},
+        {"delete on OEM 2: the OEM data's ioctl fails", "one", oem2KeyHeld, {{"ioctl", "--opcode", OEM_DATA}},
+         deleteKey, 255, BLANK_OUT + OEM_DATA_FAILED + exitLine("ffff"), {}},
+        // Once taken for the ordinary dialect, this destroyed the key.
+        {"destroy: the OEM data, 0x03", "one", keyHeld, {{"status", OEM_DATA, "3"}},
+         {"-DestroySecurityKey", "-Force", "-a0"}, 3, BLANK_OUT + OEM_DATA_FAILED + INVALID_ARGUMENTS + exitLine("03"),
+         {}},
+        {"change on OEM 2: the OEM data, 0x1A from its second send", "one", oem2KeyHeld,
+         {{"status", OEM_DATA, "0x1a", "--from", "2"}},
+         {"-ChangeSecurityKey", "-OldPassphrase", "Pa55-phrase", "-Passphrase", "N3w.Phrase-9", "-a0"}, 26,
+         BLANK_OUT + OEM_DATA_FAILED + fwError(" Requested command cannot be completed as maximum supported virtual "
+                                               "drives are already configured.") + exitLine("1a"),
+         {}},
+        // A configuration's encryption word belongs to one OEM or the others: unread, nothing is
+        // made; without such a word the OEM does not matter and the drive is made.
+        {"-CfgLdAdd -FDE: the OEM data, 0x0B from its second send", "configs", none,
+         {{"status", OEM_DATA, "0x0b", "--from", "2"}}, {"-CfgLdAdd", "-r0[252:2]", "-FDE", "-a0"}, 11,
+         BLANK_OUT + OEM_DATA_FAILED + RESOURCES_IN_USE + exitLine("0b"), {}},
+        {"-CfgLdAdd without an encryption word: the OEM data, 0x0B from its second send", "configs", none,
+         {{"status", OEM_DATA, "0x0b", "--from", "2"}}, {"-CfgLdAdd", "-r0[252:2]", "-a0"}, 0,
+         BLANK_OUT + "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n" + exitLine("00"),
+         {change(2, "0x04020000", "0x00000000")}},
+        {"-CfgForeign -Scan: the OEM data, 0x0C from its second send", "one", none,
+         {{"status", OEM_DATA, "0x0c", "--from", "2"}}, {"-CfgForeign", "-Scan", "-a0"}, 12,
+         BLANK_OUT + OEM_DATA_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},
     });
 }
 

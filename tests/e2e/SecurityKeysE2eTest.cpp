@@ -278,9 +278,12 @@ TEST_F(SecurityKeysE2e, LimitsAndUnreadableAnswers)
          "Key ID on Device(Encl-252 Slot-2): \nKey ID on Device(Encl-252 Slot-3): \n", {}},
         {"destroy a key no secure drive needs", KEY_HELD, {"-DestroySecurityKey", "-Force", "-a0"}, "00",
          "Security key has been destroyed on adapter 0 \n", {sent(DESTROY)}},
-        {"an OEM id that cannot be read is 1: an OEM-2 controller then takes -SecurityKey", OEM2,
-         {"-CreateSecurityKey", "-SecurityKey", "Tr0ub4dor+3", "-a0"}, "00", DONE, {sent(CREATE)},
-         {"status", "0x010e8481", "0x0c", "--from", "2"}},
+        // The wording of the firmware's texts is OEM 2's: the controller check read the OEM data.
+        {"an OEM id that cannot be read picks no dialect: the read is named, no key is made", OEM2,
+         {"-CreateSecurityKey", "-SecurityKey", "Tr0ub4dor+3", "-a0"}, "0c",
+         "Adapter #0: Failed to Perform get OEM data Operation.\n\nFW error description: \n  The requested command "
+         "cannot be completed, as the specified device does not exist.  \n",
+         {}, {"status", "0x010e8481", "0x0c", "--from", "2"}},
         {"a make-secure bit that cannot be read is neither allowed nor refused", KEY_HELD,
          {"-LDMakeSecure", "-L0", "-a0"}, "0c",
          "Virtual Drive: 0 (Target Id: 0)\nAdapter #0: Failed to Perform get allowed operations Operation.\n\n"

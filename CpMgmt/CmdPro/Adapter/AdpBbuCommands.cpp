@@ -9,6 +9,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/AdpParsedObjects.h"
 #include "PavUtil/FileIO.h"
@@ -130,7 +131,11 @@ int AdpBbuCp::scheduleLearn(CpController* cpController, AdpBbuPo* request)
     Adapter* adapter = refreshedAdapter(cpController);
     if (adapter == nullptr)
         return -1;
-    if (!adapter->isRealTimeSchedulingSupported()) {
+    uint8_t realTime = 0;
+    const int realTimeRead = adapter->isRealTimeSchedulingSupported(&realTime);
+    if (realTimeRead != 0)
+        return controllerInfoUnreadable(adapterNumber, realTimeRead);
+    if (realTime == 0) {
         printMessage(MSG_BBU_NO_REAL_TIME_SCHEDULING, static_cast<int>(adapterNumber));
         return 1;
     }

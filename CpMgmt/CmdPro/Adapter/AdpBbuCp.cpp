@@ -67,7 +67,9 @@ int AdpBbuCp::process(CpController* cpController, ParsedObject* parsed)
     if (!start)
         return -1;
     AdpBbuPo* request = start.request();
-    batteryBackupPresent = start.adapter()->getBatteryBackupFlag();
+    // Read here, once, as it always was; only the status display depends on it, and it names
+    // the read when it failed.
+    batteryBackupRead.note(start.adapter()->getBatteryBackupFlag(&batteryBackupPresent));
 
     uint8_t batteryType = 0;
     if (getBatteryType(cpController, &batteryType) != 0)
@@ -105,18 +107,21 @@ int AdpBbuCp::dispatch(CpController* cpController, AdpBbuPo* request, uint8_t ba
     }
 }
 
-// Everything about the battery; only a failed status display ends it early.
+// Everything about the battery. A failed status record ends it early; any other display that
+// fails has named its read, the others still follow, and the command ends with the first
+// failure's result.
 int AdpBbuCp::showAll(CpController* cpController, AdpBbuPo* request, uint8_t batteryType)
 {
-    int status = showStatus(cpController, request);
-    if (status != 0)
+    FirstFailure failures;
+    const int status = failures.note(showStatus(cpController, request));
+    if (status != 0 && batteryBackupRead.status() == 0)
         return status;
-    showChargeTime(cpController, request);
+    failures.note(showChargeTime(cpController, request));
     if (batteryType != ZprBbuStatus::TYPE_CAPACITOR_MODULE)
-        showCapacityInfo(cpController, request);
-    showDesignInfo(cpController, request);
-    showProperties(cpController, request);
-    return 0;
+        failures.note(showCapacityInfo(cpController, request));
+    failures.note(showDesignInfo(cpController, request));
+    failures.note(showProperties(cpController, request));
+    return failures.end(0);
 }
 
 Adapter* AdpBbuCp::refreshedAdapter(CpController* cpController)

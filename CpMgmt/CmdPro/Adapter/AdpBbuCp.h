@@ -4,8 +4,11 @@
 // manufacturing sleep and seal, the mode list, the learn schedule, properties from a file).
 //
 // Every display reads its records afresh; a failed read leaves an application-log line and
-// "Adapter N: <what failed>". Results: status and capacity displays give the failed read's
-// status, the other displays -1; the commands give 0, -1 or the firmware status as each says.
+// "Adapter N: <what failed>" (or the line naming the controller information or OEM data read).
+// Results: status and capacity displays give the failed read's status, the other displays -1;
+// the commands give 0, -1 or the firmware status as each says. The combined display goes on
+// past a display that failed and ends with the first failure's result; only a failed battery
+// status record ends it at once.
 //
 // The displays are in AdpBbuDisplay.cpp, the commands in AdpBbuCommands.cpp.
 #ifndef ADPBBUCP_H
@@ -17,6 +20,7 @@
 
 #include "CpMgmt/CmdPro/CpFrame.h"
 #include "Parser/TokenIds.h"
+#include "System/PavError.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuDesignInfo.h"
 
 class Adapter;
@@ -110,7 +114,9 @@ private:
     void printStatus(CpController* cpController, const ZprBbuStatus& status, const ZprBbuDesignInfo& design);
     void printStatusDetails(const ZprBbuStatus& status);
     void printDesignMode(CpController* cpController);
-    void printCapacityInfo(CpController* cpController, const ZprBbuCapacityInfo& capacity);
+    void printCapacityInfo(const ZprBbuCapacityInfo& capacity, int32_t oemId);
+    // 0 and the OEM id, read afresh with the model; else the failed step's status after its line.
+    int readOemId(CpController* cpController, int32_t* oemId);
     void printDesignInfo(const ZprBbuDesignInfo& design, const ZprMfcFruData* fru, uint8_t batteryType);
     void printProperties(const ZprBbuProperties& properties, uint8_t batteryType, uint8_t transparentLearn,
                          bool modesSupported);
@@ -125,6 +131,9 @@ private:
     Adapter* refreshedAdapter(CpController* cpController);
 
     uint8_t batteryBackupPresent;
+    // The controller-information read that gave batteryBackupPresent, with its last-error word
+    // when it failed: the status display names it after later reads have succeeded.
+    FirstFailure batteryBackupRead;
     uint8_t adapterNumber = 0;
 };
 

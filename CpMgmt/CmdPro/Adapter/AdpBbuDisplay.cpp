@@ -7,9 +7,9 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/AdpParsedObjects.h"
-#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Adapter.h"
 #include "RaidManager/RaidManager.h"
@@ -150,6 +150,11 @@ AdpBbuCp::BatteryState AdpBbuCp::batteryState(const ZprBbuStatus& status) const
 
 int AdpBbuCp::showStatus(CpController* cpController, AdpBbuPo*)
 {
+    // Without the battery-backup flag the state cannot be told: "Missing" would be a guess.
+    if (batteryBackupRead.status() != 0) {
+        controllerInfoUnreadable(adapterNumber, batteryBackupRead.status());
+        return batteryBackupRead.end(0);
+    }
     uint8_t status[ZprBbuStatus::SIZE];
     int result = readRecord(cpController, DCMD_BBU_GET_STATUS, status, sizeof status, "Get BBU Status Failed.");
     if (result != 0)
@@ -284,8 +289,12 @@ int AdpBbuCp::showCapacityInfo(CpController* cpController, AdpBbuPo*)
     result = readRecord(cpController, DCMD_BBU_GET_STATUS, status, sizeof status, "Get BBU Status Failed.");
     if (result != 0)
         return result;
+    int32_t oemId = 0;
+    result = readOemId(cpController, &oemId);
+    if (result != 0)
+        return result;
     ZprBbuCapacityInfo info(capacity, sizeof capacity);
-    printCapacityInfo(cpController, info);
+    printCapacityInfo(info, oemId);
     if (ZprBbuStatus(status, sizeof status).type() != 5) {
         printFormatted("%s = %d %%\n", "Max Error", info.maxError());
         printFormatted("%s = %d mAh\n", "Remaining Capacity Alarm", info.remainingCapacityAlarm());
@@ -294,14 +303,17 @@ int AdpBbuCp::showCapacityInfo(CpController* cpController, AdpBbuPo*)
     return 0;
 }
 
-void AdpBbuCp::printCapacityInfo(CpController* cpController, const ZprBbuCapacityInfo& capacity)
+int AdpBbuCp::readOemId(CpController* cpController, int32_t* oemId)
 {
     Adapter* adapter = refreshedAdapter(cpController);
     if (adapter == nullptr)
-        return;
-    int32_t oemId = 0;
-    ignoreStatus(adapter->getOemId(&oemId), "an unread OEM id keeps 0: the common texts");
+        return -1;
+    const int status = adapter->getOemId(oemId);
+    return status != 0 ? oemDataUnreadable(adapterNumber, status) : 0;
+}
 
+void AdpBbuCp::printCapacityInfo(const ZprBbuCapacityInfo& capacity, int32_t oemId)
+{
     const char* const notCharged = "Battery is not being charged. ";
     char runTime[TEXT_SIZE];
     char averageEmpty[TEXT_SIZE];
@@ -425,11 +437,10 @@ void AdpBbuCp::printProperties(const ZprBbuProperties& properties, uint8_t batte
 
 int AdpBbuCp::showChargeTime(CpController* cpController, AdpBbuPo*)
 {
-    Adapter* adapter = refreshedAdapter(cpController);
-    if (adapter == nullptr)
-        return -1;
     int32_t oemId = 0;
-    ignoreStatus(adapter->getOemId(&oemId), "an unread OEM id keeps 0: the common texts");
+    const int oemRead = readOemId(cpController, &oemId);
+    if (oemRead != 0)
+        return oemRead;
     uint8_t status[ZprBbuStatus::SIZE];
     if (readRecord(cpController, DCMD_BBU_GET_STATUS, status, sizeof status, "Get BBU ChargeTime Failed.") != 0) {
         printMessage(MSG_NEWLINE);

@@ -212,8 +212,12 @@ int SSCDAddCp::addTidewellVd(CpController* cpController, CfgSSCDAddParsedObject*
         return -1;
     const uint8_t level = request->getRaidLevel();
     uint8_t writeBack = 0, raid5 = 0;
-    ignoreStatus(adapter->isSscWriteBackSupported(&writeBack), "an unread flag keeps 0: not supported");
-    ignoreStatus(adapter->isSscRaid5Supported(&raid5), "an unread flag keeps 0: not supported");
+    // Unread, the level would be refused as unsupported: the read is named instead.
+    int flags = adapter->isSscWriteBackSupported(&writeBack);
+    if (flags == 0)
+        flags = adapter->isSscRaid5Supported(&raid5);
+    if (flags != 0)
+        return controllerInfoUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), flags);
     const bool levelOk = writeBack != 1 ? level == 0 : (level == 0 || level == 1 || (level == 5 && raid5 == 1));
     if (!levelOk) {
         printMessage(MSG_TEXT, "Unsupported RAID level \n");
@@ -225,8 +229,11 @@ int SSCDAddCp::addTidewellVd(CpController* cpController, CfgSSCDAddParsedObject*
     int result = plan == nullptr || spans == nullptr || span == nullptr ? -1 : 0;
     if (result == 0) {
         ArrayList<PhysicalDevice*>* candidates = nullptr;
-        ignoreStatus(plan->getCandidateDrives(&candidates),
-                     "fills the plan's drive lists; a failure shows in the later steps");
+        result = plan->getCandidateDrives(&candidates);
+        if (result != 0)
+            result = planUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), plan, nullptr, result);
+    }
+    if (result == 0) {
         ignoreStatus(plan->setRaidLevel(level), "a setter of the plan: always 0");
         ignoreStatus(plan->setParameter29(request->getWritePolicy()), "a setter of the plan: always 0");
         ignoreStatus(plan->setDrivesPerSpan(driveLists->get(0)->count()), "a setter of the plan: always 0");
@@ -273,12 +280,16 @@ int SSCDAddCp::layCacheSpan(UnCfgdVdOnFreshPd* plan, CfgSSCDAddParsedObject* req
     }
     for (unsigned char i = 0; i < drives->count(); ++i) {
         PhysicalDevice* pd = drives->get(i);
-        if (plan->isDriveAcceptable(pd) == 0)
-            break;
+        uint8_t acceptable = 0;
         uint8_t joins = 0;
-        if (int status = plan->canJoinLastSpan(pd, &joins))
+        int status = plan->isDriveAcceptable(pd, &acceptable);
+        if (status != 0)
+            return planUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), plan, pd, status);
+        if (acceptable != 0)
+            status = plan->canJoinLastSpan(pd, &joins);
+        if (status != 0)
             return driveUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), pd, status);
-        if (joins == 0)
+        if (acceptable == 0 || joins == 0)
             break;
         // Every drive of a drive with protection information must carry it.
         if (request->getEnablePi() == 1) {

@@ -46,8 +46,8 @@ void printDriveLine(const char* format, PhysicalDevice* pd)
 {
     uint16_t enclosure = 0;
     uint8_t slot = 0;
-    ignoreStatus(pd->getEnclosureDeviceId(&enclosure), "an unread address keeps 0 and is printed as such");
-    ignoreStatus(pd->getSlotNumber(&slot), "an unread address keeps 0 and is printed as such");
+    ignoreStatus(pd->getEnclosureDeviceId(&enclosure), "the drive's information was read by its state check before it is named");
+    ignoreStatus(pd->getSlotNumber(&slot), "the drive's information was read by its state check before it is named");
     printFormatted(format, enclosure, slot);
 }
 
@@ -95,8 +95,8 @@ int CfgEachDiskCp::process(CpController* cpController, ParsedObject* parsed)
 
 int CfgEachDiskCp::checkBeforeWalk(CfgAddParsedObject* request, uint8_t adapterNumber, Adapter* adapter)
 {
-    if (checkEncryptionForOem(adapter, request->encryption) != 0)
-        return -1;
+    if (int result = checkEncryptionForOem(adapter, adapterNumber, request->encryption))
+        return result;
     ArrayList<PhysicalDevice*>* unused = nullptr;
     int status = raidManager->getUnusedPds(&unused);
     if (status != 0) {
@@ -229,7 +229,7 @@ CfgEachDiskCp::Outcome CfgEachDiskCp::tryDrive(CpController* cpController, CfgAd
         }
     }
     uint8_t media = 0;
-    ignoreStatus(pd->getMediaType(&media), "an unread media type keeps 0: not solid state");
+    ignoreStatus(pd->getMediaType(&media), "the drive's information was read by the state check above");
     const uint8_t powerSave = request->getPowerSavePolicy();
     if (media == MEDIA_SOLID_STATE &&
         (powerSave == POWER_SAVE_MAXIMUM || powerSave == POWER_SAVE_MAXIMUM_WITHOUT_CACHING)) {
@@ -237,7 +237,12 @@ CfgEachDiskCp::Outcome CfgEachDiskCp::tryDrive(CpController* cpController, CfgAd
         return Outcome::PASSED_OVER;
     }
     cacheUnread = 0;
+    planUnread = 0;
     *status = addRaid0Vd(cpController, request, raidManager, pd);
+    // What the plan needed could not be read (its line is printed): nothing is added, and the
+    // walk cannot tell whether the next drives would be taken either.
+    if (planUnread != 0)
+        return Outcome::ENDS_COMMAND;
     if (*status != 0 && *status != OS_STEP_FAILED) {
         printDriveLine(FAILED_TEXT, pd);
         return Outcome::FAILED;
@@ -264,19 +269,11 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
         return -1;
     UnCfgdVdOnFreshPd* plan = parts.plan;
     ignoreStatus(plan->setRaidLevel(UnConfiguredVd::LEVEL_RAID0), "a setter of the plan: always 0");
-    ArrayList<PhysicalDevice*>* candidates = nullptr;
-    ignoreStatus(plan->getCandidateDrives(&candidates),
-                 "fills the plan's drive lists; a failure shows in the later steps");
     parts.span = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     if (parts.span == nullptr)
         return -1;
-    uint8_t joins = 0;
-    if (plan->isDriveAcceptable(pd) == 0)
-        return DRIVE_NOT_ACCEPTED;
-    if (int status = plan->canJoinLastSpan(pd, &joins))
-        return status;
-    if (joins == 0)
-        return DRIVE_NOT_ACCEPTED;
+    if (int result = checkPlanTakes(plan, pd, adapterNumber))
+        return result;
     parts.span->add(pd);
     Adapter* adapter = takeAdapter(manager, adapterNumber);
     if (adapter == nullptr)
@@ -288,7 +285,7 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     }
     uint16_t blockSize = 0;
     ignoreStatus(pd->getLogicalSectorSize(&blockSize),
-                 "an unread block size keeps 0: the default strip size");
+                 "the drive's information was read by tryDrive's state check and is held");
     if (int status = applyStripSize(plan, request, blockSize))
         return status;
     parts.spans = new (noThrowNew) ArrayList<ArrayList<PhysicalDevice*>*>(4);
@@ -300,14 +297,14 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
         ignoreStatus(plan->setParameter56(request->encryption == ENCRYPTION_SECURE ? ENCRYPTION_FDE : request->encryption),
                      "a setter of the plan: always 0");
     uint8_t media = 0;
-    ignoreStatus(pd->getMediaType(&media), "an unread media type keeps 0: not solid state");
+    ignoreStatus(pd->getMediaType(&media), "the drive's information was read by tryDrive's state check and is held");
     someSolidState = media == MEDIA_SOLID_STATE ? 1 : 0;
-    if (int status = applySsdDriveCache(adapter, plan))
+    if (int status = applySsdDriveCache(adapter, adapterNumber, plan))
         return status;
     ignoreStatus(plan->setParameter26(request->getEnablePi() == 1 ? PI_TYPE_PROPRIETARY : 0),
                  "a setter of the plan: always 0");
     uint64_t size = 0, aligned = 0;
-    ignoreStatus(pd->getCoercedSize(&size), "an unread size keeps 0, which the add refuses");
+    ignoreStatus(pd->getCoercedSize(&size), "the drive's information was read by tryDrive's state check and is held");
     ignoreStatus(plan->setRequestedSize(size), "a setter of the plan: always 0");
     if (plan->fitSize(size, &aligned) == 0)
         ignoreStatus(plan->setRequestedSize(aligned), "a setter of the plan: always 0");
@@ -321,6 +318,24 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     return status;
 }
 
+int CfgEachDiskCp::checkPlanTakes(UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd, uint8_t adapterNumber)
+{
+    ArrayList<PhysicalDevice*>* candidates = nullptr;
+    int status = plan->getCandidateDrives(&candidates);
+    if (status != 0)
+        return planUnread = planUnreadable(adapterNumber, plan, nullptr, status);
+    uint8_t acceptable = 0;
+    uint8_t joins = 0;
+    status = plan->isDriveAcceptable(pd, &acceptable);
+    if (status != 0)
+        return planUnread = planUnreadable(adapterNumber, plan, pd, status);
+    if (acceptable != 0)
+        status = plan->canJoinLastSpan(pd, &joins);
+    if (status != 0)
+        return planUnread = driveUnreadable(adapterNumber, pd, status);
+    return acceptable == 0 || joins == 0 ? DRIVE_NOT_ACCEPTED : 0;
+}
+
 int CfgEachDiskCp::spinUpDrive(PhysicalDevice* pd)
 {
     uint16_t powerState = 0;
@@ -330,8 +345,8 @@ int CfgEachDiskCp::spinUpDrive(PhysicalDevice* pd)
         return 0;
     uint16_t enclosure = 0;
     uint8_t slot = 0;
-    ignoreStatus(pd->getEnclosureDeviceId(&enclosure), "an unread address keeps 0 and is printed as such");
-    ignoreStatus(pd->getSlotNumber(&slot), "an unread address keeps 0 and is printed as such");
+    ignoreStatus(pd->getEnclosureDeviceId(&enclosure), "the drive's information was read by its state check before it is named");
+    ignoreStatus(pd->getSlotNumber(&slot), "the drive's information was read by its state check before it is named");
     printMessage(MSG_SPINUP_ONE_STARTED, formatEnclosureId(enclosure), static_cast<int>(slot));
     const int status = pd->spinUp();
     // The spin-up of one drive is given one round before the drive is configured.

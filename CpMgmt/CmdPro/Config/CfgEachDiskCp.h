@@ -20,6 +20,7 @@
 
 class CfgAddParsedObject;
 class PhysicalDevice;
+class UnCfgdVdOnFreshPd;
 
 class CfgEachDiskCp : public CpFrameOver<ConfigurationCp, CfgEachDiskCp, TOKEN_ADPCFGEACHDSKRAID0> {
 public:
@@ -35,6 +36,10 @@ protected:
     // operating system could not be told, 38 when the plan refuses the drive, else the failing
     // status.
     int addRaid0Vd(CpController* cpController, CfgAddParsedObject* request, RaidManager* manager, PhysicalDevice* pd);
+    // Whether the plan takes the drive: 0; DRIVE_NOT_ACCEPTED; or, after the line naming what
+    // could not be read (the unused drives, or the drive's or a candidate's information), its
+    // status, kept in planUnread.
+    int checkPlanTakes(UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd, uint8_t adapterNumber);
     // Spins a spun-down drive up before it is configured: 0 when it runs (nothing printed when
     // it already ran), else the failing status after its message.
     int spinUpDrive(PhysicalDevice* pd);
@@ -57,6 +62,7 @@ private:
     Outcome tryDrive(CpController* cpController, CfgAddParsedObject* request, PhysicalDevice* pd, int* status);
 
     int cacheUnread = 0;   // the failed read of the last drive's SSD-cache association, else 0
+    int planUnread = 0;    // the failed read of the last drive's plan (after its line), else 0
 };
 
 #endif

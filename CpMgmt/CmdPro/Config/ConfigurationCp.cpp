@@ -138,11 +138,16 @@ uint8_t ConfigurationCp::plannedStripExponent(uint8_t requested, uint8_t default
     return defaultExponent > shift ? static_cast<uint8_t>(defaultExponent - shift) : 0;
 }
 
-int ConfigurationCp::checkEncryptionForOem(Adapter* adapter, uint8_t encryption)
+int ConfigurationCp::checkEncryptionForOem(Adapter* adapter, uint8_t adapterNumber, uint8_t encryption)
 {
     int32_t oem = 0;
-    if (adapter == nullptr || adapter->getOemId(&oem) != 0)
+    if (adapter == nullptr)
         return 0;
+    const int read = adapter->getOemId(&oem);
+    const bool oemDecides =
+        encryption == ENCRYPTION_SECURE || encryption == ENCRYPTION_FDE || encryption == ENCRYPTION_CTRLBASED;
+    if (read != 0)
+        return oemDecides ? oemDataUnreadable(adapterNumber, read) : 0;
     const bool secureElsewhere = encryption == ENCRYPTION_SECURE && oem != OEM_SECURE_FORM;
     const bool driveFormsOnSecureOem =
         (encryption == ENCRYPTION_FDE || encryption == ENCRYPTION_CTRLBASED) && oem == OEM_SECURE_FORM;
@@ -181,7 +186,7 @@ void ConfigurationCp::applyCachePolicies(UnConfiguredVd* plan, CfgParsedObject* 
         ignoreStatus(plan->setParameter30(value), "a setter of the plan: always 0");
 }
 
-int ConfigurationCp::applySsdDriveCache(Adapter* adapter, UnConfiguredVd* plan)
+int ConfigurationCp::applySsdDriveCache(Adapter* adapter, uint8_t adapterNumber, UnConfiguredVd* plan)
 {
     uint8_t blocked = 0;
     int status = adapter->getBlockSsdWriteCacheChange(&blocked);
@@ -191,8 +196,11 @@ int ConfigurationCp::applySsdDriveCache(Adapter* adapter, UnConfiguredVd* plan)
         return status;
     }
     int32_t oem = 0;
-    ignoreStatus(adapter->getOemId(&oem), "an unread OEM id keeps 0: no exemption");
-    if (oem != OEM_SSD_CACHE_EXEMPT_A && oem != OEM_SSD_CACHE_EXEMPT_B && blocked == 1 && someSolidState == 1)
+    status = adapter->getOemId(&oem);
+    // The OEM only exempts a blocked controller's solid-state configuration from the rule.
+    if (status != 0 && blocked == 1 && someSolidState == 1)
+        return oemDataUnreadable(adapterNumber, status);
+    if (status == 0 && oem != OEM_SSD_CACHE_EXEMPT_A && oem != OEM_SSD_CACHE_EXEMPT_B && blocked == 1 && someSolidState == 1)
         ignoreStatus(plan->setParameter31(0), "a setter of the plan: always 0");
     return 0;
 }
@@ -203,6 +211,16 @@ int ConfigurationCp::freshRoomUnreadable(uint8_t adapterNumber, const VdRoom& ro
         return driveUnreadable(adapterNumber, room.unreadableDrive, status);
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "configuration");
     return status;
+}
+
+int ConfigurationCp::planUnreadable(uint8_t adapterNumber, const UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd,
+                                    int status)
+{
+    PhysicalDevice* named = plan != nullptr && plan->getUnreadCandidate() != nullptr ? plan->getUnreadCandidate() : pd;
+    if (named != nullptr)
+        return driveUnreadable(adapterNumber, named, status);
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), UNUSED_DRIVES_READ);
+    return status != 0 ? status : -1;
 }
 
 int ConfigurationCp::assignVdToCachePool(CpController* cpController, uint8_t targetId, CfgParsedObject* request,

@@ -18,6 +18,8 @@ class ArraySpaceInfo;
 class CfgParsedObject;
 class RaidManager;
 class UnConfiguredVd;
+class UnCfgdVdOnFreshPd;
+class PhysicalDevice;
 struct VdRoom;
 
 class ConfigurationCp : public CommandProcessor {
@@ -61,9 +63,10 @@ public:
 
 protected:
     // The encryption word against the controller's OEM: SECURE belongs to OEM 2, FDE and
-    // CTRLBASED to every other. -1 after "Invalid input\n" when they do not fit; 0 otherwise,
-    // also when the OEM cannot be read.
-    static int checkEncryptionForOem(Adapter* adapter, uint8_t encryption);
+    // CTRLBASED to every other. -1 after "Invalid input\n" when they do not fit; 0 otherwise.
+    // An OEM id that cannot be read matters only to those words: then, after the line naming
+    // the read, its status.
+    static int checkEncryptionForOem(Adapter* adapter, uint8_t adapterNumber, uint8_t encryption);
     // The strip size of the request on drives of `blockSize`-byte blocks (0: unknown), set on
     // the plan: 0, or 3 for a strip that is no power-of-two number of blocks, or -1.
     static int applyStripSize(UnConfiguredVd* plan, CfgParsedObject* request, uint16_t blockSize);
@@ -71,8 +74,9 @@ protected:
     static void applyCachePolicies(UnConfiguredVd* plan, CfgParsedObject* request);
     // On controllers that block changes of the solid-state drives' write cache (other than
     // OEMs 7 and 9), a configuration with a solid-state drive keeps the drives' own cache
-    // setting. 0, or the status of the failed capability read after its messages.
-    int applySsdDriveCache(Adapter* adapter, UnConfiguredVd* plan);
+    // setting. 0, or the status of the failed capability read after its messages (the OEM id's
+    // only when the configuration holds a solid-state drive on such a controller).
+    int applySsdDriveCache(Adapter* adapter, uint8_t adapterNumber, UnConfiguredVd* plan);
     // The refusal of an association while the controller has no SSD-caching drive.
     static constexpr const char* NO_SSD_CACHE = "Failed to associate the VD as there is no Tidewell\n";
     // Adds the virtual drive with `targetId` to the association list of the controller's first
@@ -86,6 +90,10 @@ protected:
     // The room query canCreateVdOnFreshPds failed with `status`: the line naming the read (the
     // drive's information when `room` names the drive, else the configuration); its status.
     static int freshRoomUnreadable(uint8_t adapterNumber, const VdRoom& room, int status);
+    // A fresh plan's answer failed with `status`: the line names the unused drive whose state
+    // could not be read when there is one, else the drive being placed, else the unused
+    // drives' read; the status.
+    static int planUnreadable(uint8_t adapterNumber, const UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd, int status);
 
     RaidManager* raidManager;   // the controller's manager, set by process; not owned
     uint8_t allSolidState;      // every drive of the last drive list is a solid-state drive

@@ -61,17 +61,26 @@ bool ForeignCfgCp::prepare(CpController* cpController, ForeignCfgParsedObject* r
         operationFailed(adapterNumber, -1);
         return false;
     }
-    const bool passPhraseDialect = oemIdOf(adapter) == OEM_PASSPHRASE_DIALECT;
+    int32_t oemId = 0;
+    *result = oemIdOf(adapter, adapterNumber, &oemId);
+    if (*result != 0)
+        return false;
+    const bool passPhraseDialect = oemId == OEM_PASSPHRASE_DIALECT;
     if ((request->keyKind == ForeignCfgParsedObject::KEY_PASSPHRASE && !passPhraseDialect) ||
         (request->keyKind == ForeignCfgParsedObject::KEY_SECURITY_KEY && passPhraseDialect)) {
-        invalidInput();
+        *result = invalidInput();
         return false;
     }
-    ignoreStatus(adapter->isEncryptionEnabled(&encryptionEnabled), "an unread flag keeps 0: no encryption");
-    if (encryptionEnabled == 1) {
-        ignoreStatus(adapter->isSecurityKeyAssigned(&keyAssigned), "an unread flag keeps 0: no key");
-        ignoreStatus(adapter->getSecurityKeyBit2(&bootKeyFailed),
-                     "an unread flag keeps 0: no failed boot key");
+    // What the controller's security holds decides what the display says of locked drives and
+    // whether a key can be given: unread, the command says which read failed instead.
+    *result = adapter->isEncryptionEnabled(&encryptionEnabled);
+    if (*result == 0 && encryptionEnabled == 1)
+        *result = adapter->isSecurityKeyAssigned(&keyAssigned);
+    if (*result == 0 && encryptionEnabled == 1)
+        *result = adapter->getSecurityKeyBit2(&bootKeyFailed);
+    if (*result != 0) {
+        *result = controllerInfoUnreadable(adapterNumber, *result);
+        return false;
     }
     return true;
 }

@@ -124,8 +124,8 @@ int LdAddCp::checkRequest(CfgAddParsedObject* request, uint8_t adapterNumber)
     Adapter* adapter = takeAdapter(raidManager, adapterNumber);
     if (adapter == nullptr)
         return -1;
-    if (checkEncryptionForOem(adapter, request->encryption) != 0)
-        return -1;
+    if (int result = checkEncryptionForOem(adapter, adapterNumber, request->encryption))
+        return result;
     uint8_t pi = 0;
     if (int status = adapter->isPiSupported(&pi))
         return status;
@@ -141,7 +141,8 @@ int LdAddCp::checkRequest(CfgAddParsedObject* request, uint8_t adapterNumber)
     }
     if (countOf(request->getSizeList()) > 0 && arrayCount >= 2) {
         uint8_t slicing = 0;
-        ignoreStatus(adapter->isSpanSlicingSupported(&slicing), "an unread flag keeps 0: not supported");
+        if (int status = adapter->isSpanSlicingSupported(&slicing))
+            return controllerInfoUnreadable(adapterNumber, status);
         if (slicing == 0) {
             printMessage(MSG_CFG_NO_SPAN_SLICING, static_cast<int>(adapterNumber));
             return 3;

@@ -194,14 +194,20 @@ int LdAddCp::fillFreshSpans(CfgAddParsedObject* request, UnCfgdVdOnFreshPd* plan
                 if (eligible == 0)
                     continue;
             }
-            if (plan->isDriveAcceptable(pd) == 0)
-                break;
+            uint8_t acceptable = 0;
             uint8_t joins = 0;
-            if (int status = plan->canJoinLastSpan(pd, &joins)) {
+            int status = plan->isDriveAcceptable(pd, &acceptable);
+            if (status != 0) {
+                delete span;
+                return planUnreadable(request->getAdapterNumber(), plan, pd, status);
+            }
+            if (acceptable != 0)
+                status = plan->canJoinLastSpan(pd, &joins);
+            if (status != 0) {
                 delete span;
                 return driveUnreadable(request->getAdapterNumber(), pd, status);
             }
-            if (joins == 0)
+            if (acceptable == 0 || joins == 0)
                 break;
             uint16_t secured = 0;
             if (pd->isSecured(&secured) == 0 && secured == 1 && encryption != ENCRYPTION_FDE && request->force != 1) {
@@ -243,12 +249,22 @@ int LdAddCp::checkFreshLevel(CfgAddParsedObject* request, Adapter* adapter, UnCf
         return 30;
     if (plan == nullptr)
         return 3;
-    ignoreStatus(plan->getCandidateDrives(nullptr),
-                 "fills the plan's drive lists; a failure shows in the later steps");
+    status = plan->getCandidateDrives(nullptr);
+    if (status != 0)
+        return planUnreadable(request->getAdapterNumber(), plan, nullptr, status);
     levels = nullptr;
     status = plan->getPossibleRaidLevels(&levels);
-    const bool possible = listHolds(levels, code);
+    bool possible = listHolds(levels, code);
     delete levels;
+    // Apart from -1, the plan's "no level possible", the list fails only on a drive whose state
+    // could not be read; the level asked may not depend on it.
+    if (status != 0 && plan->getUnreadCandidate() != nullptr && status == plan->getUnreadCandidateStatus()) {
+        uint8_t answer = 0;
+        status = plan->isLevelPossible(code, &answer);
+        if (status != 0)
+            return planUnreadable(request->getAdapterNumber(), plan, nullptr, status);
+        possible = answer == 1;
+    }
     if (status != 0)
         return status;
     if (!possible)
@@ -257,10 +273,12 @@ int LdAddCp::checkFreshLevel(CfgAddParsedObject* request, Adapter* adapter, UnCf
     const uint8_t perSpan = driveLists->get(0)->count();
     uint8_t minimum = 0;
     uint8_t maximum = 0;
+    // The controller information was loaded by getSupportedRaidLevels above and is held; -1 is
+    // then only a level without limits, which keeps 0 and refuses the span.
     ignoreStatus(adapter->getLevelMinDrivesPerSpan(&minimum, code),
-                 "an unread limit keeps 0: the span is refused");
+                 "loaded by getSupportedRaidLevels above: only a level without limits fails");
     ignoreStatus(adapter->getLevelMaxDrivesPerSpan(&maximum, code),
-                 "an unread limit keeps 0: the span is refused");
+                 "loaded by getSupportedRaidLevels above: only a level without limits fails");
     if (perSpan < minimum || perSpan > maximum)
         return 3;
     ignoreStatus(plan->setDrivesPerSpan(perSpan), "a setter of the plan: always 0");
@@ -275,7 +293,7 @@ int LdAddCp::applyCreationParameters(CfgAddParsedObject* request, Adapter* adapt
     if (int result = applyStripSize(plan, request, blockSize))
         return result;
     applyCachePolicies(plan, request);
-    return applySsdDriveCache(adapter, plan);
+    return applySsdDriveCache(adapter, request->getAdapterNumber(), plan);
 }
 
 // The requested size (size `slice` of the request, or `fallback` without one) in the drives'

@@ -2,13 +2,13 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/ReadFailure.h"
+#include "CpMgmt/CmdPro/Security/LockKeyCp.h"
 #include "CpMgmt/CmdPro/VdSelection.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "CpMgmt/EnclosureIdText.h"
 #include "Parser/CfgParsedObjects.h"
 #include "Parser/PdParsedObjects.h"
 #include "Parser/TokenIds.h"
-#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Adapter.h"
 #include "RaidManager/EnclSlotId.h"
@@ -116,12 +116,9 @@ int AdpPdKeyIDSetGetCp::process(CpController* cpController, ParsedObject* reques
     AdPdKeyIDGetSetParsedObject* own = start.request();
     RaidManager* manager = start.manager();
     Adapter* adapter = start.adapter();
-    uint8_t enabled = 0;
-    ignoreStatus(adapter->isEncryptionEnabled(&enabled), "an unread flag keeps 0: encryption disabled");
-    if (enabled == 0) {
-        printMessage(MSG_ENCRYPTION_DISABLED, static_cast<int>(adapterNumber));
-        return -1;
-    }
+    const int encryption = checkEncryptionEnabled(adapter, adapterNumber);
+    if (encryption != 0)
+        return encryption;
     if (own->getCommandToken() == TOKEN_SET_KEYID) {
         const string keyId = own->getKeyId();
         if (keyId.length() > ZprKeyIdBlock::MAX_LENGTH) {

@@ -1,9 +1,9 @@
 #include "CpMgmt/CmdPro/Security/LockKeyCp.h"
 
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "Parser/PdParsedObjects.h"
 #include "Parser/TokenIds.h"
-#include "PavUtil/IgnoreStatus.h"
 #include "RaidManager/Adapter.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
@@ -11,9 +11,6 @@
 #include "RaidManager/Zpr/Records/Security/ZprKeyTextBlock.h"
 
 namespace {
-
-// An OEM id that cannot be read counts as the ordinary dialect.
-const int32_t OEM_UNREAD = 1;
 
 const unsigned KEY_MIN_LENGTH = 8;
 const unsigned KEY_MAX_LENGTH = 32;
@@ -31,16 +28,31 @@ const uint8_t MODE_BOOT_AGENT = 0x10;
 
 const char* const INVALID_INPUT = "Invalid input\n";
 
-bool encryptionEnabled(Adapter* adapter, uint8_t adapterNumber)
+// A controller-information answer: 0, or the read's status after the line naming it.
+int infoRead(uint8_t adapterNumber, int status)
 {
-    uint8_t enabled = 0;
-    ignoreStatus(adapter->isEncryptionEnabled(&enabled), "an unread flag keeps 0: encryption disabled");
-    if (enabled == 0)
-        printMessage(MSG_ENCRYPTION_DISABLED, static_cast<int>(adapterNumber));
-    return enabled != 0;
+    return status != 0 ? controllerInfoUnreadable(adapterNumber, status) : 0;
 }
 
 } // namespace
+
+int checkEncryptionEnabled(Adapter* adapter, uint8_t adapterNumber)
+{
+    uint8_t enabled = 0;
+    const int status = adapter->isEncryptionEnabled(&enabled);
+    if (status != 0)
+        return controllerInfoUnreadable(adapterNumber, status);
+    if (enabled == 0) {
+        printMessage(MSG_ENCRYPTION_DISABLED, static_cast<int>(adapterNumber));
+        return -1;
+    }
+    return 0;
+}
+
+int securityKeyAssigned(Adapter* adapter, uint8_t adapterNumber, uint8_t* assigned)
+{
+    return infoRead(adapterNumber, adapter->isSecurityKeyAssigned(assigned));
+}
 
 int invalidInput()
 {
@@ -48,12 +60,10 @@ int invalidInput()
     return -1;
 }
 
-int32_t oemIdOf(Adapter* adapter)
+int oemIdOf(Adapter* adapter, uint8_t adapterNumber, int32_t* oemId)
 {
-    int32_t oemId = OEM_UNREAD;
-    if (adapter->getOemId(&oemId) != 0)
-        oemId = OEM_UNREAD;
-    return oemId;
+    const int status = adapter->getOemId(oemId);
+    return status != 0 ? oemDataUnreadable(adapterNumber, status) : 0;
 }
 
 bool validateSecurityKey(const string& text, const char* label)
@@ -114,13 +124,19 @@ int LockKeyCp::process(CpController* cpController, ParsedObject* parsed)
     LockKeyParsedObject* request = start.request();
     adapter = start.adapter();
     const unsigned short command = request->getCommandToken();
-    const int32_t oemId = oemIdOf(adapter);
+    int32_t oemId = 0;
+    int status = oemIdOf(adapter, adapterNumber, &oemId);
+    if (status != 0)
+        return status;
     if (!inputAccepted(*request, oemId))
         return invalidInput();
-    if (!encryptionEnabled(adapter, adapterNumber))
-        return -1;
+    status = checkEncryptionEnabled(adapter, adapterNumber);
+    if (status != 0)
+        return status;
     uint8_t assigned = 0;
-    ignoreStatus(adapter->isSecurityKeyAssigned(&assigned), "an unread flag keeps 0: no key");
+    status = securityKeyAssigned(adapter, adapterNumber, &assigned);
+    if (status != 0)
+        return status;
     if (command == TOKEN_CREATESECURITYKEY && assigned == 1) {
         printMessage(MSG_KEY_ALREADY_HELD);
         return -1;
@@ -133,13 +149,22 @@ int LockKeyCp::process(CpController* cpController, ParsedObject* parsed)
     if (command != TOKEN_VERIFYSECURITYKEY && request->useExternalKeyManagement == 1)
         return applyExternalKeyManagement(cpController, *request, oemId);
     if (command == TOKEN_VERIFYSECURITYKEY) {
-        const int status = verifyKey();
+        status = verifyKey();
         printMessage(status != 0 ? MSG_KEY_VERIFY_FAILED : MSG_KEY_VERIFIED, static_cast<int>(adapterNumber));
         return status;
     }
     if (readKeys(*request, oemId) != 0)
         return -1;
-    const int status = command == TOKEN_CREATESECURITYKEY ? createKey() : changeKey(*request);
+    if (command == TOKEN_CREATESECURITYKEY) {
+        status = createKey();
+    } else {
+        // The state picks how the change completes; unread, no part of the change is sent.
+        uint8_t state = 0;
+        status = adapter->getKeyManagementState(&state);
+        if (status != 0)
+            return controllerInfoUnreadable(adapterNumber, status);
+        status = changeKey(*request, state);
+    }
     printMessage(status != 0 ? MSG_KEY_OPERATION_FAILED : MSG_KEY_OPERATION_DONE, static_cast<int>(adapterNumber));
     return status;
 }
@@ -163,12 +188,9 @@ int LockKeyCp::readKeys(const LockKeyParsedObject& request, int32_t oemId)
 
 int LockKeyCp::createKey() { return adapter->createSecurityKey(key, passPhrase, keyId, KEY_CREATE); }
 
-int LockKeyCp::changeKey(const LockKeyParsedObject& request)
+int LockKeyCp::changeKey(const LockKeyParsedObject& request, uint8_t state)
 {
     const string old = request.getOldSecurityKey();
-    uint8_t state = 0;
-    ignoreStatus(adapter->getKeyManagementState(&state),
-                 "an unread state keeps 0: the change with the old key");
     const int status = adapter->createSecurityKey(key, passPhrase, keyId, KEY_STAGE_CHANGE);
     if (status != 0)
         return status;
@@ -181,25 +203,30 @@ int LockKeyCp::verifyKey() { return adapter->verifySecurityKey(key, 0); }
 int LockKeyCp::applyExternalKeyManagement(CpController*, const LockKeyParsedObject& request, int32_t)
 {
     uint8_t supported = 0;
-    ignoreStatus(adapter->isExternalKeyManagementSupported(&supported),
-                 "an unread flag keeps 0: not supported");
+    int status = adapter->isExternalKeyManagementSupported(&supported);
+    if (status != 0)
+        return controllerInfoUnreadable(adapterNumber, status);
     if (supported == 0) {
         printMessage(MSG_EKMS_NOT_SUPPORTED);
         return -1;
     }
     uint8_t mode = 0;
-    ignoreStatus(adapter->getKeyManagementMode(&mode), "an unread mode keeps 0: no agent");
+    status = adapter->getKeyManagementMode(&mode);
+    if (status != 0) {
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get BIOS data");
+        return status;
+    }
     if ((mode & (MODE_CLIENT | MODE_BOOT_AGENT)) == 0) {
         printMessage(MSG_EKMS_NO_AGENT);
         return -1;
     }
-    int status;
     if (request.getCommandToken() == TOKEN_CREATESECURITYKEY) {
         status = adapter->setExternalKeyManagementKey(EXTERNAL_KEY_CREATE);
     } else {
         uint8_t state = 0;
-        ignoreStatus(adapter->getKeyManagementState(&state),
-                     "an unread state keeps 0: the change with the old key");
+        status = adapter->getKeyManagementState(&state);
+        if (status != 0)
+            return controllerInfoUnreadable(adapterNumber, status);
         status = adapter->setExternalKeyManagementKey(EXTERNAL_KEY_CHANGE);
         if (status != 0) {
             printMessage(MSG_KEY_OPERATION_FAILED, static_cast<int>(adapterNumber));
@@ -212,9 +239,12 @@ int LockKeyCp::applyExternalKeyManagement(CpController*, const LockKeyParsedObje
         printMessage(MSG_KEY_OPERATION_FAILED, static_cast<int>(adapterNumber));
         return status;
     }
+    // The key is set; whether the controller asks for a reboot is told by its information read
+    // anew, and neither answer is given when that read fails.
     uint8_t reboot = 0;
-    ignoreStatus(adapter->refreshControllerInfo(&reboot),
-                 "the key is set; an unread flag keeps 0: no reboot asked");
+    status = adapter->refreshControllerInfo(&reboot);
+    if (status != 0)
+        return controllerInfoUnreadable(adapterNumber, status);
     if (reboot == 1)
         printMessage(MSG_REBOOT_REQUIRED);
     else
@@ -230,13 +260,19 @@ int DestroyLockKeyCp::process(CpController* cpController, ParsedObject* parsed)
     const uint8_t adapterNumber = start.number();
     DestroyLockKeyParsedObject* request = start.request();
     Adapter* adapter = start.adapter();
-    const bool passPhraseDialect = oemIdOf(adapter) == OEM_PASSPHRASE_DIALECT;
-    if ((request->deleteWord == 1) != passPhraseDialect)
+    int32_t oemId = 0;
+    int status = oemIdOf(adapter, adapterNumber, &oemId);
+    if (status != 0)
+        return status;
+    if ((request->deleteWord == 1) != (oemId == OEM_PASSPHRASE_DIALECT))
         return invalidInput();
-    if (!encryptionEnabled(adapter, adapterNumber))
-        return -1;
+    status = checkEncryptionEnabled(adapter, adapterNumber);
+    if (status != 0)
+        return status;
     uint8_t assigned = 0;
-    ignoreStatus(adapter->isSecurityKeyAssigned(&assigned), "an unread flag keeps 0: no key");
+    status = securityKeyAssigned(adapter, adapterNumber, &assigned);
+    if (status != 0)
+        return status;
     if (assigned == 0) {
         printMessage(MSG_KEY_NOT_ASSIGNED);
         return -1;
@@ -245,7 +281,7 @@ int DestroyLockKeyCp::process(CpController* cpController, ParsedObject* parsed)
         printMessage(MSG_FORCE_REQUIRED);
         return -1;
     }
-    const int status = adapter->destroySecurityKey();
+    status = adapter->destroySecurityKey();
     if (status == 0)
         printMessage(MSG_KEY_DESTROYED, static_cast<int>(adapterNumber));
     else if (status == STATUS_SECURE_VDS_PRESENT)

@@ -20,8 +20,16 @@ const int32_t OEM_PASSPHRASE_DIALECT = 2;
 
 // Prints "Invalid input"; -1.
 int invalidInput();
-// The controller's OEM id; 1 (the ordinary dialect) when it cannot be read.
-int32_t oemIdOf(Adapter* adapter);
+// The controller's OEM id, which picks the key dialect: 0 with the id; else, after the line
+// naming the OEM data read, its status (-1 when the read gave none). A dialect is never
+// guessed: a key entered in the wrong one would be refused or taken as another text.
+[[nodiscard]] int oemIdOf(Adapter* adapter, uint8_t adapterNumber, int32_t* oemId);
+// Whether the controller encrypts: 0 when it does; -1 after the message that it does not; else,
+// after the line naming the controller information, its status.
+[[nodiscard]] int checkEncryptionEnabled(Adapter* adapter, uint8_t adapterNumber);
+// Whether the controller holds a security key: 0 with `assigned`; else, after the line naming
+// the controller information, its status.
+[[nodiscard]] int securityKeyAssigned(Adapter* adapter, uint8_t adapterNumber, uint8_t* assigned);
 
 // The key rules: 8 to 32 characters with at least one digit, one lower-case letter, one
 // upper-case letter and one other printable character. Blanks, control characters and bytes
@@ -39,7 +47,8 @@ public:
 private:
     int readKeys(const LockKeyParsedObject& request, int32_t oemId);
     int createKey();
-    int changeKey(const LockKeyParsedObject& request);
+    // A staged change completed by the key-management state read before it.
+    int changeKey(const LockKeyParsedObject& request, uint8_t state);
     int verifyKey();
     int applyExternalKeyManagement(CpController* cpController, const LockKeyParsedObject& request, int32_t oemId);
     // The input checks of the dialects; false after "Invalid input".
