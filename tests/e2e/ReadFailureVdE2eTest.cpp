@@ -117,9 +117,11 @@ const nlohmann::json RELIES_ON_ASSOCIATIONS = {{"mfcOemData", {{"enableSSC", 1}}
 
 // The manufacturing OEM data fails from its second send: the controller check's read of the OEM
 // id is the first.
-Lines oemDataFails(const char* status)
+// The OEM data fails from its `from`th send: the 1st is the controller check's, which the check
+// ignores; -CfgForeign reads it once more for its key dialect before the block's read.
+Lines oemDataFails(const char* status, const char* from = "2")
 {
-    return {"status", OEM_DATA, status, "--from", "2"};
+    return {"status", OEM_DATA, status, "--from", from};
 }
 
 const std::string NO_SUCH_DEVICE =
@@ -178,10 +180,10 @@ TEST_F(ReadFailureVdE2e, AVirtualDrivesBlockThatCannotBeMadeIsNamedNotShownEmpty
          BLANK_OUT + cfgDsplyHead("QR408001001", 1, 0, 2, 0) + vdDataUnreadable(0, 0) + failed, {}},
         {"-LdPdInfo: the OEM data, 0x0C", "configs", none, {oemDataFails("0x0c")}, {"-LdPdInfo", "-a0"}, 12,
          BLANK_OUT + LD_PD_HEAD + "1\n" + vdDataUnreadable(0, 0) + NO_SUCH_DEVICE + exitLine("0c"), {}},
-        {"-CfgForeign -Dsply: the OEM data, 0x03", FOREIGN_HOST, none, {oemDataFails("3")},
+        {"-CfgForeign -Dsply: the OEM data, 0x03", FOREIGN_HOST, none, {oemDataFails("3", "3")},
          {"-CfgForeign", "-Dsply", "-a0"}, 3,
          BLANK_OUT + foreignHead(FOREIGN_DISPLAY, 0) + vdDataUnreadable(0, 0) + failed, {}},
-        {"-CfgForeign -Preview: the OEM data, 0x1A", FOREIGN_HOST, none, {oemDataFails("0x1a")},
+        {"-CfgForeign -Preview: the OEM data, 0x1A", FOREIGN_HOST, none, {oemDataFails("0x1a", "3")},
          {"-CfgForeign", "-Preview", "0", "-a0"}, 26,
          BLANK_OUT + foreignHead(FOREIGN_PREVIEW, 1) + vdDataUnreadable(0, 1) + MAXIMUM_VDS + exitLine("1a"), {}},
         {"-LDInfo -L0: the association list, failed ioctl", "one", RELIES_ON_ASSOCIATIONS,
