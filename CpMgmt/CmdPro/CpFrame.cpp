@@ -1,5 +1,6 @@
 #include "CpMgmt/CmdPro/CpFrame.h"
 
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "Output/VoMessage.h"
 #include "Output/VtMessages.h"
 #include "Parser/ParsedObject.h"
@@ -65,5 +66,5 @@ int CpOpening::failed(const char* what, int status) const
 void refreshQuietly(RaidManager* manager)
 {
     if (manager != nullptr)
-        ignoreStatus(manager->refresh(), "a failed read leaves the adapter absent, which the next step reports");
+        ignoreStatus(manager->refresh(), REFRESH_READS_NOTHING_IT_ANSWERS);
 }

@@ -39,6 +39,24 @@ int oemDataUnreadable(uint8_t adapterNumber, int status);
 // not refused, its answer is unknown. Message 0x36017 naming that read.
 int allowedOperationsUnreadable(uint8_t adapterNumber, int status);
 
+// Why a status of a record read is not looked at: an earlier read of the same command loaded
+// the record, and a loaded record answers without a read (ignoreStatus, PavUtil/IgnoreStatus.h).
+// The controller information of the adapter element that the controller check read for the
+// compatibility levels; it holds only for an element no refresh has replaced since.
+inline constexpr const char* LOADED_BY_CONTROLLER_CHECK =
+    "the controller information, read by the controller check on this adapter element";
+// A virtual drive made from the configuration carries its properties and parameters as bytes
+// of the configuration's record, which the lookup that found the drive read.
+inline constexpr const char* LOADED_WITH_CONFIGURATION =
+    "the drive's properties and parameters: bytes of the configuration's record, read by the lookup that found it";
+// A refresh's status is not that of a read: it fails only when it cannot make the adapter
+// element (no data access, no memory), which the adapter step after it reports; a part it could
+// not read stays unknown, and the lookups read it again and answer that read's status.
+inline constexpr const char* REFRESH_READS_NOTHING_IT_ANSWERS =
+    "fails only without an adapter element, which the next step reports; the lookups read again what failed";
+// The information of a drive that lookUpDrive (below) gave: it read the drive's state.
+inline constexpr const char* LOADED_BY_DRIVE_LOOKUP = "the drive's information, read by lookUpDrive for its state";
+
 // The drive at the enclosure and slot, looked up in the model before a command acts on it (the
 // one lookup of a drive named by -PhysDrv): 0 with `pd` when
 // its information can be read; 0 with `pd` null when the drive list that was read has no such

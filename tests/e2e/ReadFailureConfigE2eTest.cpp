@@ -120,4 +120,40 @@ TEST_F(ReadFailureConfigE2e, AReadThatFailsIsNamedAndEndsTheCommand)
     });
 }
 
+// A record that an earlier read of the command did not load is read, and checked, where it is
+// needed: the controller information of the adapter element a refresh made anew (its flat phy
+// numbering), and a new drive's member after the refresh that follows its creation (its block
+// size, against which each spare is matched).
+TEST_F(ReadFailureConfigE2e, ARecordNoEarlierReadLoadedIsChecked)
+{
+    const std::string adapterInfoFailed = "Adapter #0: Failed to Perform get adapter info Operation.\n";
+    const std::string noSuchDevice =
+        "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
+    const std::string created = "Adapter 0: Created VD 2\n";
+    // The controller check reads the controller information twice; the third send is the
+    // counters' own, after their refresh.
+    expectRows({
+        {"phy error counters: the controller information, 0x03 from its third send", "one", nullptr,
+         {{"status", CONTROLLER_INFO, "3", "--from", "3"}}, {"-PhyErrorCounters", "-a0"}, 3,
+         BLANK_OUT + adapterInfoFailed + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"phy error counters: the controller information, 0x0C from its third send", "one", nullptr,
+         {{"status", CONTROLLER_INFO, "0x0c", "--from", "3"}}, {"-PhyErrorCounters", "-a0"}, 12,
+         BLANK_OUT + adapterInfoFailed + noSuchDevice + exitLine("0c"), {}},
+        {"phy error counters: the controller information's ioctl fails from its third send", "one", nullptr,
+         {{"ioctl", "--opcode", CONTROLLER_INFO, "--from", "3"}}, {"-PhyErrorCounters", "-a0"}, 255,
+         BLANK_OUT + adapterInfoFailed + exitLine("ffff"), {}},
+        // Device 10 (252:2) is read a third time by the refresh after the drive is made.
+        {"spares of a new drive: its member's information, 0x03 from its third send", LDADD_HOST, nullptr,
+         {{"status", PD_INFO, "3", "--mailbox", "0=0a", "--from", "3"}},
+         {"-CfgLdAdd", "-r1[252:2,252:3]", "-Hsp[252:5]", "-a0"}, 3,
+         BLANK_OUT + created + driveUnreadable(0, 2) + INVALID_ARGUMENTS + exitLine("03"),
+         {change(2, CFG_ADD, "0x00000000")}},
+        {"spares of a new drive: its member's information, 0x0C from its third send", LDADD_HOST, nullptr,
+         {{"status", PD_INFO, "0x0c", "--mailbox", "0=0a", "--from", "3"}},
+         {"-CfgLdAdd", "-r1[252:2,252:3]", "-Hsp[252:5]", "-a0"}, 12,
+         BLANK_OUT + created + driveUnreadable(0, 2) + noSuchDevice + exitLine("0c"),
+         {change(2, CFG_ADD, "0x00000000")}},
+    });
+}
+
 }  // namespace

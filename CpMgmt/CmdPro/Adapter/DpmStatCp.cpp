@@ -28,6 +28,8 @@ typedef ZprDpmStatistics S;
 const uint8_t DPM_CLEAR = 2;
 
 const uint16_t NO_ENCLOSURE = 0xFFFF;
+// The address of a drive the display shows: its loop read the drive's information before.
+const char* const DRIVE_READ_BY_DISPLAY = "the drive's information, read by the display's loop for its enclosure";
 const size_t LINE_SIZE = 256;
 
 // What each statistics word selects: the mask of its clear and the texts of the clear's outcome.
@@ -263,8 +265,8 @@ int DpmStatCp::showRunningAverage(PhysicalDevice* drive, uint32_t ticksPerSecond
     uint16_t enclosure = 0;
     uint8_t slot = 0;
     uint16_t deviceId = 0;
-    ignoreStatus(drive->getEnclosureDeviceId(&enclosure), "an unread address keeps 0 and is printed as such");
-    ignoreStatus(drive->getSlotNumber(&slot), "an unread address keeps 0 and is printed as such");
+    ignoreStatus(drive->getEnclosureDeviceId(&enclosure), DRIVE_READ_BY_DISPLAY);
+    ignoreStatus(drive->getSlotNumber(&slot), DRIVE_READ_BY_DISPLAY);
     char line[LINE_SIZE];
     int used = enclosure == NO_ENCLOSURE ? std::snprintf(line, sizeof line, "%12s", "N/A")
                                          : std::snprintf(line, sizeof line, "%-12d", static_cast<int>(enclosure));

@@ -224,10 +224,9 @@ int DiscardPreservedCacheCp::discard(Run& run, uint8_t targetId)
     printMessage(MSG_PRESERVED_CACHE_CLEARED, t);
     if (vd == nullptr || !c.offline)
         return 0;
-    // An offline drive has no disk in the system: a kind that cannot be read skips that step as
-    // an SSD cache's does.
+    // An offline drive has no disk in the system, nor has an SSD cache: its step is skipped.
     uint8_t cache = 1;
-    ignoreStatus(vd->isTidewellCache(&cache), "an unread kind keeps 1: the system step is skipped");
+    ignoreStatus(vd->isTidewellCache(&cache), LOADED_WITH_CONFIGURATION);
     const int deleted = run.manager->deleteVd(dynamic_cast<VdId*>(vd->getId()), cache, 0, nullptr);
     if (deleted != 0) {
         printMessage(MSG_TEXT, "Deletion of offline virtual drive failed. \n");

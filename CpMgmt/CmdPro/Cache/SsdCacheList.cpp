@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/VdSelection.h"
 #include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/LeView.h"
@@ -18,8 +19,7 @@ int findFirstSsdCache(RaidManager* manager, VirtualDisk** cache)
     for (unsigned char i = 0; vds != nullptr && i < vds->count(); ++i) {
         VirtualDisk* vd = vds->get(i);
         uint8_t isCache = 0;
-        // A drive of the configuration carries its parameters in its record: nothing is read.
-        ignoreStatus(vd != nullptr ? vd->isTidewellCache(&isCache) : 0, "the record's parameters answer");
+        ignoreStatus(vd != nullptr ? vd->isTidewellCache(&isCache) : 0, LOADED_WITH_CONFIGURATION);
         if (isCache == 1) {
             *cache = vd;
             return 0;

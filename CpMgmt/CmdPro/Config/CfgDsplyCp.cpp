@@ -60,8 +60,7 @@ int arrayVds(Array* array, ArrayList<VirtualDisk*>** vds, VirtualDisk** first)
 bool isSsdCache(VirtualDisk* vd)
 {
     uint8_t cache = 0;
-    // A drive of the configuration carries its parameters in its record: nothing is read.
-    ignoreStatus(vd != nullptr ? vd->isTidewellCache(&cache) : 0, "the record's parameters answer");
+    ignoreStatus(vd != nullptr ? vd->isTidewellCache(&cache) : 0, LOADED_WITH_CONFIGURATION);
     return cache != 0;
 }
 

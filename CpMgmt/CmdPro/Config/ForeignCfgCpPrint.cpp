@@ -48,8 +48,7 @@ int failed(const char* what, int status)
 const char* vdPrefix(VirtualDisk* vd)
 {
     uint8_t cache = 0;
-    // A drive of a configuration carries its parameters in its record: nothing is read.
-    ignoreStatus(vd != nullptr ? vd->isTidewellCache(&cache) : 0, "the record's parameters answer");
+    ignoreStatus(vd != nullptr ? vd->isTidewellCache(&cache) : 0, LOADED_WITH_CONFIGURATION);
     return cache != 0 ? SSD_VD_PREFIX : "";
 }
 

@@ -162,10 +162,8 @@ int LdAddCp::process(CpController* cpController, ParsedObject* request)
     allSolidState = 0;
     readFailureReported = false;
     raidManager = start.manager();
-    // A failed read is not reported here: the adapter element is then absent, and the request
-    // checks report that.
-    ignoreStatus(raidManager->refresh(),
-                 "a failed read leaves the adapter absent, which the next step reports");
+    // A refresh without its adapter element is reported by the request checks.
+    ignoreStatus(raidManager->refresh(), REFRESH_READS_NOTHING_IT_ANSWERS);
     if (int result = checkRequest(own, adapterNumber))
         return result;
     if (int result = buildDriveLists(cpController, own)) {
@@ -289,7 +287,7 @@ int LdAddCp::addSlices(CpController* cpController, CfgAddParsedObject* request, 
     ArrayList<PdIdListObject*>* spares = request->getHotSpareList();
     for (size_t i = firstSlice; i < slices; ++i) {
         if (i > 0) {
-            ignoreStatus(raidManager->refresh(), "a failed read shows when the previous drive is looked up");
+            ignoreStatus(raidManager->refresh(), REFRESH_READS_NOTHING_IT_ANSWERS);
             VdLookup previous;
             if (*vdId != nullptr && afterLd != AFTER_LD_NONE &&
                 previous.lookUp(raidManager, (*vdId)->getTargetId()) == 0 && previous.get() != nullptr)
@@ -414,7 +412,7 @@ int LdAddCp::addDedicatedHotSpares(CpController* cpController, ArrayList<PdIdLis
         }
         return 0;
     }
-    ignoreStatus(raidManager->refresh(), "a failed read shows when the new drive is looked up");
+    ignoreStatus(raidManager->refresh(), REFRESH_READS_NOTHING_IT_ANSWERS);
     VdLookup lookup;
     int status = lookup.lookUp(raidManager, vdId->getTargetId());
     if (status != 0)
@@ -427,9 +425,13 @@ int LdAddCp::addDedicatedHotSpares(CpController* cpController, ArrayList<PdIdLis
         return status;
     ArrayList<PhysicalDevice*> members(VD_DRIVES_ROOM);
     uint16_t reference = 0;
-    if (raidManager->getVdPds(&members, vdId->getTargetId()) == 0 && members.count() > 0 && members.get(0) != nullptr)
-        ignoreStatus(members.get(0)->getLogicalSectorSize(&reference),
-                     "an unread block size keeps 0: any spare's size matches");
+    if (raidManager->getVdPds(&members, vdId->getTargetId()) == 0 && members.count() > 0 && members.get(0) != nullptr) {
+        // The refresh above read the member's information without looking at its status: a
+        // size it could not read is unknown, not a mismatch that refuses every spare.
+        status = members.get(0)->getLogicalSectorSize(&reference);
+        if (status != 0)
+            return readFailed(driveUnreadable(static_cast<uint8_t>(a), members.get(0), status));
+    }
     return setHotSpares(cpController, hotSpares, &arrays, reference);
 }
 
@@ -466,7 +468,7 @@ int LdAddCp::setHotSpares(CpController* cpController, ArrayList<PdIdListObject*>
             return -1;
         }
         uint16_t size = 0;
-        ignoreStatus(pd->getLogicalSectorSize(&size), "read with the state above: the record is at hand");
+        ignoreStatus(pd->getLogicalSectorSize(&size), "the drive's information, read for its state just above");
         if (size != blockSize) {
             printMessage(MSG_TEXT, "Block size mismatch: Cannot set a disk with different block size as hotspare.\n");
             return -1;

@@ -180,7 +180,7 @@ int LdAutoCp::createDrive(CpController* cpController, CfgAutoParsedObject* reque
 int LdAutoCp::addHotSpares(CpController* cpController, CfgAutoParsedObject* request, VdId* vdId)
 {
     const int adapterNumber = adapterNumberOf(cpController);
-    ignoreStatus(raidManager->refresh(), "a failed read leaves no unused drive to add as spare");
+    ignoreStatus(raidManager->refresh(), REFRESH_READS_NOTHING_IT_ANSWERS);
     ArrayList<PhysicalDevice*>* left = nullptr;
     int status = raidManager->getUnconfiguredGoodPdsBySize(request->getSataOnly(), &left);
     if (status != 0)

@@ -5,6 +5,7 @@
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/Drive/PdProgressSteps.h"
 #include "CpMgmt/CmdPro/Display/ProgressDisplay.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "CpMgmt/EnclosureIdText.h"
 #include "Parser/PdParsedObjects.h"
@@ -61,10 +62,8 @@ int startCopyback(CpController* cpController, RaidManager* manager, const DriveA
         return found;
     uint16_t sourceSectorSize = 0;
     uint16_t destinationSectorSize = 0;
-    ignoreStatus(source->getLogicalSectorSize(&sourceSectorSize),
-                 "an unread sector size keeps 0 and is compared");
-    ignoreStatus(destination.pd->getLogicalSectorSize(&destinationSectorSize),
-                 "an unread sector size keeps 0 and is compared");
+    ignoreStatus(source->getLogicalSectorSize(&sourceSectorSize), LOADED_BY_DRIVE_LOOKUP);
+    ignoreStatus(destination.pd->getLogicalSectorSize(&destinationSectorSize), LOADED_BY_DRIVE_LOOKUP);
     if (sourceSectorSize != destinationSectorSize) {
         printMessage(MSG_TEXT, "Cannot perform CopyBack operation on drives with different Sector size");
         return -1;
@@ -112,7 +111,7 @@ int PdCopyBackCp::process(CpController* cpController, ParsedObject* request)
     if (result != 0)
         return result;
     uint16_t deviceId = 0xFFFF;
-    ignoreStatus(drive.pd->getDeviceId(&deviceId), "an unread id keeps 0xFFFF: no drive");
+    ignoreStatus(drive.pd->getDeviceId(&deviceId), LOADED_BY_DRIVE_LOOKUP);
     switch (action) {
     case TOKEN_SHOWPROG:
         return showCopybackLine(drive.pd, drive.enclosureId, drive.slot);

@@ -5,6 +5,7 @@
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/Drive/PdProgressSteps.h"
 #include "CpMgmt/CmdPro/Display/ProgressDisplay.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "CpMgmt/EnclosureIdText.h"
 #include "Parser/PdParsedObjects.h"
@@ -125,7 +126,7 @@ int PdRbldCp::process(CpController* cpController, ParsedObject* request)
         if (found != 0)
             return found;
         uint16_t deviceId = 0xFFFF;
-        ignoreStatus(drive.pd->getDeviceId(&deviceId), "an unread id keeps 0xFFFF: no drive");
+        ignoreStatus(drive.pd->getDeviceId(&deviceId), LOADED_BY_DRIVE_LOOKUP);
         switch (action) {
         case TOKEN_SHOWPROG:
             showRebuildLine(drive.pd, drive.enclosureId, drive.slot, &result);

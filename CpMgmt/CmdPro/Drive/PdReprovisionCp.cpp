@@ -4,6 +4,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/Drive/PdProgressSteps.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "CpMgmt/EnclosureIdText.h"
 #include "Parser/PdParsedObjects.h"
@@ -22,19 +23,20 @@ enum class InstantErase {
     UNLOCK_FOREIGN,   // locked by a foreign key, on an adapter with encryption enabled
 };
 
-// A flag the firmware does not answer counts as not set.
+// The drive's flags and the controller's: records that the drive's lookup and the controller
+// check read before.
 InstantErase eraseKindOf(Adapter* adapter, PhysicalDevice* pd)
 {
     uint8_t reprovisionable = 0;
-    ignoreStatus(pd->getFlag362Bit1(&reprovisionable), "an unread flag keeps 0: not reprovisionable");
+    ignoreStatus(pd->getFlag362Bit1(&reprovisionable), LOADED_BY_DRIVE_LOOKUP);
     if (reprovisionable == 1)
         return InstantErase::REPROVISION;
     uint8_t foreignLocked = 0;
     uint8_t encryption = 0;
     uint8_t locked = 0;
-    ignoreStatus(pd->isForeignLocked(&foreignLocked), "an unread flag keeps 0: no erase");
-    ignoreStatus(adapter->isEncryptionEnabled(&encryption), "an unread flag keeps 0: no erase");
-    ignoreStatus(pd->isLocked(&locked), "an unread flag keeps 0: no erase");
+    ignoreStatus(pd->isForeignLocked(&foreignLocked), LOADED_BY_DRIVE_LOOKUP);
+    ignoreStatus(adapter->isEncryptionEnabled(&encryption), LOADED_BY_CONTROLLER_CHECK);
+    ignoreStatus(pd->isLocked(&locked), LOADED_BY_DRIVE_LOOKUP);
     return foreignLocked == 1 && encryption == 1 && locked == 1 ? InstantErase::UNLOCK_FOREIGN
                                                                 : InstantErase::NOT_ALLOWED;
 }

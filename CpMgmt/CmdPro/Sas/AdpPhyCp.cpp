@@ -4,11 +4,11 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/AdpParsedObjects.h"
 #include "Parser/TokenIds.h"
-#include "PavUtil/IgnoreStatus.h"
 #include "RaidManager/Adapter.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
@@ -102,11 +102,14 @@ int AdpPhyErrorCtsCp::process(CpController* cpController, ParsedObject* request)
         return -1;
     const int adapter = start.number();
     Adapter* element = start.adapter();
+    // The refresh made a new adapter element: this is its first read of the controller
+    // information, and the flag decides how the counters' phys are numbered.
     uint8_t flat = 0;
-    ignoreStatus(element->isFlatPhyIndexingSupported(&flat),
-                 "an unread flag keeps 0: the phys are numbered per connector");
+    int status = element->isFlatPhyIndexingSupported(&flat);
+    if (status != 0)
+        return controllerInfoUnreadable(static_cast<uint8_t>(adapter), status);
     uint32_t count = 0;
-    int status = element->getPhyCount(&count);
+    status = element->getPhyCount(&count);
     if (status != 0) {
         printMessage(MSG_PHY_ERROR_COUNTERS_FAILED, adapter);
         return status;

@@ -48,7 +48,7 @@ int LdBBMClearCp::process(CpController* cpController, ParsedObject* request)
     RaidManager* manager = start.manager();
     Adapter* adapter = start.adapter();
     uint8_t supported = 0;
-    ignoreStatus(adapter->isBadBlockManagementSupported(&supported), "an unread flag keeps 0: not supported");
+    ignoreStatus(adapter->isBadBlockManagementSupported(&supported), LOADED_BY_CONTROLLER_CHECK);
     VdWalk walk(manager, adapterNumber, own);
     if (const int counted = walk.count())
         return counted;

@@ -29,8 +29,7 @@ int LdMirrorCp::process(CpController* cpController, ParsedObject* request)
     RaidManager* manager = start.manager();
     Adapter* adapter = start.adapter();
     uint8_t supported = 0;
-    // A support flag that cannot be read counts as no support.
-    ignoreStatus(adapter->isLdMirrorSupported(&supported), "an unread flag keeps 0: not supported");
+    ignoreStatus(adapter->isLdMirrorSupported(&supported), LOADED_BY_CONTROLLER_CHECK);
     if (supported != 1) {
         printMessage(MSG_NEWLINE);
         printMessage(MSG_TEXT, "This feature is not supported");
@@ -113,7 +112,7 @@ int LdMirrorCp::showMirror(RaidManager* manager, const uint8_t* buffer)
     // The buffer was checked when it was read: its header's counts describe its whole size.
     const uint64_t size = ZprConfigBuffer(buffer, ZprConfigHeader::SIZE).requiredSize();
     ignoreStatus(manager->parseConfigBuffer(ZprConfigBuffer(buffer, static_cast<size_t>(size))),
-                 "the buffer was checked when it was read");
+                 "no read: getMirrorInfo checked the buffer's layout when it read it");
     return CfgDsplyCp::showConfiguration(manager, CfgWalkKind::Mirror);
 }
 

@@ -171,7 +171,7 @@ int setBackgroundInitialization(const DriveStep& step, bool disable)
         return readFailed(step, status);
     }
     ignoreStatus(step.vd->setBgiDisabled(disable ? 1 : 0),
-                 "fails only without properties, and then the update fails too");
+                 "the drive's properties, loaded by beginUpdate just above: the setter only writes them");
     status = step.vd->endUpdate();
     if (status != 0)
         printMessage(MSG_VD_BGI_SET_FAILED, disable ? "Disable" : "Enable", step.number, step.adapter);

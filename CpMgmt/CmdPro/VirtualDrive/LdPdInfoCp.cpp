@@ -56,7 +56,7 @@ int LdPdInfoCp::process(CpController* cpController, ParsedObject* request)
         printMessage(MSG_GET_FAILED, "Disk Group list");
         return status != 0 ? status : -1;
     }
-    ignoreStatus(manager->sortVdsByTargetId(vds), "an unsorted list is still printed whole");
+    ignoreStatus(manager->sortVdsByTargetId(vds), "no read: the sort fails only for a null list, refused above");
     printMessage(MSG_ADAPTER_HEADER, static_cast<int>(adapterNumber));
     printMessage(MSG_VD_COUNT_LINE, static_cast<int>(vds->count()));
     FirstFailure failure;

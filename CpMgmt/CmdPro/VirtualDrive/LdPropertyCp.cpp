@@ -5,6 +5,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/VdSelection.h"
 #include "CpMgmt/CmdPro/VirtualDrive/WriteBackCheck.h"
 #include "CpMgmt/CpFactoryRegistry.h"
@@ -143,13 +144,13 @@ void printAccessPolicy(VirtualDisk* vd)
     uint8_t defaultPolicy = 0xFF;
     uint8_t currentPolicy = 0xFF;
     uint8_t association = 0;
-    ignoreStatus(vd->getAccessPolicy(&defaultPolicy), "an unread policy keeps 0xFF: no text");
-    ignoreStatus(vd->getCurrentAccessPolicy(&currentPolicy), "an unread policy keeps 0xFF: no text");
-    ignoreStatus(vd->getCacheAssociation(&association), "an unread association keeps 0");
+    ignoreStatus(vd->getAccessPolicy(&defaultPolicy), LOADED_WITH_CONFIGURATION);
+    ignoreStatus(vd->getCurrentAccessPolicy(&currentPolicy), LOADED_WITH_CONFIGURATION);
+    ignoreStatus(vd->getCacheAssociation(&association), LOADED_WITH_CONFIGURATION);
     printIfAny(textOf(DEFAULT_ACCESS_TEXTS, defaultPolicy));
     printIfAny(textOf(CURRENT_ACCESS_TEXTS, currentPolicy));
     uint8_t cache = 1;
-    ignoreStatus(vd->isTidewellCache(&cache), "an unread kind keeps 1: no reason line");
+    ignoreStatus(vd->isTidewellCache(&cache), LOADED_WITH_CONFIGURATION);
     if (cache == 0 && currentPolicy == ACCESS_BLOCKED && defaultPolicy != ACCESS_BLOCKED &&
         association == 1)
         printMessage(MSG_TEXT, "Reason for difference in Access Policy: Associated Tidewell - SSD Caching virtual "
@@ -162,16 +163,15 @@ int printPowerSavingPolicy(Adapter* adapter, VirtualDisk* vd, uint8_t targetId)
 {
     uint8_t supported = 0;
     uint8_t withoutCache = 0;
-    ignoreStatus(adapter->isLdPowerSavingSupported(&supported), "an unread flag keeps 0: not supported");
+    ignoreStatus(adapter->isLdPowerSavingSupported(&supported), LOADED_BY_CONTROLLER_CHECK);
     if (supported != 1) {
         printMessage(MSG_TEXT, "Adapter does not support Power savings on logical drives.\n");
         return -1;
     }
-    ignoreStatus(adapter->isMaxPowerSavingWithoutCacheSupported(&withoutCache),
-                 "an unread flag keeps 0: not supported");
+    ignoreStatus(adapter->isMaxPowerSavingWithoutCacheSupported(&withoutCache), LOADED_BY_CONTROLLER_CHECK);
     uint8_t policies[2] = {0xFF, 0xFF};
-    ignoreStatus(vd->getPowerSavingsPolicy(&policies[0]), "an unread policy keeps 0xFF: no text");
-    ignoreStatus(vd->getCurrentPowerSavingsPolicy(&policies[1]), "an unread policy keeps 0xFF: no text");
+    ignoreStatus(vd->getPowerSavingsPolicy(&policies[0]), LOADED_WITH_CONFIGURATION);
+    ignoreStatus(vd->getCurrentPowerSavingsPolicy(&policies[1]), LOADED_WITH_CONFIGURATION);
     printMessage(MSG_NEWLINE);
     printMessage(MSG_VD_CONSISTENCY, static_cast<int>(targetId), static_cast<int>(targetId), " ");
     printMessage(MSG_TEXT, "\n\n");
@@ -193,13 +193,13 @@ int printPiType(RaidManager* manager, uint8_t adapterNumber, VirtualDisk* vd, ui
     if (adapter == nullptr)
         return -1;
     uint8_t supported = 0;
-    ignoreStatus(adapter->isPiSupported(&supported), "an unread flag keeps 0: not supported");
+    ignoreStatus(adapter->isPiSupported(&supported), LOADED_BY_CONTROLLER_CHECK);
     if (supported != 1) {
         printNotSupportedOnAdapter();
         return -1;
     }
     uint8_t type = 0xFF;
-    ignoreStatus(vd->getPiType(&type), "an unread type keeps 0xFF: printed as unknown");
+    ignoreStatus(vd->getPiType(&type), LOADED_WITH_CONFIGURATION);
     printMessage(MSG_VD_CONSISTENCY, static_cast<int>(targetId), static_cast<int>(targetId), "");
     printMessage(MSG_TEXT, "PI Enabled : ");
     if (type == 0)
@@ -362,9 +362,9 @@ int LdPropertyCp::removeBlockedAccess(const Step& step, VirtualDisk* vd, uint8_t
     uint8_t defaultPolicy = 0;
     uint8_t currentPolicy = 0;
     uint8_t association = 0;
-    ignoreStatus(vd->getAccessPolicy(&defaultPolicy), "an unread policy keeps 0: not blocked");
-    ignoreStatus(vd->getCurrentAccessPolicy(&currentPolicy), "an unread policy keeps 0: not blocked");
-    ignoreStatus(vd->getCacheAssociation(&association), "an unread association keeps 0: not blocked");
+    ignoreStatus(vd->getAccessPolicy(&defaultPolicy), LOADED_WITH_CONFIGURATION);
+    ignoreStatus(vd->getCurrentAccessPolicy(&currentPolicy), LOADED_WITH_CONFIGURATION);
+    ignoreStatus(vd->getCacheAssociation(&association), LOADED_WITH_CONFIGURATION);
     if (defaultPolicy != ACCESS_BLOCKED && currentPolicy == ACCESS_BLOCKED && association == 1) {
         int status = vd->removeBlockedAccess(step.all ? 1 : 0);
         if (status != 0)
@@ -421,7 +421,8 @@ int LdPropertyCp::applyChange(const Step& step, VirtualDisk* vd, char* text, siz
 {
     const unsigned short property = step.request->getProperty();
     uint8_t policy = 0;
-    ignoreStatus(vd->getDefaultCachePolicy(&policy), "read after the update began: the properties are there");
+    ignoreStatus(vd->getDefaultCachePolicy(&policy),
+                 "the drive's properties, loaded by beginUpdate in changeProperty before this step");
     for (const CacheChange& change : CACHE_CHANGES) {
         if (change.property == property) {
             copyText(text, textSize, change.text);
@@ -464,7 +465,7 @@ int LdPropertyCp::disablePi(const Step& step, VirtualDisk* vd, bool* ends)
     const int a = static_cast<int>(step.adapterNumber);
     Adapter* adapter = takeAdapter(step.manager, step.adapterNumber);
     uint8_t supported = 0;
-    if (adapter == nullptr || (ignoreStatus(adapter->isPiSupported(&supported), "an unread flag keeps 0: not supported"),
+    if (adapter == nullptr || (ignoreStatus(adapter->isPiSupported(&supported), LOADED_BY_CONTROLLER_CHECK),
                                  supported != 1)) {
         if (adapter != nullptr)
             printNotSupportedOnAdapter();

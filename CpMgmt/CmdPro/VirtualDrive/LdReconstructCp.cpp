@@ -160,8 +160,8 @@ int LdReconstructCp::collectDrives(CpController* cpController, LdReconstructPars
                 return result;
             uint8_t encryption = 0;
             uint16_t secured = 0;
-            ignoreStatus(vd->getEncryptionType(&encryption), "an unread type keeps 0: not encrypted");
-            ignoreStatus(pd->isSecured(&secured), "an unread flag keeps 0: not secured");
+            ignoreStatus(vd->getEncryptionType(&encryption), LOADED_WITH_CONFIGURATION);
+            ignoreStatus(pd->isSecured(&secured), LOADED_BY_DRIVE_LOOKUP);
             if (encryption != ENCRYPTION_FDE && secured == 1 && request->force != 1) {
                 printMessage(MSG_FDE_SECURED_NEEDS_FORCE);
                 return -1;
