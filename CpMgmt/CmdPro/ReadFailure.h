@@ -38,6 +38,9 @@ int oemDataUnreadable(uint8_t adapterNumber, int status);
 // The allowed-operations word of a drive or a virtual drive could not be read: the object was
 // not refused, its answer is unknown. Message 0x36017 naming that read.
 int allowedOperationsUnreadable(uint8_t adapterNumber, int status);
+// The patrol read's properties or status record (or the controller properties that tell its
+// mode on SSDs) could not be read: message 0x36017 naming that read.
+int patrolReadUnreadable(uint8_t adapterNumber, int status);
 
 // The drive at the enclosure and slot, looked up in the model before a command acts on it (the
 // one lookup of a drive named by -PhysDrv): 0 with `pd` when
