@@ -57,40 +57,13 @@ simhost::StateEdit advance(uint64_t seconds)
     return [seconds](sim::HostModel& m) { m.clock += seconds; };
 }
 
-// The answers of the patrol-read queries on a host whose reads succeed.
-uint8_t prMode(AdapterDataZpr* data)
+// The answer of a patrol-read query on a host whose read succeeds.
+template <typename T>
+T answerOf(AdapterDataZpr* data, int (AdapterDataZpr::*query)(T*))
 {
-    uint8_t mode = 0xEE;
-    EXPECT_EQ(data->getPatrolReadMode(&mode), 0);
-    return mode;
-}
-
-uint32_t prDelay(AdapterDataZpr* data)
-{
-    uint32_t seconds = 0xEEEEEEEE;
-    EXPECT_EQ(data->getPatrolReadExecutionDelay(&seconds), 0);
-    return seconds;
-}
-
-uint8_t prState(AdapterDataZpr* data)
-{
-    uint8_t state = 0xEE;
-    EXPECT_EQ(data->getPatrolReadState(&state), 0);
-    return state;
-}
-
-uint32_t prIterations(AdapterDataZpr* data)
-{
-    uint32_t iterations = 0xEEEEEEEE;
-    EXPECT_EQ(data->getPatrolReadIterations(&iterations), 0);
-    return iterations;
-}
-
-uint8_t prCompleted(AdapterDataZpr* data)
-{
-    uint8_t completed = 0xEE;
-    EXPECT_EQ(data->getPatrolReadPdsCompleted(&completed), 0);
-    return completed;
+    T answer = static_cast<T>(0xEEEEEEEE);
+    EXPECT_EQ((data->*query)(&answer), 0);
+    return answer;
 }
 
 // A fault on one opcode: `status` 0 for a failed ioctl; `from` 0 for every send, else the
@@ -290,7 +263,7 @@ TEST(AdapterPatrolRead, SettersWriteTheRecordAtOnce)
 {
     DescribedAdapter a("\"patrolRead\": {\"mode\": 0, \"executionDelay\": 168}", failing(ADP_PR_SET_PROPERTIES, 0x2d));
     EXPECT_EQ(a.data->setPatrolReadMode(1), 0x2d);
-    EXPECT_EQ(prMode(a.data.get()), 1) << "a failed write keeps the new value in the cache";
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadMode), 1) << "a failed write keeps the new value in the cache";
     EXPECT_EQ(a.data->setPatrolReadExecutionDelay(24), 0);
     EXPECT_EQ(a.data->setPatrolReadMaxConcurrentPds(4), 0);
     EXPECT_EQ(a.sent(ADP_PR_GET_PROPERTIES), 1u);
@@ -301,8 +274,8 @@ TEST(AdapterPatrolRead, SettersWriteTheRecordAtOnce)
     EXPECT_EQ(saved.maxConcurrentPds, 4);
 
     a.renew();
-    EXPECT_EQ(prMode(a.data.get()), 1);
-    EXPECT_EQ(prDelay(a.data.get()), 24u);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadMode), 1);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadExecutionDelay), 24u);
 }
 
 TEST(AdapterPatrolRead, ValueGettersAnswerTheStatusWhenTheRecordCannotBeRead)
@@ -342,23 +315,23 @@ TEST(AdapterPatrolRead, SsdModeNeedsPatrolReadOnSsdsInTheControllerProperties)
 TEST(AdapterPatrolRead, ARunOverTheSimulatedClock)
 {
     DescribedAdapter a(THREE_DISKS + ", \"patrolRead\": {\"iterations\": 4}");
-    EXPECT_EQ(prState(a.data.get()), 0);
-    EXPECT_EQ(prCompleted(a.data.get()), 0);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 0);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 0);
     ASSERT_EQ(a.data->startPatrolRead(), 0);
     a.host.change(advance(130));
-    EXPECT_EQ(prState(a.data.get()), 2);
-    EXPECT_EQ(prCompleted(a.data.get()), 2);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 2);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 2);
 
     // Suspended, the run stands still; resumed, it finishes its third drive (the SSD and the
     // unconfigured drive are not scanned).
     ASSERT_EQ(a.data->suspendPatrolRead(), 0);
     a.host.change(advance(600));
-    EXPECT_EQ(prCompleted(a.data.get()), 2);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 2);
     ASSERT_EQ(a.data->resumePatrolRead(), 0);
     a.host.change(advance(50));
-    EXPECT_EQ(prState(a.data.get()), 0);
-    EXPECT_EQ(prCompleted(a.data.get()), 0) << "no count while the state is not active";
-    EXPECT_EQ(prIterations(a.data.get()), 5u);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 0);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 0) << "no count while the state is not active";
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadIterations), 5u);
     EXPECT_EQ(a.sent(ADP_PR_START), 1u);
     EXPECT_EQ(a.sent(ADP_PR_SUSPEND_RESUME), 2u);
     const std::vector<std::string> log = a.host.commands();
@@ -377,11 +350,11 @@ TEST(AdapterPatrolRead, StopEndsTheRunAndStateSurvivesBetweenRuns)
     ASSERT_EQ(a.data->startPatrolRead(), 0);
     a.renew();
     a.host.change(advance(61));
-    EXPECT_EQ(prState(a.data.get()), 2);
-    EXPECT_EQ(prCompleted(a.data.get()), 1);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 2);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 1);
     ASSERT_EQ(a.data->stopPatrolRead(), 0);
-    EXPECT_EQ(prState(a.data.get()), 0);
-    EXPECT_EQ(prIterations(a.data.get()), 0u);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 0);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadIterations), 0u);
 }
 
 TEST(AdapterPatrolRead, StartWithoutEligibleDrivesAndFailedStatusReads)
