@@ -85,6 +85,12 @@ int allowedOperationsUnreadable(uint8_t adapterNumber, int status)
     return failure(status);
 }
 
+int patrolReadUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get Patrol Read info");
+    return failure(status);
+}
+
 int lookUpDrive(RaidManager* manager, uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, PhysicalDevice** pd)
 {
     *pd = nullptr;

@@ -38,6 +38,9 @@ int oemDataUnreadable(uint8_t adapterNumber, int status);
 // The allowed-operations word of a drive or a virtual drive could not be read: the object was
 // not refused, its answer is unknown. Message 0x36017 naming that read.
 int allowedOperationsUnreadable(uint8_t adapterNumber, int status);
+// The patrol read's properties or status record (or the controller properties that tell its
+// mode on SSDs) could not be read: message 0x36017 naming that read.
+int patrolReadUnreadable(uint8_t adapterNumber, int status);
 
 // Why a status of a record read is not looked at: an earlier read of the same command loaded
 // the record, and a loaded record answers without a read (ignoreStatus, PavUtil/IgnoreStatus.h).

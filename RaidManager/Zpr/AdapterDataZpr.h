@@ -93,6 +93,8 @@ private:
     // Sends one controller command with a buffer (mailbox word 0 as given, the others zero);
     // the firmware or transport status.
     [[nodiscard]] int send(uint32_t opcode, uint8_t* buffer, uint32_t length, uint32_t mailbox0 = 0);
+    // Reads the patrol-read status record (sent on every query) into `record`: the send status.
+    [[nodiscard]] int readPatrolReadStatus(uint8_t* record);
     // Sends one controller command with mailbox words 0-2 and a buffer (length 0: the opcode's
     // own); `mailboxAfter`, when given, receives the request's three mailbox words as they
     // stand after the command. The firmware or transport status.

@@ -19,8 +19,6 @@ namespace {
 typedef ZprPatrolReadProperties PatrolRead;
 typedef ZprCcSchedule Schedule;
 
-// What getPatrolReadState answers when the status cannot be read.
-const uint8_t PATROL_READ_STATE_UNKNOWN = 3;
 // The mailbox byte 0 of DCMD_ADP_PR_SUSPEND_RESUME.
 const uint32_t PATROL_READ_SUSPEND = 0;
 const uint32_t PATROL_READ_RESUME = 1;
@@ -148,18 +146,20 @@ int AdapterDataZpr::setPatrolReadStartTime(struct tm* start)
     return writeRecord(PATROL_READ_PROPERTIES);
 }
 
-uint8_t AdapterDataZpr::getPatrolReadMode()
+int AdapterDataZpr::getPatrolReadMode(uint8_t* mode)
 {
-    if (loadRecord(PATROL_READ_PROPERTIES) != 0)
-        return 0;
-    return PatrolRead(records[PATROL_READ_PROPERTIES], PatrolRead::SIZE).mode();
+    const int status = loadRecord(PATROL_READ_PROPERTIES);
+    if (status == 0)
+        *mode = PatrolRead(records[PATROL_READ_PROPERTIES], PatrolRead::SIZE).mode();
+    return status;
 }
 
-uint32_t AdapterDataZpr::getPatrolReadExecutionDelay()
+int AdapterDataZpr::getPatrolReadExecutionDelay(uint32_t* seconds)
 {
-    if (loadRecord(PATROL_READ_PROPERTIES) != 0)
-        return 0;
-    return PatrolRead(records[PATROL_READ_PROPERTIES], PatrolRead::SIZE).executionDelay();
+    const int status = loadRecord(PATROL_READ_PROPERTIES);
+    if (status == 0)
+        *seconds = PatrolRead(records[PATROL_READ_PROPERTIES], PatrolRead::SIZE).executionDelay();
+    return status;
 }
 
 int AdapterDataZpr::getPatrolReadOnSsdMode(uint8_t* mode)
@@ -173,40 +173,54 @@ int AdapterDataZpr::getPatrolReadOnSsdMode(uint8_t* mode)
     return status;
 }
 
-uint8_t AdapterDataZpr::getPatrolReadState()
+int AdapterDataZpr::readPatrolReadStatus(uint8_t* record)
 {
-    uint8_t status[ZprPatrolReadStatus::SIZE] = {};
-    if (send(DCMD_ADP_PR_GET_STATUS, status, sizeof status) != 0)
-        return PATROL_READ_STATE_UNKNOWN;
-    return ZprPatrolReadStatus(status, sizeof status).state();
+    std::memset(record, 0, ZprPatrolReadStatus::SIZE);
+    return send(DCMD_ADP_PR_GET_STATUS, record, ZprPatrolReadStatus::SIZE);
 }
 
-uint32_t AdapterDataZpr::getPatrolReadIterations()
+int AdapterDataZpr::getPatrolReadState(uint8_t* state)
 {
-    uint8_t status[ZprPatrolReadStatus::SIZE] = {};
-    if (send(DCMD_ADP_PR_GET_STATUS, status, sizeof status) != 0)
-        return 0;
-    return ZprPatrolReadStatus(status, sizeof status).iterations();
+    uint8_t record[ZprPatrolReadStatus::SIZE];
+    const int status = readPatrolReadStatus(record);
+    if (status == 0)
+        *state = ZprPatrolReadStatus(record, sizeof record).state();
+    return status;
 }
 
-uint8_t AdapterDataZpr::getPatrolReadPdsCompleted()
+int AdapterDataZpr::getPatrolReadIterations(uint32_t* iterations)
 {
-    uint8_t status[ZprPatrolReadStatus::SIZE] = {};
-    if (send(DCMD_ADP_PR_GET_STATUS, status, sizeof status) != 0)
-        return 0;
-    const ZprPatrolReadStatus read(status, sizeof status);
+    uint8_t record[ZprPatrolReadStatus::SIZE];
+    const int status = readPatrolReadStatus(record);
+    if (status == 0)
+        *iterations = ZprPatrolReadStatus(record, sizeof record).iterations();
+    return status;
+}
+
+int AdapterDataZpr::getPatrolReadPdsCompleted(uint8_t* completed)
+{
+    uint8_t record[ZprPatrolReadStatus::SIZE];
+    const int status = readPatrolReadStatus(record);
+    if (status != 0)
+        return status;
+    const ZprPatrolReadStatus read(record, sizeof record);
     // The count belongs to a run: none is under way unless the state is active.
-    return read.state() == ZprPatrolReadStatus::STATE_ACTIVE ? read.pdsCompleted() : 0;
+    *completed = read.state() == ZprPatrolReadStatus::STATE_ACTIVE ? read.pdsCompleted() : 0;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The scheduled consistency check.
 
-uint8_t AdapterDataZpr::reloadCcSchedule()
+int AdapterDataZpr::reloadCcSchedule(uint8_t* supported)
 {
     delete[] records[CC_SCHEDULE];
     records[CC_SCHEDULE] = nullptr;
-    return loadRecord(CC_SCHEDULE) == STATUS_INVALID_COMMAND ? 0 : 1;
+    // Only the firmware's refusal of the opcode says the controller has no schedule.
+    const int status = loadRecord(CC_SCHEDULE);
+    if (status == 0 || status == STATUS_INVALID_COMMAND)
+        *supported = status == 0 ? 1 : 0;
+    return status == STATUS_INVALID_COMMAND ? 0 : status;
 }
 
 int AdapterDataZpr::setCcSchedule(uint8_t mode, ArrayList<unsigned short>* excluded, struct tm* start, uint32_t delay)

@@ -57,6 +57,31 @@ simhost::StateEdit advance(uint64_t seconds)
     return [seconds](sim::HostModel& m) { m.clock += seconds; };
 }
 
+// The answer of a patrol-read query on a host whose read succeeds.
+template <typename T>
+T answerOf(AdapterDataZpr* data, int (AdapterDataZpr::*query)(T*))
+{
+    T answer = static_cast<T>(0xEEEEEEEE);
+    EXPECT_EQ((data->*query)(&answer), 0);
+    return answer;
+}
+
+// A fault on one opcode: `status` 0 for a failed ioctl; `from` 0 for every send, else the
+// first send that fails.
+simhost::StateEdit faultOn(uint32_t opcode, uint8_t status, uint32_t from)
+{
+    return [=](sim::HostModel& model) {
+        sim::Fault f;
+        f.type = status == 0 ? sim::FaultType::IOCTL : sim::FaultType::STATUS;
+        f.opcode = opcode;
+        if (status != 0)
+            f.status = status;
+        f.mode = from == 0 ? sim::FaultMode::ALWAYS : sim::FaultMode::FROM;
+        f.count = from == 0 ? 1 : from;
+        model.faults.push_back(f);
+    };
+}
+
 }  // namespace
 
 TEST(AdapterSchedules, StartTimesCountFromTheFirstOfJanuary2000LocalTime)
@@ -194,18 +219,22 @@ TEST(AdapterSchedules, ReloadTellsAControllerWithoutSchedule)
         const char* name;
         const char* fields;
         simhost::StateEdit faults;
-        uint8_t expected;
+        int status;
+        uint8_t expected;   // 0xEE: no answer
     } cases[] = {
-        {"a schedule", "", nullptr, 1},
-        {"no schedule: status 2", "\"ccSchedule\": {\"supported\": false}", nullptr, 0},
-        {"another failure", "", failing(ADP_CC_SCHEDULE_GET_PROPERTIES, 0x2d), 1},
+        {"a schedule", "", nullptr, 0, 1},
+        {"no schedule: status 2", "\"ccSchedule\": {\"supported\": false}", nullptr, 0, 0},
+        {"another failure is not \"no schedule\"", "", failing(ADP_CC_SCHEDULE_GET_PROPERTIES, 0x2d, sim::FaultMode::ALWAYS),
+         0x2d, 0xEE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DescribedAdapter a(c.fields, c.faults);
         uint8_t mode = 0;
         ignoreStatus(a.data->getCcMode(&mode), "only the reads it sends matter here");
-        EXPECT_EQ(a.data->reloadCcSchedule(), c.expected);
+        uint8_t supported = 0xEE;
+        EXPECT_EQ(a.data->reloadCcSchedule(&supported), c.status);
+        EXPECT_EQ(supported, c.expected);
         EXPECT_EQ(a.sent(ADP_CC_SCHEDULE_GET_PROPERTIES), 2u) << "the reload reads again";
     }
     DescribedAdapter none("\"ccSchedule\": {\"supported\": false}");
@@ -234,7 +263,7 @@ TEST(AdapterPatrolRead, SettersWriteTheRecordAtOnce)
 {
     DescribedAdapter a("\"patrolRead\": {\"mode\": 0, \"executionDelay\": 168}", failing(ADP_PR_SET_PROPERTIES, 0x2d));
     EXPECT_EQ(a.data->setPatrolReadMode(1), 0x2d);
-    EXPECT_EQ(a.data->getPatrolReadMode(), 1) << "a failed write keeps the new value in the cache";
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadMode), 1) << "a failed write keeps the new value in the cache";
     EXPECT_EQ(a.data->setPatrolReadExecutionDelay(24), 0);
     EXPECT_EQ(a.data->setPatrolReadMaxConcurrentPds(4), 0);
     EXPECT_EQ(a.sent(ADP_PR_GET_PROPERTIES), 1u);
@@ -245,16 +274,20 @@ TEST(AdapterPatrolRead, SettersWriteTheRecordAtOnce)
     EXPECT_EQ(saved.maxConcurrentPds, 4);
 
     a.renew();
-    EXPECT_EQ(a.data->getPatrolReadMode(), 1);
-    EXPECT_EQ(a.data->getPatrolReadExecutionDelay(), 24u);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadMode), 1);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadExecutionDelay), 24u);
 }
 
-TEST(AdapterPatrolRead, ValueGettersAnswerZeroWhenTheRecordCannotBeRead)
+TEST(AdapterPatrolRead, ValueGettersAnswerTheStatusWhenTheRecordCannotBeRead)
 {
     DescribedAdapter a("\"patrolRead\": {\"mode\": 2}, \"properties\": {\"driveFlags\": \"0x40\"}",
                        failing(ADP_PR_GET_PROPERTIES, 0x2d, sim::FaultMode::ALWAYS));
-    EXPECT_EQ(a.data->getPatrolReadMode(), 0);
-    EXPECT_EQ(a.data->getPatrolReadExecutionDelay(), 0u);
+    uint8_t readMode = 0xEE;
+    uint32_t delay = 0xEEEEEEEE;
+    EXPECT_EQ(a.data->getPatrolReadMode(&readMode), 0x2d);
+    EXPECT_EQ(a.data->getPatrolReadExecutionDelay(&delay), 0x2d);
+    EXPECT_EQ(readMode, 0xEE);
+    EXPECT_EQ(delay, 0xEEEEEEEEu);
     EXPECT_EQ(a.data->setPatrolReadMode(1), -1);
     uint8_t mode = 9;
     EXPECT_EQ(a.data->getPatrolReadOnSsdMode(&mode), 0x2d);
@@ -282,23 +315,23 @@ TEST(AdapterPatrolRead, SsdModeNeedsPatrolReadOnSsdsInTheControllerProperties)
 TEST(AdapterPatrolRead, ARunOverTheSimulatedClock)
 {
     DescribedAdapter a(THREE_DISKS + ", \"patrolRead\": {\"iterations\": 4}");
-    EXPECT_EQ(a.data->getPatrolReadState(), 0);
-    EXPECT_EQ(a.data->getPatrolReadPdsCompleted(), 0);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 0);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 0);
     ASSERT_EQ(a.data->startPatrolRead(), 0);
     a.host.change(advance(130));
-    EXPECT_EQ(a.data->getPatrolReadState(), 2);
-    EXPECT_EQ(a.data->getPatrolReadPdsCompleted(), 2);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 2);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 2);
 
     // Suspended, the run stands still; resumed, it finishes its third drive (the SSD and the
     // unconfigured drive are not scanned).
     ASSERT_EQ(a.data->suspendPatrolRead(), 0);
     a.host.change(advance(600));
-    EXPECT_EQ(a.data->getPatrolReadPdsCompleted(), 2);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 2);
     ASSERT_EQ(a.data->resumePatrolRead(), 0);
     a.host.change(advance(50));
-    EXPECT_EQ(a.data->getPatrolReadState(), 0);
-    EXPECT_EQ(a.data->getPatrolReadPdsCompleted(), 0) << "no count while the state is not active";
-    EXPECT_EQ(a.data->getPatrolReadIterations(), 5u);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 0);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 0) << "no count while the state is not active";
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadIterations), 5u);
     EXPECT_EQ(a.sent(ADP_PR_START), 1u);
     EXPECT_EQ(a.sent(ADP_PR_SUSPEND_RESUME), 2u);
     const std::vector<std::string> log = a.host.commands();
@@ -317,18 +350,76 @@ TEST(AdapterPatrolRead, StopEndsTheRunAndStateSurvivesBetweenRuns)
     ASSERT_EQ(a.data->startPatrolRead(), 0);
     a.renew();
     a.host.change(advance(61));
-    EXPECT_EQ(a.data->getPatrolReadState(), 2);
-    EXPECT_EQ(a.data->getPatrolReadPdsCompleted(), 1);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 2);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadPdsCompleted), 1);
     ASSERT_EQ(a.data->stopPatrolRead(), 0);
-    EXPECT_EQ(a.data->getPatrolReadState(), 0);
-    EXPECT_EQ(a.data->getPatrolReadIterations(), 0u);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadState), 0);
+    EXPECT_EQ(answerOf(a.data.get(), &AdapterDataZpr::getPatrolReadIterations), 0u);
 }
 
 TEST(AdapterPatrolRead, StartWithoutEligibleDrivesAndFailedStatusReads)
 {
     DescribedAdapter a("\"drives\": [{\"deviceId\": 8}]", failing(ADP_PR_GET_STATUS, 0x2d, sim::FaultMode::ALWAYS));
     EXPECT_EQ(a.data->startPatrolRead(), 0x58);
-    EXPECT_EQ(a.data->getPatrolReadState(), 3);
-    EXPECT_EQ(a.data->getPatrolReadIterations(), 0u);
-    EXPECT_EQ(a.data->getPatrolReadPdsCompleted(), 0);
+    uint8_t state = 0xEE, completed = 0xEE;
+    uint32_t iterations = 0xEEEEEEEE;
+    EXPECT_EQ(a.data->getPatrolReadState(&state), 0x2d);
+    EXPECT_EQ(a.data->getPatrolReadIterations(&iterations), 0x2d);
+    EXPECT_EQ(a.data->getPatrolReadPdsCompleted(&completed), 0x2d);
+    EXPECT_EQ(state, 0xEE) << "not the \"unknown\" state 3 of a record that was read";
+    EXPECT_EQ(iterations, 0xEEEEEEEEu);
+    EXPECT_EQ(completed, 0xEE);
+}
+
+// Each patrol-read query with its read failing in each way: the read's status comes back apart
+// from the answer, which stays untouched (0x03, 0x0C and 0x1A are no mode, state or count);
+// a failure from a later send lets the first query answer. An active run of one drive done.
+TEST(AdapterPatrolRead, EachQueryGivesTheReadsStatusApartFromItsAnswer)
+{
+    const int IOCTL = 0xFFFF;
+    const struct Kind {
+        const char* what;
+        uint8_t status;   // 0: a failed ioctl
+        uint32_t from;    // 0: every send
+        int expected;
+    } kinds[] = {
+        {"status 0x03", 0x03, 0, 0x03}, {"status 0x0C", 0x0C, 0, 0x0C},   {"status 0x1A", 0x1A, 0, 0x1A},
+        {"a failed ioctl", 0, 0, IOCTL}, {"from the second send", 0x0C, 2, 0x0C},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        {
+            // The properties record, read once and cached: mode first, then the delay.
+            DescribedAdapter a("\"patrolRead\": {\"mode\": 1, \"executionDelay\": 3600}",
+                               faultOn(ADP_PR_GET_PROPERTIES, k.status, k.from));
+            uint8_t mode = 0xEE;
+            uint32_t delay = 0xEEEEEEEE;
+            EXPECT_EQ(a.data->getPatrolReadMode(&mode), k.from != 0 ? 0 : k.expected);
+            EXPECT_EQ(mode, k.from != 0 ? 1 : 0xEE);
+            EXPECT_EQ(a.data->getPatrolReadExecutionDelay(&delay), k.from != 0 ? 0 : k.expected);
+            EXPECT_EQ(delay, k.from != 0 ? 3600u : 0xEEEEEEEEu);
+        }
+        {
+            // The status record, sent by every query: state, then iterations, then the count.
+            DescribedAdapter a(THREE_DISKS + ", \"patrolRead\": {\"iterations\": 4}");
+            ASSERT_EQ(a.data->startPatrolRead(), 0);
+            a.host.change(advance(61));
+            a.host.change(faultOn(ADP_PR_GET_STATUS, k.status, k.from));
+            uint8_t state = 0xEE, completed = 0xEE;
+            uint32_t iterations = 0xEEEEEEEE;
+            EXPECT_EQ(a.data->getPatrolReadState(&state), k.from != 0 ? 0 : k.expected);
+            EXPECT_EQ(state, k.from != 0 ? 2 : 0xEE);
+            EXPECT_EQ(a.data->getPatrolReadIterations(&iterations), k.expected);
+            EXPECT_EQ(iterations, 0xEEEEEEEEu);
+            EXPECT_EQ(a.data->getPatrolReadPdsCompleted(&completed), k.expected);
+            EXPECT_EQ(completed, 0xEE);
+        }
+        {
+            // The schedule's reload: only 0x01 (invalid command) says "no schedule".
+            DescribedAdapter a("", faultOn(ADP_CC_SCHEDULE_GET_PROPERTIES, k.status, k.from));
+            uint8_t supported = 0xEE;
+            EXPECT_EQ(a.data->reloadCcSchedule(&supported), k.from != 0 ? 0 : k.expected);
+            EXPECT_EQ(supported, k.from != 0 ? 1 : 0xEE);
+        }
+    }
 }

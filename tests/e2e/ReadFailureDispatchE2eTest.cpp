@@ -25,6 +25,9 @@ const char* const LD_LIST = "0x03010000";
 const char* const BBU_STATUS = "0x05010000";
 const char* const OEM_DATA = "0x010e8481";
 const char* const CONTROLLER_INFO = "0x01010000";
+const char* const PR_STATUS = "0x01070100";
+const char* const PR_PROPERTIES = "0x01070200";
+const char* const CC_SCHEDULE = "0x01140200";
 
 // Deleting a virtual drive: the change these rows may send.
 const char* const LD_DELETE = "0x03090000";
@@ -257,19 +260,23 @@ const std::string OEM_DATA_FAILED = "Adapter #0: Failed to Perform get OEM data 
 
 // What -AdpBbuCmd shows of the battery of preset "one" after its status: the charge time, the
 // capacity, the design and the properties.
-const std::string BATTERY_AFTER_STATUS =
-    "  Battery backup charge time : 12 hours\n\nBBU Capacity Info for Adapter: 0\n\n"
+const std::string BATTERY_CHARGE_TIME = "  Battery backup charge time : 12 hours\n";
+const std::string BATTERY_CAPACITY =
+    "\nBBU Capacity Info for Adapter: 0\n\n"
     "  Relative State of Charge: 100 %\n  Absolute State of charge: 98 %\n  Remaining Capacity: 1200 mAh\n"
     "  Full Charge Capacity: 1215 mAh\n  Run time to empty: Battery is not being charged.  \n"
     "  Average time to empty: Battery is not being charged.  \n"
     "  Estimated Time to full recharge: Battery is not being charged.  \n  Cycle Count: 3\n"
-    "Max Error = 2 %\nRemaining Capacity Alarm = 120 mAh\nRemining Time Alarm = 10 Min\n\n"
-    "BBU Design Info for Adapter: 0\n\n  Date of Manufacture: 06/14, 2013\n  Design Capacity: 1215 mAh\n"
+    "Max Error = 2 %\nRemaining Capacity Alarm = 120 mAh\nRemining Time Alarm = 10 Min\n";
+const std::string BATTERY_DESIGN_AND_PROPERTIES =
+    "\nBBU Design Info for Adapter: 0\n\n  Date of Manufacture: 06/14, 2013\n  Design Capacity: 1215 mAh\n"
     "  Design Voltage: 3700 mV\n  Specification Info: 33\n  Serial Number: 4711\n"
     "  Pack Stat Configuration: 0x2a00\n  Manufacture Name: QUILLPOWER\n  Firmware Version   : 01.30.02\n"
     "  Device Name: QBU-L1\n  Device Chemistry: LION\n  Battery FRU: N/A\nModule Version = 01.30.02\n"
     "  Transparent Learn = 0\n  App Data = 0\n\nBBU Properties for Adapter: 0\n\n  Auto Learn Period: 28 Days\n"
     "  Next Learn time: Sat Jan  1 00:00:00 2000\n  Learn Delay Interval:0 Hours\n  Auto-Learn Mode: Enabled\n";
+
+const std::string BATTERY_AFTER_STATUS = BATTERY_CHARGE_TIME + BATTERY_CAPACITY + BATTERY_DESIGN_AND_PROPERTIES;
 
 // The battery's state needs the controller information's battery-backup flag (its third read,
 // after the two refreshes): unread, the state is not "Missing" but the read is named; the
@@ -339,3 +346,99 @@ TEST_F(ReadFailureDispatchE2e, KeyCommandsWithoutTheOemId)
 }
 
 }  // namespace
+
+const std::string PR_HEADER = "Adapter 0: Patrol Read Information:\n\n";
+const std::string PR_UNREAD = "Adapter #0: Failed to Perform get Patrol Read info Operation.\n";
+
+// The patrol read's records answer its display and its stop: a failed read is never a mode
+// ("Auto"), a state ("Unknown", "Stopped") or a count, and no stop is sent without the state.
+TEST_F(ReadFailureDispatchE2e, PatrolReadWithoutItsRecords)
+{
+    const nlohmann::json none;
+    const Lines info = {"-AdpPR", "-Info", "-a0"};
+    const std::string modeAndDelay = "Patrol Read Mode: Auto\nPatrol Read Execution Delay: 168 hours\n";
+    expectRows({
+        {"the properties, status 0x0C: no mode", "one", none, {{"status", PR_PROPERTIES, "0x0c"}}, info, 12,
+         BLANK_OUT + PR_HEADER + PR_UNREAD + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"the status record, 0x03 from its second send: no state", "one", none,
+         {{"status", PR_STATUS, "3", "--from", "2"}}, info, 3,
+         BLANK_OUT + PR_HEADER + modeAndDelay + "Number of iterations completed: 0 \n" + PR_UNREAD + INVALID_ARGUMENTS +
+             exitLine("03"),
+         {}},
+        {"the status record's ioctl fails: no count", "one", none, {{"ioctl", "--opcode", PR_STATUS}}, info, 255,
+         BLANK_OUT + PR_HEADER + modeAndDelay + PR_UNREAD + exitLine("ffff"), {}},
+        {"stop: the state, status 0x1A: nothing stopped", "one", none, {{"status", PR_STATUS, "0x1a"}},
+         {"-AdpPR", "-Stop", "-a0"}, 26, BLANK_OUT + PR_UNREAD + VD_MAXIMUM + exitLine("1a"), {}},
+        {"stop: the state's ioctl fails: nothing stopped", "one", none, {{"ioctl", "--opcode", PR_STATUS}},
+         {"-AdpPR", "-Stop", "-a0"}, 255, BLANK_OUT + PR_UNREAD + exitLine("ffff"), {}},
+    });
+}
+
+// Only the firmware's refusal of the schedule's opcode says "not supported"; any other failed
+// read of the schedule is named as such, with its status.
+TEST_F(ReadFailureDispatchE2e, CheckScheduleThatCannotBeRead)
+{
+    const nlohmann::json none;
+    const std::string unread = "Adapter 0: Failed to get scheduled CC information.\n";
+    expectRows({
+        {"information, status 0x0C", "one", none, {{"status", CC_SCHEDULE, "0x0c"}}, {"-AdpCcSched", "-Info", "-a0"},
+         12, BLANK_OUT + unread + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"a mode, the read's ioctl fails: nothing written", "one", none, {{"ioctl", "--opcode", CC_SCHEDULE}},
+         {"-AdpCcSched", "-ModeConc", "-a0"}, 255, BLANK_OUT + unread + exitLine("ffff"), {}},
+    });
+}
+
+// -ScheduleLearn refuses a transparent-learn capacitor module by the battery's type: unread,
+// the type is not 0 (which would let the schedule be written) but named, and nothing is written.
+TEST_F(ReadFailureDispatchE2e, LearnScheduleWithoutTheBatteryType)
+{
+    const nlohmann::json transparent6 = {{"info", {{"spareFeatures", "0x80"}}},
+                                         {"battery", {{"status", {{"type", 6}}}, {"design", {{"transparentLearn", 1}}}}}};
+    const std::string unread = "Adapter 0: Get BBU Status Info Failed.\n";
+    expectRows({
+        {"disable, the type's read 0x0C (the status record's second send)", "one", transparent6,
+         {{"status", BBU_STATUS, "0x0c", "--from", "2"}}, {"-AdpBbuCmd", "-ScheduleLearn", "-Dsbl", "-a0"}, 12,
+         BLANK_OUT + unread + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"a start time, the type's read 0x03 (the second send)", "one", transparent6,
+         {{"status", BBU_STATUS, "3", "--from", "2"}}, {"-AdpBbuCmd", "-ScheduleLearn", "-STARTTIME", "MON", "22", "-a0"},
+         3, BLANK_OUT + unread + INVALID_ARGUMENTS + exitLine("03"), {}},
+    });
+}
+
+// The status display of preset "one"'s battery.
+const std::string BATTERY_STATUS =
+    "BBU status for Adapter: 0\n\nBatteryType: QBU-Li100\nVoltage: 4050 mV\nCurrent: 0 mA\nTemperature: 30 C\n"
+    "Battery State: Optimal\nBBU Firmware Status:\n\n  Charging Status              : None\n  Voltage                                 : OK\n"
+    "  Temperature                             : OK\n  Learn Cycle Requested\t                  : No\n"
+    "  Learn Cycle Active                      : No\n  Learn Cycle Status                      : OK\n"
+    "  Learn Cycle Timeout                     : No\n  I2c Errors Detected                     : No\n"
+    "  Battery Pack Missing                    : No\n  Battery Replacement required            : No\n"
+    "  Remaining Capacity Low                  : No\n  Periodic Learn Required                 : No\n"
+    "  Transparent Learn                       : No\n  No space to cache offload               : No\n"
+    "  Pack is about to fail & should be replaced : No\n  Module microcode update required        : No\n"
+    "\n\nGasGuageStatus:\n  Fully Discharged        : No\n  Fully Charged           : Yes\n  Discharging             : No\n"
+    "  Initialized             : Yes\n  Remaining Time Alarm    : No\n  Remaining Capacity Alarm: No\n"
+    "  Discharge Terminated    : No\n  Over Temperature        : No\n  Charging Terminated     : No\n"
+    "  Over Charged            : No\n  Relative State of Charge: 100 %\n  Charger System State: 0\n"
+    "  Charger System Ctrl: 0\n  Charging current: 0 mA\n  Absolute state of charge: 98 %\n  Max Error: 2 %\n";
+
+// The combined display leaves the capacity out for a capacitor module only, by the battery's
+// type (its first status read): unread, the type is not 0, the capacity's place names the read,
+// the display goes on and ends with that read's status.
+TEST_F(ReadFailureDispatchE2e, CombinedBatteryDisplayWithoutTheType)
+{
+    const nlohmann::json none;
+    const std::string unread = "Adapter 0: Get BBU Status Info Failed.\n";
+    expectRows({
+        {"the type's read, 0x03 once", "one", none, {{"status", BBU_STATUS, "3", "--once"}}, {"-AdpBbuCmd", "-a0"}, 3,
+         BLANK_OUT + BATTERY_STATUS + BATTERY_CHARGE_TIME + unread + BATTERY_DESIGN_AND_PROPERTIES + INVALID_ARGUMENTS +
+             exitLine("03"),
+         {}},
+        {"the type's read's ioctl fails once", "one", none, {{"ioctl", "--opcode", BBU_STATUS, "--once"}},
+         {"-AdpBbuCmd", "-a0"}, 255,
+         BLANK_OUT + BATTERY_STATUS + BATTERY_CHARGE_TIME + unread + BATTERY_DESIGN_AND_PROPERTIES + exitLine("ffff"), {}},
+        {"the status display does not need the type: as on a healthy host", "one", none,
+         {{"status", BBU_STATUS, "0x0c", "--once"}}, {"-AdpBbuCmd", "-GetBbuStatus", "-a0"}, 0,
+         BLANK_OUT + BATTERY_STATUS + exitLine("00"), {}},
+    });
+}

@@ -144,8 +144,11 @@ int AdpBbuCp::scheduleLearn(CpController* cpController, AdpBbuPo* request)
         return -1;
     ZprBbuDesignInfo designInfo(design, sizeof design);
     uint8_t type = 0;
-    if (getBatteryType(cpController, &type) != 0)
-        type = 0;
+    // Without the type the transparent-learn refusal cannot be told: nothing is written.
+    if (const int typeRead = getBatteryType(cpController, &type)) {
+        printAdapterText("Get BBU Status Info Failed.");
+        return typeRead;
+    }
     uint8_t action = request->getScheduleAction();
     if (designInfo.transparentLearn() != 0 && type == ZprBbuStatus::TYPE_CAPACITOR_MODULE && action != SCHEDULE_INFO) {
         printAdapterText("Can not set bbu Schedule Learn for KPRB Battery with Transparent Learn.");

@@ -71,9 +71,10 @@ int AdpBbuCp::process(CpController* cpController, ParsedObject* parsed)
     // the read when it failed.
     batteryBackupRead.note(start.adapter()->getBatteryBackupFlag(&batteryBackupPresent));
 
+    // Also read here, once, for every action as it always was; only the combined display
+    // depends on it, and it names the read when it failed.
     uint8_t batteryType = 0;
-    if (getBatteryType(cpController, &batteryType) != 0)
-        batteryType = 0;
+    batteryTypeRead.note(getBatteryType(cpController, &batteryType));
     return dispatch(cpController, request, batteryType);
 }
 
@@ -117,8 +118,13 @@ int AdpBbuCp::showAll(CpController* cpController, AdpBbuPo* request, uint8_t bat
     if (status != 0 && batteryBackupRead.status() == 0)
         return status;
     failures.note(showChargeTime(cpController, request));
-    if (batteryType != ZprBbuStatus::TYPE_CAPACITOR_MODULE)
+    // The capacity display is left out for a capacitor module only: an unread type cannot tell.
+    if (batteryTypeRead.status() != 0) {
+        printAdapterText("Get BBU Status Info Failed.");
+        failures.note(batteryTypeRead.end(0));
+    } else if (batteryType != ZprBbuStatus::TYPE_CAPACITOR_MODULE) {
         failures.note(showCapacityInfo(cpController, request));
+    }
     failures.note(showDesignInfo(cpController, request));
     failures.note(showProperties(cpController, request));
     return failures.end(0);

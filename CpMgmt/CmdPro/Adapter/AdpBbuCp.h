@@ -105,7 +105,7 @@ private:
     // after the first failed read is reported.
     int readSettingsRecords(CpController* cpController, uint8_t* properties, uint8_t* status, uint8_t* design);
     // 0 and the type byte of the status record, or the failed read's status.
-    int getBatteryType(CpController* cpController, uint8_t* type);
+    [[nodiscard]] int getBatteryType(CpController* cpController, uint8_t* type);
     // 0 and the list; else the firmware status cut to 8 bits, or 255 when memory runs out.
     uint8_t getModeList(CpController* cpController, ModeList* list);
     int dispatch(CpController* cpController, AdpBbuPo* request, uint8_t batteryType);
@@ -134,6 +134,9 @@ private:
     // The controller-information read that gave batteryBackupPresent, with its last-error word
     // when it failed: the status display names it after later reads have succeeded.
     FirstFailure batteryBackupRead;
+    // The battery-status read that gave the type the combined display goes by, with its
+    // last-error word when it failed.
+    FirstFailure batteryTypeRead;
     uint8_t adapterNumber = 0;
 };
 

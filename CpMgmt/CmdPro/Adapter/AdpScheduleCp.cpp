@@ -177,7 +177,11 @@ int AdpPatrolReadCp::process(CpController* cpController, ParsedObject* request)
 
 int AdpPatrolReadCp::stop(Adapter* adapter, uint8_t adapterNumber)
 {
-    if (adapter->getPatrolReadState() == PR_STATE_STOPPED) {
+    // Nothing is sent to a patrol read whose state could not be read.
+    uint8_t state = 0;
+    if (const int read = adapter->getPatrolReadState(&state))
+        return patrolReadUnreadable(adapterNumber, read);
+    if (state == PR_STATE_STOPPED) {
         printMessage(MSG_TEXT, "No Patrol Read is in progress\n");
         return 0;
     }
@@ -201,17 +205,23 @@ int AdpPatrolReadCp::suspendOrResume(Adapter* adapter, bool suspend)
     return status;
 }
 
+// Each read in the order the display prints it; a failed one ends the display with the line
+// that names it and its status, never a mode, delay, count or state it did not give.
 int AdpPatrolReadCp::showInfo(RaidManager* manager, Adapter* adapter, uint8_t adapterNumber)
 {
     const int number = static_cast<int>(adapterNumber);
     int result = 0;
     printMessage(MSG_PR_INFO_HEADER, number);
-    const uint8_t mode = adapter->getPatrolReadMode();
+    uint8_t mode = 0;
+    if (const int read = adapter->getPatrolReadMode(&mode))
+        return patrolReadUnreadable(adapterNumber, read);
     if (mode >= sizeof PR_MODE_NAMES / sizeof PR_MODE_NAMES[0])
         result = -1;
     printMessage(MSG_PR_INFO_MODE, result == 0 ? PR_MODE_NAMES[mode] : "Unknown");
 
-    const uint32_t delay = adapter->getPatrolReadExecutionDelay();
+    uint32_t delay = 0;
+    if (const int read = adapter->getPatrolReadExecutionDelay(&delay))
+        return patrolReadUnreadable(adapterNumber, read);
     if (delay == 0) {
         printMessage(MSG_PR_INFO_DELAY_TEXT, "Unknown");
         result = -1;
@@ -220,9 +230,28 @@ int AdpPatrolReadCp::showInfo(RaidManager* manager, Adapter* adapter, uint8_t ad
     } else {
         printMessage(MSG_PR_INFO_DELAY_HOURS, static_cast<int>(delay / SECONDS_PER_HOUR));
     }
-    printMessage(MSG_PR_INFO_ITERATIONS, static_cast<unsigned long>(adapter->getPatrolReadIterations()));
+    uint32_t iterations = 0;
+    if (const int read = adapter->getPatrolReadIterations(&iterations))
+        return patrolReadUnreadable(adapterNumber, read);
+    printMessage(MSG_PR_INFO_ITERATIONS, static_cast<unsigned long>(iterations));
 
-    const uint8_t state = adapter->getPatrolReadState();
+    const int stateShown = showState(manager, adapter, adapterNumber);
+    if (stateShown != 0)
+        return stateShown;
+    uint8_t onSsd = 0;
+    if (const int read = adapter->getPatrolReadOnSsdMode(&onSsd))
+        return patrolReadUnreadable(adapterNumber, read);
+    printMessage(MSG_PR_INFO_SSD, onSsd != 0 ? "Enabled" : "Disabled");
+    return result;
+}
+
+// The state line, with the count of drives done while a run is active: 0, or the status of
+// the read that failed after its line.
+int AdpPatrolReadCp::showState(RaidManager* manager, Adapter* adapter, uint8_t adapterNumber)
+{
+    uint8_t state = 0;
+    if (const int read = adapter->getPatrolReadState(&state))
+        return patrolReadUnreadable(adapterNumber, read);
     bool suspended = false;
     if (state > PR_STATE_ACTIVE && state != PR_STATE_ABORTED) {
         const int unread = patrolReadSuspended(manager, adapterNumber, &suspended);
@@ -231,17 +260,18 @@ int AdpPatrolReadCp::showInfo(RaidManager* manager, Adapter* adapter, uint8_t ad
     }
     if (suspended) {
         printMessage(MSG_PR_INFO_STATE, "Suspend");
-    } else {
-        printMessage(MSG_PR_INFO_STATE, state <= PR_STATE_ACTIVE    ? PR_STATE_NAMES[state]
-                                        : state == PR_STATE_ABORTED ? "Aborted"
-                                                                    : "Unknown");
-        if (state == PR_STATE_ACTIVE)
-            printMessage(MSG_PR_INFO_PDS_COMPLETED, number, static_cast<int>(adapter->getPatrolReadPdsCompleted()));
+        return 0;
     }
-    uint8_t onSsd = 0;
-    if (adapter->getPatrolReadOnSsdMode(&onSsd) == 0)
-        printMessage(MSG_PR_INFO_SSD, onSsd != 0 ? "Enabled" : "Disabled");
-    return result;
+    printMessage(MSG_PR_INFO_STATE, state <= PR_STATE_ACTIVE    ? PR_STATE_NAMES[state]
+                                    : state == PR_STATE_ABORTED ? "Aborted"
+                                                                : "Unknown");
+    if (state != PR_STATE_ACTIVE)
+        return 0;
+    uint8_t completed = 0;
+    if (const int read = adapter->getPatrolReadPdsCompleted(&completed))
+        return patrolReadUnreadable(adapterNumber, read);
+    printMessage(MSG_PR_INFO_PDS_COMPLETED, static_cast<int>(adapterNumber), static_cast<int>(completed));
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,7 +281,13 @@ int AdpCCSchedulingCp::process(CpController* cpController, ParsedObject* request
     CpQuietRefresh<CpPlainStart> start(cpController, request);
     if (!start)
         return -1;
-    if (start.adapter()->reloadCcSchedule() == 0) {
+    // A schedule that cannot be read is not "not supported": its line, its status.
+    uint8_t supported = 0;
+    if (const int read = start.adapter()->reloadCcSchedule(&supported)) {
+        printMessage(MSG_CC_INFO_FAILED, static_cast<int>(start.number()));
+        return read;
+    }
+    if (supported == 0) {
         printMessage(MSG_CC_NOT_SUPPORTED, static_cast<int>(start.number()));
         return -1;
     }

@@ -27,6 +27,7 @@ public:
 private:
     static int showInfo(RaidManager* manager, Adapter* adapter, uint8_t adapterNumber);
     static int stop(Adapter* adapter, uint8_t adapterNumber);
+    static int showState(RaidManager* manager, Adapter* adapter, uint8_t adapterNumber);
     static int suspendOrResume(Adapter* adapter, bool suspend);
 };
 
