@@ -250,8 +250,16 @@ int SnapShotRaidManager::keepBuiltList(int (RmData::*build)(ArrayList<PhysicalDe
 
 int SnapShotRaidManager::getAllPds(ArrayList<PhysicalDevice*>** list)
 {
-    if (!snapshotComplete)
+    if (!snapshotComplete) {
+        // The list built afresh has the drives in the drive list's order, not in the
+        // snapshot's (unused, JBOD, configured): a JBOD query that failed again is that
+        // read's status, not the same drives in another order.
+        if (rmData == nullptr)
+            return -1;
+        if (const int status = rmData->getPdsInStateX40(nullptr))
+            return status;
         return keepBuiltList(&RmData::getAllPds, true, list);
+    }
     if (list != nullptr)
         *list = allPds;
     return 0;

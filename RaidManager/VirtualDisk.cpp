@@ -1,5 +1,8 @@
 #include "RaidManager/VirtualDisk.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "RaidManager/Array.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/Span.h"
@@ -22,24 +25,10 @@ RaidElement* VirtualDisk::create(RaidElementData* data, Controller* controller)
     return createElementOver<VirtualDisk, VdData>(data, controller);
 }
 
-namespace {
-
-// True when a spare in `list` has a drive with the device id `deviceId`.
-bool hasSpareOfDrive(const ArrayList<Spare*>* list, uint16_t deviceId)
+int VirtualDisk::getDedicatedSpares(ArrayList<Spare*>** spares, PhysicalDevice** unread)
 {
-    for (unsigned char i = 0; i < list->count(); ++i) {
-        PhysicalDevice* pd = nullptr;
-        uint16_t id = 0;
-        if (list->get(i)->getPd(&pd) == 0 && pd != nullptr && pd->getDeviceId(&id) == 0 && id == deviceId)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-int VirtualDisk::getDedicatedSpares(ArrayList<Spare*>** spares)
-{
+    if (unread != nullptr)
+        *unread = nullptr;
     if (dedicatedSpares != nullptr) {
         *spares = dedicatedSpares;
         return 0;
@@ -51,21 +40,33 @@ int VirtualDisk::getDedicatedSpares(ArrayList<Spare*>** spares)
     ArrayList<Spare*>* found = new (noThrowNew) ArrayList<Spare*>(4);
     if (found == nullptr)
         return -1;
+    // The device ids of the spares found so far: a drive dedicated to two arrays is one spare.
+    std::vector<uint16_t> ids;
     for (unsigned char s = 0; spans != nullptr && s < spans->count(); ++s) {
         Array* array = nullptr;
         ArrayList<Spare*>* arraySpares = nullptr;
         Span* span = spans->get(s);
-        if (span == nullptr || (status = span->getArray(&array)) != 0 || array == nullptr ||
-            (status = array->getSpares(&arraySpares)) != 0 || arraySpares == nullptr)
+        if (span == nullptr || span->getArray(&array) != 0 || array == nullptr ||
+            array->getSpares(&arraySpares) != 0 || arraySpares == nullptr)
             continue;
         for (unsigned char i = 0; i < arraySpares->count(); ++i) {
             Spare* spare = arraySpares->get(i);
             PhysicalDevice* pd = nullptr;
             uint16_t id = 0;
-            if (spare == nullptr || (status = spare->getPd(&pd)) != 0 || pd == nullptr || pd->getDeviceId(&id) != 0)
+            if (spare == nullptr || spare->getPd(&pd) != 0 || pd == nullptr)
                 continue;
-            if (!hasSpareOfDrive(found, id))
+            // The drive's information could not be read: the spare is there, its drive unknown,
+            // so the list is not made (a spare left out would read as "no spare").
+            if ((status = pd->getDeviceId(&id)) != 0) {
+                if (unread != nullptr)
+                    *unread = pd;
+                delete found;
+                return status;
+            }
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+                ids.push_back(id);
                 found->add(spare);
+            }
         }
     }
     if (found->count() == 0) {
@@ -74,7 +75,7 @@ int VirtualDisk::getDedicatedSpares(ArrayList<Spare*>** spares)
     }
     dedicatedSpares = found;
     *spares = dedicatedSpares;
-    return status;
+    return 0;
 }
 
 int VirtualDisk::hasForeignPd(uint8_t* answer)

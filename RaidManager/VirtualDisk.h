@@ -105,8 +105,9 @@ public:
     static RaidElement* create(RaidElementData* data, Controller* controller);
 
     // The hot spares dedicated to the arrays under the drive's spans, one per drive, in span
-    // and then array order; null when there is none. The list belongs to the element.
-    [[nodiscard]] int getDedicatedSpares(ArrayList<Spare*>** spares);
+    // and then array order; null when there is none. The list belongs to the element. When a
+    // spare's drive information cannot be read, its status, with that drive in `unread`.
+    [[nodiscard]] int getDedicatedSpares(ArrayList<Spare*>** spares, PhysicalDevice** unread = nullptr);
     // 1 when a drive of an array under the drive's spans is foreign.
     [[nodiscard]] int hasForeignPd(uint8_t* answer);
 

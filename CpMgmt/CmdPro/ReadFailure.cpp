@@ -79,6 +79,12 @@ int oemDataUnreadable(uint8_t adapterNumber, int status)
     return failure(status);
 }
 
+int biosDataUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get BIOS data");
+    return failure(status);
+}
+
 int allowedOperationsUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get allowed operations");

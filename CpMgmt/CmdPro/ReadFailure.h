@@ -35,6 +35,8 @@ int controllerInfoUnreadable(uint8_t adapterNumber, int status);
 // The controller's OEM data, which names the OEM whose wording or key dialect a command takes,
 // could not be read: message 0x36017 naming that read.
 int oemDataUnreadable(uint8_t adapterNumber, int status);
+// The controller's BIOS data could not be read: message 0x36017 naming that read.
+int biosDataUnreadable(uint8_t adapterNumber, int status);
 // The allowed-operations word of a drive or a virtual drive could not be read: the object was
 // not refused, its answer is unknown. Message 0x36017 naming that read.
 int allowedOperationsUnreadable(uint8_t adapterNumber, int status);

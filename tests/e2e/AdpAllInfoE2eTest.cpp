@@ -168,6 +168,10 @@ TEST_F(AdpAllInfoE2e, TextsThatFillTheirFieldsEndAtTheField)
 TEST_F(AdpAllInfoE2e, EachReadFailingAlone)
 {
     const std::string failed = "Adapter #0: Failed to Perform AdpAll information Operation.\n";
+    // A record the display goes on without is named by its own read; the command ends with its status.
+    const std::string mfgFailed = "Adapter #0: Failed to Perform get manufacturing data Operation.\n";
+    const std::string biosFailed = "Adapter #0: Failed to Perform get BIOS data Operation.\n";
+    const std::string timeFailed = "Adapter #0: Failed to Perform get adapter time Operation.\n";
     const std::string busy =
         "\nFW error description: \n The requested operation could not be completed as device is busy or unexpected error occurred.  \n";
     struct Case {
@@ -179,7 +183,7 @@ TEST_F(AdpAllInfoE2e, EachReadFailingAlone)
     };
     const std::string complete = "Time taken to detect CME         : 60s\n";
     const std::vector<Case> cases = {
-        {MFG, 0, BLANK_OUT + failed + "Adapter #0\n\n", complete + "\nExit Code: 0x00\n",
+        {MFG, 0x2d, BLANK_OUT + mfgFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
          {sent(2, MFG, "status=0x2d"), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO),
           sent(2, TIME), sent(2, FRU)}},
         {KEYS, 0, BLANK_OUT + "Adapter #0\n\n", complete + "\nExit Code: 0x00\n",
@@ -187,9 +191,10 @@ TEST_F(AdpAllInfoE2e, EachReadFailingAlone)
           sent(2, TIME), sent(2, FRU)}},
         {DEFAULTS, 0x2d, BLANK_OUT + failed + busy + "\nExit Code: 0x2d\n", "",
          {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS, "status=0x2d")}},
-        {BIOS, 0x2d, BLANK_OUT + busy + "\nExit Code: 0x2d\n", "",
-         {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS, "status=0x2d")}},
-        {TIME, 0, BLANK_OUT + "Adapter #0\n\n", complete + "\nExit Code: 0x00\n",
+        {BIOS, 0x2d, BLANK_OUT + biosFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
+         {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS, "status=0x2d"), sent(2, INFO),
+          sent(2, TIME), sent(2, FRU)}},
+        {TIME, 0x2d, BLANK_OUT + timeFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
          {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO),
           sent(2, TIME, "status=0x2d"), sent(2, FRU)}},
         {FRU, 0, BLANK_OUT + "Adapter #0\n\n", complete + "\nExit Code: 0x00\n",
@@ -210,18 +215,20 @@ TEST_F(AdpAllInfoE2e, EachReadFailingAlone)
     }
 }
 
-// Without OEM data the cluster counts as disabled and SAS as enabled; the check's own OEM read
-// fails too and does not stop the command.
-TEST_F(AdpAllInfoE2e, FailedOemDataReadShowsClusterDisabled)
+// Without its OEM data the display names that read and leaves its two lines out, rather than
+// showing a cluster and SAS setting nobody read; the check's own OEM read fails too and does not
+// stop the command, which ends with the read's status.
+TEST_F(AdpAllInfoE2e, FailedOemDataReadIsNamedAndItsLinesLeftOut)
 {
     nlohmann::json oem = {{"mfcOemData", {{"clusterDisable", 0}, {"disableSAS", 1}}}};
     RunResult described = run(host("one", oem), {"-AdpAllInfo", "-a0"});
     EXPECT_NE(described.out.find("Cluster Disable                  : No\nSAS Disable                      : Yes\n"),
               std::string::npos);
     RunResult failed = run(host("one", oem, {{"status", OEM, "0x03"}}), {"-AdpAllInfo", "-a0"});
-    EXPECT_EQ(failed.exitCode, 0);
-    EXPECT_NE(failed.out.find("Cluster Disable                  : Yes\nSAS Disable                      : No\n"),
-              std::string::npos);
+    EXPECT_EQ(failed.exitCode, 3);
+    EXPECT_EQ(failed.out.find("Adapter #0: Failed to Perform get OEM data Operation.\nAdapter #0\n"), BLANK_OUT.size());
+    EXPECT_EQ(failed.out.find("Cluster Disable "), std::string::npos);
+    EXPECT_EQ(failed.out.find("SAS Disable "), std::string::npos);
 }
 
 TEST_F(AdpAllInfoE2e, FailedInformationReadEndsTheCommandAfterItsMessage)
@@ -248,7 +255,8 @@ TEST_F(AdpAllInfoE2e, TimeAndFruFailingTogetherGiveTheTimeReadsStatus)
                             "unexpected error occurred.  \n\nExit Code: 0x0c\n";
     ASSERT_GE(r.out.size(), end.size());
     EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
-    EXPECT_NE(r.out.find("Current Time                     : Not Set\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("Current Time "), std::string::npos);
+    EXPECT_EQ(r.out.find("Adapter #0: Failed to Perform get adapter time Operation.\nAdapter #0\n"), BLANK_OUT.size());
     EXPECT_NE(r.out.find("Battery FRU     : N/A\n"), std::string::npos);
 }
 

@@ -47,6 +47,15 @@ const std::vector<SweepLine> LINES = {
     {"CfgFreeSpaceinfo", "one", {"-CfgFreeSpaceinfo", "-a0"}},
     {"VersionPd", "one", {"-Version", "-PD", "-a0"}},
     {"LdGetPropCacheWalk", "drives-host.json", {"-LDGetProp", "-Cache", "-LALL", "-a0"}},
+    {"LdGetPropNameWalk", "drives-host.json", {"-LDGetProp", "-Name", "-LALL", "-a0"}},
+    // Controller displays that read a lot and are not among the above.
+    {"AdpCcSchedInfo", "drives-host.json", {"-AdpCcSched", "-Info", "-a0"}},
+    {"AdpBootDriveGet", "drives-host.json", {"-AdpBootDrive", "-Get", "-a0"}},
+    {"PdGetMissing", "one", {"-PdGetMissing", "-a0"}},
+    {"GetPreservedCacheList", "drives-host.json", {"-GetPreservedCacheList", "-a0"}},
+    {"AdpGetPropRebuildRate", "one", {"-AdpGetProp", "-RebuildRate", "-a0"}},
+    {"EventLogInfo", "one", {"-AdpEventLog", "-GetEventLogInfo", "-a0"}},
+    {"FwTermLogDsply", "one", {"-FwTermLog", "-Dsply", "-a0"}},
     // Walks and commands that change the controller.
     {"LdSetPropWalk", "drives-host.json", {"-LDSetProp", "WT", "-LALL", "-a0"}},
     {"LdCcStartWalk", "drives-host.json", {"-LDCC", "-Start", "-LALL", "-a0"}},
@@ -94,15 +103,6 @@ bool namesTheFailureAndGoesOn(const SweepRun& healthy, const SweepRun& run)
     return run.exitCode == 0 && !failureLine(run.out, healthy.out).empty();
 }
 
-// The run differs from the healthy one only in the "Cluster Disable" line.
-bool onlyClusterDisable(const SweepRun& healthy, const SweepRun& run)
-{
-    for (const std::string& line : diffLines(healthy.out, run.out))
-        if (line.rfind("- Cluster Disable ", 0) != 0 && line.rfind("+ Cluster Disable ", 0) != 0)
-            return false;
-    return run.exitCode == healthy.exitCode;
-}
-
 // The run differs from the healthy one only in "Connected Port Number" lines that it leaves out.
 bool onlyConnectedPortLeftOut(const SweepRun& healthy, const SweepRun& run)
 {
@@ -127,10 +127,6 @@ const std::vector<KeptBehaviour> KEPT = {
      "information) may stay out when that query fails"},
     {"-AdpBbuCmd", nullptr, namesTheFailureAndGoesOn,
      "the battery's combined display goes on past a failed read and names it"},
-    {"-AdpAllInfo", nullptr, namesTheFailureAndGoesOn,
-     "the controller's all-in-one display goes on past a failed read and names it in its failure table"},
-    {"-AdpAllInfo", OEM_DATA, onlyClusterDisable,
-     "the failure table shows \"Cluster Disable\" as for a controller without OEM data"},
 };
 
 class ReadSweepE2e : public ::testing::TestWithParam<SweepLine> {};

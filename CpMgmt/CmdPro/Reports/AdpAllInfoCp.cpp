@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Output/PavaneLog.h"
@@ -14,6 +15,9 @@
 namespace {
 
 const char* const POST_DELAY_KEY = "delaySOD";
+// The reads named when they fail (message 0x36017).
+const char* const MFG_READ_NAME = "get manufacturing data";
+const char* const TIME_READ_NAME = "get adapter time";
 const int FEATURE_LEVEL_BASE = 64;
 
 // The decimal number at the start of a text: leading blanks, an optional sign, digits up to
@@ -41,7 +45,8 @@ int decimalValue(const char* text, size_t length)
 } // namespace
 
 AdpAllInfoCp::AdpAllInfoCp()
-    : clusterDisable(1), sasDisable(0), fruStatus(0), postDelaySeconds(DEFAULT_POST_DELAY)
+    : clusterDisable(1), sasDisable(0), mfgStatus(0), oemStatus(0), biosStatus(0), timeStatus(0), fruStatus(0),
+      postDelaySeconds(DEFAULT_POST_DELAY)
 {
     std::memset(info, 0, sizeof info);
     std::memset(defaults, 0, sizeof defaults);
@@ -86,9 +91,16 @@ int AdpAllInfoCp::postDelayFrom(const ZprKeyValueBlock& block, int fallback)
 int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, int& result)
 {
     CpController* cpController = start.executor();
-    if (sendDcmd(cpController, DCMD_ADP_MFC_GET_MFG_DATA, mfg) != 0) {
-        // Reported, and the display goes on without the manufacturing data.
-        start.failed(INFO_READ_NAME, 0);
+    const uint8_t adapterNumber = start.number();
+    // A record the display goes on without is named when its read fails; its lines are left
+    // out, and the command ends with the first such read's status.
+    const auto unread = [&result](int status) {
+        if (result == 0)
+            result = status != 0 ? status : -1;
+    };
+    mfgStatus = sendDcmd(cpController, DCMD_ADP_MFC_GET_MFG_DATA, mfg);
+    if (mfgStatus != 0) {
+        unread(start.failed(MFG_READ_NAME, mfgStatus));
         std::memset(mfg, 0, sizeof mfg);
     }
 
@@ -99,9 +111,11 @@ int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, int& re
 
     uint8_t oemRecord[ZprMfcOemData::SIZE] = {};
     ZprMfcOemData oem(oemRecord, sizeof oemRecord);
-    bool oemRead = sendPrivateDcmd(cpController, DCMD_ADP_MFC_GET_OEM_DATA, oemRecord) == 0;
-    clusterDisable = oemRead ? oem.clusterDisable() : 1;
-    sasDisable = oemRead ? oem.sasDisable() : 0;
+    oemStatus = sendPrivateDcmd(cpController, DCMD_ADP_MFC_GET_OEM_DATA, oemRecord);
+    if (oemStatus != 0)
+        unread(oemDataUnreadable(adapterNumber, oemStatus));
+    clusterDisable = oemStatus == 0 ? oem.clusterDisable() : 1;
+    sasDisable = oemStatus == 0 ? oem.sasDisable() : 0;
 
     std::memset(defaults, 0, sizeof defaults);
     int status = sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, defaults);
@@ -113,9 +127,11 @@ int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, int& re
                                                                   : FEATURE_LEVEL_BASE;
 
     std::memset(bios, 0, sizeof bios);
-    status = sendDcmd(cpController, DCMD_ADP_BIOS_GET_DATA, bios);
-    if (status != 0)
-        return status;
+    biosStatus = sendDcmd(cpController, DCMD_ADP_BIOS_GET_DATA, bios);
+    if (biosStatus != 0) {
+        unread(biosDataUnreadable(adapterNumber, biosStatus));
+        std::memset(bios, 0, sizeof bios);
+    }
 
     status = sendDcmd(cpController, DCMD_ADP_GET_INFO, info);
     if (status != 0) {
@@ -124,10 +140,10 @@ int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, int& re
     }
 
     std::memset(time, 0, sizeof time);
-    result = sendDcmd(cpController, DCMD_ADP_GET_TIME, time);
+    timeStatus = sendDcmd(cpController, DCMD_ADP_GET_TIME, time);
+    if (timeStatus != 0)
+        unread(start.failed(TIME_READ_NAME, timeStatus));
     fruStatus = sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru);
-    if (fruStatus == 0)
-        result = 0;
     return 0;
 }
 

@@ -22,9 +22,10 @@ public:
     static const int DEFAULT_POST_DELAY = 90;
 
     AdpAllInfoCp();
-    // 0 when the FRU read succeeded, else the status of the clock read (0 when that one
-    // succeeded); the status of the defaults, BIOS or information read that ended the command;
-    // -1 for a request of another class.
+    // 0; the status of the first read the display went on without (the manufacturing data, the
+    // OEM data, the BIOS data, the clock), each named by its line and its lines left out; the
+    // status of the defaults or information read that ended the command; -1 for a request of
+    // another class.
     int process(CpController* cpController, ParsedObject* request) override;
     ~AdpAllInfoCp() override {}
 
@@ -38,7 +39,8 @@ public:
     static int postDelayFrom(const ZprKeyValueBlock& block, int fallback);
 
 private:
-    // The reads in their order; a nonzero result ends the command with that status.
+    // The reads in their order; a nonzero return ends the command with that status, `result`
+    // takes the first failed read the display goes on without.
     int readRecords(const CpOpening& start, int& featureLevel, int& result);
 
     // The display's sections.
@@ -63,6 +65,12 @@ private:
     uint8_t bios[ZprBiosData::SIZE];
     uint8_t clusterDisable;
     uint8_t sasDisable;
+    // The statuses of the reads the display goes on without: a record whose read failed shows
+    // none of its lines.
+    int mfgStatus;
+    int oemStatus;
+    int biosStatus;
+    int timeStatus;
     int fruStatus;
     int postDelaySeconds;
 };

@@ -174,10 +174,12 @@ void AdpAllInfoCp::printDefaults(int featureLevel)
             printNumberLine(line.label, value, "seconds");
             break;
         case Rule::Cluster:
-            printYesNoLine(line.label, clusterDisable != 0);
+            if (oemStatus == 0)
+                printYesNoLine(line.label, clusterDisable != 0);
             break;
         case Rule::Sas:
-            printYesNoLine(line.label, sasDisable != 0);
+            if (oemStatus == 0)
+                printYesNoLine(line.label, sasDisable != 0);
             break;
         case Rule::PowerSaving:
             printMessage(MSG_TEXT, line.label);

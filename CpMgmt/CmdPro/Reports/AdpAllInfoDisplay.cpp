@@ -124,9 +124,11 @@ void AdpAllInfoCp::printIdentity()
         fruData.batteryFru(batteryFru, sizeof batteryFru);
 
     printSectionTitleMessage(MSG_ADP_INFO_MFG_TITLE);
-    printPackedDate(MSG_ADP_INFO_MFG_DATE, mfgData.mfgDate());
-    printPackedDate(MSG_ADP_INFO_REWORK_DATE, mfgData.reworkDate());
-    printMessage(MSG_ADP_INFO_REVISION, makePrintable(revision));
+    if (mfgStatus == 0) {
+        printPackedDate(MSG_ADP_INFO_MFG_DATE, mfgData.mfgDate());
+        printPackedDate(MSG_ADP_INFO_REWORK_DATE, mfgData.reworkDate());
+        printMessage(MSG_ADP_INFO_REVISION, makePrintable(revision));
+    }
     printMessage(MSG_ADP_INFO_BATTERY_FRU, makePrintable(batteryFru));
     printMessage(MSG_NEWLINE);
 }
@@ -229,7 +231,8 @@ void AdpAllInfoCp::printSettings()
                       clock.month(), clock.day(), clock.year());
 
     printSectionTitleMessage(MSG_ADP_INFO_SETTINGS_TITLE);
-    printMessage(MSG_ADP_INFO_CURRENT_TIME, now);
+    if (timeStatus == 0)
+        printMessage(MSG_ADP_INFO_CURRENT_TIME, now);
     printMessage(MSG_ADP_INFO_SETTINGS_RATES, static_cast<int>(p.u16(P::PREDICTIVE_FAIL_POLL)),
                  static_cast<int>(p.u16(P::INTERRUPT_THROTTLE_COUNT)), static_cast<int>(p.u16(P::INTERRUPT_THROTTLE_TIME)),
                  static_cast<int>(p.u8(P::REBUILD_RATE)), static_cast<int>(p.u8(P::PATROL_READ_RATE)),
@@ -281,6 +284,7 @@ void AdpAllInfoCp::printSettingsFlags()
     static const char* const ERROR_HANDLING[] = {"Stop On Errors", "Pause on Errors", "Ignore Errors",
                                                  "Safe Mode on Errors"};
     uint8_t handling = bios[ZprBiosData::ERROR_HANDLING];
-    printTextLine("BIOS Error Handling          \t : ", handling <= 3 ? ERROR_HANDLING[handling] : "");
+    if (biosStatus == 0)
+        printTextLine("BIOS Error Handling          \t : ", handling <= 3 ? ERROR_HANDLING[handling] : "");
     printTextLine("Current Boot Mode \t\t  :", v.bit(Info::SSC_AND_BOOT_STATE, 2) ? "Safe Mode" : "Normal");
 }

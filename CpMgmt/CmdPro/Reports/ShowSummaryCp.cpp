@@ -207,8 +207,12 @@ int ShowSummaryCp::readRecords(CpController* cpController, Adapter* adapter)
         printMessage(MSG_OPERATION_FAILED, adapterNumber, INFO_READ_NAME);
         return status;
     }
-    if (sendDriverCommand(cpController, DCMD_DRIVER_GET_INFO, driverInfo) != 0)
+    // The controller's bus and device, shown beside its name: not read is not bus 0, device 0.
+    status = sendDriverCommand(cpController, DCMD_DRIVER_GET_INFO, driverInfo);
+    if (status != 0) {
         std::memset(driverInfo, 0, sizeof driverInfo);
+        return readFailed("get PCI information", status);
+    }
     status = sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, mfcDefaults);
     if (status != 0) {
         std::memset(mfcDefaults, 0, sizeof mfcDefaults);

@@ -79,13 +79,16 @@ int LdInfoCp::showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId)
     printMessage(MSG_TEXT, block.c_str());
     printMessage(MSG_NEWLINE);
     printMessage(MSG_NEWLINE);
-    return showDedicatedSpares(vd);
+    return showDedicatedSpares(vd, adapterNumber);
 }
 
-int LdInfoCp::showDedicatedSpares(VirtualDisk* vd)
+int LdInfoCp::showDedicatedSpares(VirtualDisk* vd, uint8_t adapterNumber)
 {
     ArrayList<Spare*>* spares = nullptr;
-    int status = vd->getDedicatedSpares(&spares);
+    PhysicalDevice* unread = nullptr;
+    int status = vd->getDedicatedSpares(&spares, &unread);
+    if (status != 0 && unread != nullptr)
+        return driveUnreadable(adapterNumber, unread, status);
     if (status != 0) {
         printMessage(MSG_GET_FAILED, "Hot Spare");
         return status;
@@ -101,10 +104,8 @@ int LdInfoCp::showDedicatedSpares(VirtualDisk* vd)
         }
         uint16_t enclosure = 0;
         uint8_t slot = 0;
-        if ((status = drive->getEnclosureDeviceId(&enclosure)) != 0 || (status = drive->getSlotNumber(&slot)) != 0) {
-            printMessage(MSG_GET_FAILED, "PD ID");
-            return status;
-        }
+        if ((status = drive->getEnclosureDeviceId(&enclosure)) != 0 || (status = drive->getSlotNumber(&slot)) != 0)
+            return driveUnreadable(adapterNumber, drive, status);
         printMessage(MSG_TEXT, SPARE_INDENT);
         printMessage(MSG_DECIMAL, static_cast<int>(j));
         printMessage(MSG_TEXT, SPARE_SEPARATOR);

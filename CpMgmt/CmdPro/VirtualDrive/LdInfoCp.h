@@ -23,9 +23,10 @@ public:
 
 private:
     // The title, the block and the dedicated spares of one drive: 0, or the failing status
-    // (message 0x32105 when the drive's information cannot be read).
+    // (message 0x32105 when the drive's information cannot be read, 0x33006 when a dedicated
+    // spare's drive information cannot be: the spares are not shown as none).
     static int showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId);
-    static int showDedicatedSpares(VirtualDisk* vd);
+    static int showDedicatedSpares(VirtualDisk* vd, uint8_t adapterNumber);
 };
 
 #endif
