@@ -49,6 +49,7 @@ const std::vector<SweepLine> LINES = {
     {"LdGetPropCacheWalk", "drives-host.json", {"-LDGetProp", "-Cache", "-LALL", "-a0"}},
     {"LdGetPropNameWalk", "drives-host.json", {"-LDGetProp", "-Name", "-LALL", "-a0"}},
     // Controller displays that read a lot and are not among the above.
+    {"AdpPrInfo", "drives-host.json", {"-AdpPR", "-Info", "-a0"}},
     {"AdpCcSchedInfo", "drives-host.json", {"-AdpCcSched", "-Info", "-a0"}},
     {"AdpBootDriveGet", "drives-host.json", {"-AdpBootDrive", "-Get", "-a0"}},
     {"PdGetMissing", "one", {"-PdGetMissing", "-a0"}},
