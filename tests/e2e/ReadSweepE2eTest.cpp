@@ -88,22 +88,6 @@ bool checkStoppedTheCommand(const SweepRun& healthy, const SweepRun& run)
     return healthy.out.compare(0, shown.size(), shown) == 0;
 }
 
-// Discovery could read no controller's information: the run sent nothing else, printed nothing
-// but the exit line and ended 1.
-bool discoveryFoundNoController(const SweepRun&, const SweepRun& run)
-{
-    for (const SweepCommand& c : run.commands)
-        if (c.opcode != CONTROLLER_INFO || c.outcome == "status=0x00")
-            return false;
-    return run.exitCode == 1 && run.out.find_first_not_of("\r \n") == run.out.find("Exit Code: 0x01");
-}
-
-// The run names the failure and goes on to the end of the display, which ends 0.
-bool namesTheFailureAndGoesOn(const SweepRun& healthy, const SweepRun& run)
-{
-    return run.exitCode == 0 && !failureLine(run.out, healthy.out).empty();
-}
-
 // The run differs from the healthy one only in "Connected Port Number" lines that it leaves out.
 bool onlyConnectedPortLeftOut(const SweepRun& healthy, const SweepRun& run)
 {
@@ -120,14 +104,9 @@ const std::vector<KeptBehaviour> KEPT = {
      "the controller check's failed read of the controller information ends the command with the read's "
      "status (its description; 0xffff for a failed ioctl) and no line of its own, as the check defines "
      "(FaultsE2eTest); with -aALL what the adapters before it showed stays"},
-    {"-aALL", CONTROLLER_INFO, discoveryFoundNoController,
-     "discovery counts no controller whose information it cannot read (FaultsE2eTest): when it reads "
-     "none, -aALL has no adapter to run and ends 1"},
     {"", CONTROLLER_INFO, onlyConnectedPortLeftOut,
      "a line printed only when its query answers (the connector of a drive, from the controller's "
      "information) may stay out when that query fails"},
-    {"-AdpBbuCmd", nullptr, namesTheFailureAndGoesOn,
-     "the battery's combined display goes on past a failed read and names it"},
 };
 
 class ReadSweepE2e : public ::testing::TestWithParam<SweepLine> {};
