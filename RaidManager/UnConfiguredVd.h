@@ -95,6 +95,12 @@ public:
     [[nodiscard]] int setParameter58(uint8_t v) { parameter58 = v; return 0; }
     [[nodiscard]] int getParameter58(uint8_t* v) const { return out(v, parameter58); }
 
+    // The status of the controller information read that stopped the model's add of this plan
+    // (0 when no such read failed): the read a processor names for a failed add, as the model
+    // answers only with the status.
+    int getControllerInfoStatus() const { return controllerInfoStatus; }
+    void setControllerInfoStatus(int status) { controllerInfoStatus = status; }
+
     // All ones shifted left by the strip-size exponent: aligns a block count down to strips.
     uint64_t getStripMask() const;
     Controller* getController() const { return controller; }
@@ -139,6 +145,7 @@ protected:
     uint8_t parameter56;   // encryption type
     uint8_t parameter57;   // power-savings policy
     uint8_t parameter58;   // 1: the drive is an SSD cache
+    int controllerInfoStatus;
 };
 
 class UnCfgdVdOnFreshPd : public UnConfiguredVd {

@@ -33,11 +33,14 @@ namespace {
 const uint16_t SEQUENCE_UNKNOWN = 0xFFFF;
 const uint8_t TARGET_ID_PLANNED = 255;
 
-// The controller information, read into `info` (ZprControllerInfo::SIZE bytes, zeroed first).
-int readControllerInfo(Controller* controller, uint8_t* info)
+// The controller information, read into `info` (ZprControllerInfo::SIZE bytes, zeroed first)
+// for the plan's add; a failed read is noted on the plan, whose processor names it.
+int readControllerInfo(Controller* controller, UnConfiguredVd* plan, uint8_t* info)
 {
     memset(info, 0, ZprControllerInfo::SIZE);
-    return ZprData::sendCommand(controller, DCMD_ADP_GET_INFO, 0, info, ZprControllerInfo::SIZE);
+    const int status = ZprData::sendCommand(controller, DCMD_ADP_GET_INFO, 0, info, ZprControllerInfo::SIZE);
+    plan->setControllerInfoStatus(status);
+    return status;
 }
 
 // The record's primary level for a plan's level code: mirrors of more than two drives are 17.
@@ -105,8 +108,13 @@ int RmDataZpr::cachePolicyFromPlan(UnConfiguredVd* plan, uint8_t* policy)
     uint8_t* info = new (noThrowNew) uint8_t[ZprControllerInfo::SIZE];
     if (info == nullptr)
         return -1;
-    // An information read that fails leaves the cache memory unknown: nothing is cached then.
-    readControllerInfo(controller, info);
+    // The default policies follow the cache memory: an information read that fails leaves it
+    // unknown, and no drive is made on a guess.
+    const int infoRead = readControllerInfo(controller, plan, info);
+    if (infoRead != 0) {
+        delete[] info;
+        return infoRead;
+    }
     const uint8_t memory = ZprControllerInfo(info, ZprControllerInfo::SIZE)
                                .flag(ZprControllerInfo::DEVICES_PRESENT, ZprControllerInfo::CACHE_MEMORY_BIT);
     delete[] info;
@@ -212,7 +220,7 @@ int RmDataZpr::buildVdOnFreshPds(UnCfgdVdOnFreshPd* plan, uint8_t** buffer, uint
             smallest = blocks;
     }
     uint8_t* info = new (noThrowNew) uint8_t[ZprControllerInfo::SIZE];
-    status = info == nullptr ? -1 : readControllerInfo(controller, info);
+    status = info == nullptr ? -1 : readControllerInfo(controller, plan, info);
     delete[] info;
     if (status != 0)
         return status;

@@ -250,7 +250,7 @@ int SSCDAddCp::addTidewellVd(CpController* cpController, CfgSSCDAddParsedObject*
         if (plan->fitSize(size, &aligned) == 0)
             ignoreStatus(plan->setRequestedSize(aligned), "a setter of the plan: always 0");
         ignoreStatus(plan->setParameter58(1), "a setter of the plan: always 0");
-        result = manager->addVdOnFreshPds(plan);
+        result = addReadUnreadable(request->getAdapterNumber(), plan, manager->addVdOnFreshPds(plan));
         VdId* id = plan->getVdId();
         if (id == nullptr) {
             result = NOT_MADE;

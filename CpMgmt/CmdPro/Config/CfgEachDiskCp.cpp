@@ -308,7 +308,7 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     ignoreStatus(plan->setRequestedSize(size), "a setter of the plan: always 0");
     if (plan->fitSize(size, &aligned) == 0)
         ignoreStatus(plan->setRequestedSize(aligned), "a setter of the plan: always 0");
-    const int status = manager->addVdOnFreshPds(plan);
+    const int status = addReadUnreadable(adapterNumber, plan, manager->addVdOnFreshPds(plan));
     VdId* id = plan->getVdId();
     if (id != nullptr && status == 0)
         printMessage(MSG_CFG_VD_CREATED, static_cast<int>(adapterNumber), static_cast<int>(id->getTargetId()));

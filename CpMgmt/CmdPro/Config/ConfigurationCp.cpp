@@ -223,6 +223,13 @@ int ConfigurationCp::planUnreadable(uint8_t adapterNumber, const UnCfgdVdOnFresh
     return status != 0 ? status : -1;
 }
 
+int ConfigurationCp::addReadUnreadable(uint8_t adapterNumber, const UnConfiguredVd* plan, int status)
+{
+    if (status != 0 && plan != nullptr && plan->getControllerInfoStatus() == status)
+        return controllerInfoUnreadable(adapterNumber, status);
+    return status;
+}
+
 int ConfigurationCp::assignVdToCachePool(CpController* cpController, uint8_t targetId, CfgParsedObject* request,
                                          RaidManager* manager, int* unread)
 {

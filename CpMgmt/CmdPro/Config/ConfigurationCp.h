@@ -94,6 +94,9 @@ protected:
     // could not be read when there is one, else the drive being placed, else the unused
     // drives' read; the status.
     static int planUnreadable(uint8_t adapterNumber, const UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd, int status);
+    // The model's add of `plan` ended with `status`: when the controller information read that
+    // the add builds the drive from failed, the line naming it. The status, unchanged.
+    static int addReadUnreadable(uint8_t adapterNumber, const UnConfiguredVd* plan, int status);
 
     RaidManager* raidManager;   // the controller's manager, set by process; not owned
     uint8_t allSolidState;      // every drive of the last drive list is a solid-state drive

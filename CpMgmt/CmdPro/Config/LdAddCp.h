@@ -92,8 +92,9 @@ protected:
     // firmware's status.
     int spinUpDrives(CpController* cpController, CfgAddParsedObject* request,
                      ArrayList<ArrayList<PhysicalDevice*>*>* lists);
-    // The power-save rules on the controller's data, set on the plan: 0 or -1 after the
-    // refusal's text (also when the defaults or the controller information cannot be read).
+    // The power-save rules on the controller's data, set on the plan: 0, -1 after the
+    // refusal's text (also when the defaults cannot be read), or the read's status after its
+    // line when the controller information cannot be read.
     int applyPowerSave(CpController* cpController, CfgAddParsedObject* request, UnConfiguredVd* plan);
 
     // The command's own steps: the request checks before any drive is looked up; the first

@@ -144,9 +144,9 @@ int LdAddCp::applyPowerSave(CpController* cpController, CfgAddParsedObject* requ
     }
     // Capabilities that cannot be read are never taken from an unfilled record.
     uint8_t info[ZprControllerInfo::SIZE] = {};
-    if (sendDcmd(cpController, DCMD_ADP_GET_INFO, info) != 0) {
+    if (const int status = sendDcmd(cpController, DCMD_ADP_GET_INFO, info)) {
         printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumberOf(cpController)), INFO_READ_NAME);
-        return -1;
+        return status;
     }
     const ZprControllerInfo controller(info, sizeof info);
     uint8_t requested = POWER_SAVE_NOT_GIVEN;
@@ -358,19 +358,21 @@ int LdAddCp::addVdOnFreshDrives(CpController* cpController, CfgAddParsedObject* 
         return status;
     if (int result = applySize(request, fresh.plan, 0, blockSize, largest, false))
         return result;
-    if (applyPowerSave(cpController, request, fresh.plan) != 0)
-        return -1;
+    if (int result = applyPowerSave(cpController, request, fresh.plan))
+        return result;
     ignoreStatus(fresh.plan->setParameter26(request->getEnablePi() == 1 ? PI_TYPE_PROPRIETARY : 0),
                  "a setter of the plan: always 0");
-    const int status = raidManager->addVdOnFreshPds(fresh.plan);
+    const int status = addReadUnreadable(request->getAdapterNumber(), fresh.plan,
+                                         raidManager->addVdOnFreshPds(fresh.plan));
     VdId* made = fresh.plan->getVdId();
-    if (made == nullptr)
-        return 3;
-    // A drive the controller refused is no drive: its identifier is not handed out.
+    // A drive the controller refused, or whose add stopped at a read, is no drive: its
+    // identifier is not handed out, and the command ends with that status.
     if (status != 0 && status != OS_STEP_FAILED) {
         delete made;
         return status;
     }
+    if (made == nullptr)
+        return 3;
     *vdId = made;
     return reportNewVd(cpController, request, made, status);
 }
@@ -413,7 +415,8 @@ int LdAddCp::addVdOnFreeSpace(CpController* cpController, CfgAddParsedObject* re
         return 3;
     if (int result = planOnFreeSpace(cpController, request, space.plan, extent, first, slice))
         return result;
-    const int status = raidManager->addVdOnFreeSpace(space.plan);
+    const int status = addReadUnreadable(request->getAdapterNumber(), space.plan,
+                                         raidManager->addVdOnFreeSpace(space.plan));
     VdId* made = space.plan->getVdId();
     if (status != 0) {
         delete made;
@@ -444,8 +447,8 @@ int LdAddCp::planOnFreeSpace(CpController* cpController, CfgAddParsedObject* req
         printMessage(MSG_CFG_ENCRYPTION_MISMATCH);
         return -1;
     }
-    if (applyPowerSave(cpController, request, plan) != 0)
-        return -1;
+    if (int result = applyPowerSave(cpController, request, plan))
+        return result;
     ignoreStatus(plan->setRaidLevel(code), "a setter of the plan: always 0");
     ignoreStatus(plan->setParameter26(request->getEnablePi() == 1 ? PI_TYPE_PROPRIETARY : 0),
                  "a setter of the plan: always 0");
