@@ -210,3 +210,34 @@ TEST_F(ReadFailureVdE2e, AVirtualDrivesBlockThatCannotBeMadeIsNamedNotShownEmpty
          BLANK_OUT + foreignHead(FOREIGN_PREVIEW, 1) + vdDataUnreadable(0, 1) + RESOURCES_IN_USE + exitLine("0b"), {}},
     });
 }
+
+// Displays that show something more than a block name each read it depends on: the dedicated
+// spare of a virtual drive (its drive's information, read at the refresh), the drives of
+// -Version -PD (the list of drives in the JBOD state, asked again when the refresh could not
+// read it) and the PCI location of -ShowSummary (the driver's PCI information). None of them
+// shows a failed read as "no spare", another list or "Bus 0, Dev 0".
+TEST_F(ReadFailureVdE2e, ADisplayNamesTheReadsItShows)
+{
+    const Lines spareFails = {"status", "0x02020000", "0x0c", "--mailbox", "0=0d000000"};
+    const Lines spareIoctl = {"ioctl", "--opcode", "0x02020000", "--mailbox", "0=0d000000"};
+    const std::string mirror = BLANK_OUT + LD_HEADER + "Virtual Drive: 0 (Target Id: 0)\n" + MIRROR_BLOCK + "\n\n";
+    const std::string versionHead = BLANK_OUT + "Location\tModel\t        Fw Version\n";
+    const std::string pdListUnreadable = "Adapter #0: Failed to Perform get PD list Operation.\n";
+    const std::string summaryHead = BLANK_OUT + "System\n\tOperating System:  Linux version 3.10.0-quill \n"
+                                                "\tDriver Version: 06.803.01.00\n\tCLI Version: 1.02.00\n";
+    const std::string pciUnreadable = "Adapter #0: Failed to Perform get PCI information Operation.\n";
+    expectRows({
+        {"-LDInfo: the dedicated spare's drive cannot be read, 0x0C", HOST, nullptr, {spareFails},
+         {"-LDInfo", "-L0", "-a0"}, 12, mirror + driveUnreadable(0, 5) + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"-LDInfo: the dedicated spare's drive, failed ioctl", HOST, nullptr, {spareIoctl}, {"-LDInfo", "-L0", "-a0"},
+         255, mirror + driveUnreadable(0, 5) + exitLine("ffff"), {}},
+        {"-Version -PD: the JBOD list, 0x03", "one", nullptr, {{"status", "0x02010100", "3"}}, {"-Version", "-PD", "-a0"},
+         3, versionHead + pdListUnreadable + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"-Version -PD: the JBOD list, failed ioctl", "one", nullptr, {{"ioctl", "--opcode", "0x02010100"}},
+         {"-Version", "-PD", "-a0"}, 255, versionHead + pdListUnreadable + exitLine("ffff"), {}},
+        {"-ShowSummary: the PCI information, 0x0C", "one", nullptr, {{"status", "0xf0010200", "0x0c"}},
+         {"-ShowSummary", "-a0"}, 12, summaryHead + pciUnreadable + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"-ShowSummary: the PCI information, failed ioctl", "one", nullptr, {{"ioctl", "--opcode", "0xf0010200"}},
+         {"-ShowSummary", "-a0"}, 255, summaryHead + pciUnreadable + exitLine("ffff"), {}},
+    });
+}
