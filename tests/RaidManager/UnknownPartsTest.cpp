@@ -611,3 +611,52 @@ TEST(UnknownParts, VirtualDriveQueriesGiveTheReadsStatusApartFromTheirAnswer)
     EXPECT_EQ(sim.manager->getVd(&nine, &vd), 0);
     EXPECT_EQ(vd, nullptr);
 }
+
+// The drive of a device id, the lookup the processors copy, on a drive list that cannot be read:
+// the list's status and no drive, for a drive the list holds and for one it would not hold. A
+// 0 with no drive says "not there", which only a list that was read may say. Drive 10 is in the
+// list of the healthy host, device 0x77 is not.
+TEST(UnknownParts, DriveByDeviceIdOnAFailedDriveListIsUnknownNotAbsent)
+{
+    struct Row {
+        FaultKind kind;
+        int status;   // what the lookup gives
+    };
+    const Row rows[] = {
+        {{"status 0x03", 0x03, "always"}, 0x03},
+        {{"status 0x0C", 0x0C, "always"}, 0x0C},
+        {{"status 0x1A", 0x1A, "always"}, 0x1A},
+        {{"failed ioctl", 0xFFFF, "always"}, 0xFFFF},
+        // The first read of the model gets the list; the model read afresh asks for it again.
+        {{"status 0x0B from the second send", 0x0B, "from"}, 0x0B},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.kind.what);
+        layouts::ModelHost sim(simhost::both(layouts::describe(layouts::raid1Raid5WithSpares()),
+                                             simhost::withFault(faultOf(r.kind, PD_LIST))));
+        ASSERT_NE(sim.manager, nullptr);
+        ASSERT_EQ(sim.manager->refresh(), 0) << "the model read afresh: the adapter itself answers";
+        EXPECT_GE(sim.host.commandsWith(0x02010000).size(), 2u);
+        for (uint16_t deviceId : {uint16_t(10), uint16_t(0x77)}) {
+            SCOPED_TRACE(deviceId);
+            PhysicalDevice* pd = nullptr;
+            const int status = sim.manager->findPdByDeviceId(deviceId, &pd);
+            EXPECT_EQ(status, r.status);
+            EXPECT_EQ(pd, nullptr);
+            EXPECT_FALSE(status == 0 && pd == nullptr) << "a failed list read taken for \"not found\"";
+        }
+    }
+
+    layouts::ModelHost healthy(layouts::describe(layouts::raid1Raid5WithSpares()));
+    ASSERT_NE(healthy.manager, nullptr);
+    ASSERT_EQ(healthy.manager->refresh(), 0);
+    PhysicalDevice* listed = nullptr;
+    EXPECT_EQ(healthy.manager->findPdByDeviceId(10, &listed), 0);
+    ASSERT_NE(listed, nullptr);
+    uint16_t id = 0;
+    EXPECT_EQ(listed->getDeviceId(&id), 0);
+    EXPECT_EQ(id, 10);
+    PhysicalDevice* unlisted = listed;
+    EXPECT_EQ(healthy.manager->findPdByDeviceId(0x77, &unlisted), 0);
+    EXPECT_EQ(unlisted, nullptr);
+}

@@ -199,4 +199,41 @@ TEST_F(ReadFailureAnswersE2e, AFreshPlanNamesAnUnusedDriveWhoseKindDecides)
     });
 }
 
+// -CfgLdAdd of a RAID 1 on preset "one" sends the controller information read seven times on a
+// healthy host. Its sixth or its seventh send failing names the read, fails the configuration
+// and ends with the read's status: no configuration is added after a read it depends on failed.
+TEST_F(ReadFailureAnswersE2e, ALaterControllerInformationReadStopsTheAdd)
+{
+    const nlohmann::json none;
+    const Lines raid1 = {"-CfgLdAdd", "-r1[252:2,252:3]", "-a0"};
+    const std::string failed = BLANK_OUT + "Adapter #0: Failed to Perform get adapter info Operation.\n" +
+                               CONFIGURE_FAILED;
+    struct Kind {
+        const char* what;
+        Lines fault;   // before "--from N"
+        int exitStatus;
+        std::string description;
+        const char* exitCode;
+    };
+    const Kind kinds[] = {
+        {"0x03", {"status", e2ecase::INFO, "3"}, 3, INVALID_ARGUMENTS, "03"},
+        {"0x0C", {"status", e2ecase::INFO, "0x0c"}, 12, NO_SUCH_DEVICE, "0c"},
+        {"0x1A", {"status", e2ecase::INFO, "0x1a"}, 26, MAXIMUM_VDS, "1a"},
+        {"failed ioctl", {"ioctl", "--opcode", e2ecase::INFO}, 255, "", "ffff"},
+    };
+    std::vector<std::string> names;   // the rows' names, kept in place while the rows run
+    names.reserve(2 * (sizeof kinds / sizeof kinds[0]));
+    std::vector<ReadFailureRow> rows;
+    for (const char* from : {"6", "7"}) {
+        for (const Kind& k : kinds) {
+            names.push_back(std::string("the controller information: ") + k.what + " from its send " + from);
+            Lines fault = k.fault;
+            fault.insert(fault.end(), {"--from", from});
+            rows.push_back({names.back().c_str(), "one", none, {fault}, raid1, k.exitStatus,
+                            failed + k.description + exitLine(k.exitCode), {}});
+        }
+    }
+    expectRows(rows);
+}
+
 }  // namespace
