@@ -602,6 +602,20 @@ TEST(UnknownParts, VirtualDriveQueriesGiveTheReadsStatusApartFromTheirAnswer)
             EXPECT_EQ(snapshots, k.from != 0 ? 0 : 0xEE);
             delete made;
         }
+        {
+            // The size of a drive the configuration did not describe is summed from its
+            // information's parameters: an unread record is the read's status, not a size of 0.
+            layouts::ModelHost sim(withWords(faultOf(LD_INFO, k.status, k.from)), false);
+            ASSERT_NE(sim.rmData, nullptr);
+            VdIdZpr id(1, VdIdZpr::SEQUENCE_UNKNOWN);
+            VirtualDisk* made = nullptr;
+            ASSERT_EQ(sim.rmData->createVd(&id, &made), 0);
+            ASSERT_NE(made, nullptr);
+            uint64_t size = 0xEE;
+            EXPECT_EQ(made->getSize(&size), k.from != 0 ? 0 : k.expected);
+            EXPECT_EQ(size, 0u);   // a made element holds no spans: 0 blocks when read too
+            delete made;
+        }
     }
     // A configuration and a list that were read and have no such drive: none, status 0.
     layouts::ModelHost sim(layouts::describe(layouts::raid1Raid5WithSpares()));
