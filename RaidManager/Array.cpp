@@ -159,7 +159,7 @@ int Array::getSmallestPdSize(uint64_t* blocks)
         uint8_t unavailable = 1;
         if (pd != nullptr)
             ignoreStatus(pd->isInfoUnavailable(&unavailable),
-                         "always 0; the answer says whether the information was read");
+                         "not a read's status (always 0): the answer is whether the drive information was read");
         if (unavailable != 0)
             continue;
         uint64_t size = 0;
@@ -193,7 +193,7 @@ int Array::hasForeignPd(uint8_t* answer)
         uint8_t unavailable = 1;
         if (pd != nullptr)
             ignoreStatus(pd->isInfoUnavailable(&unavailable),
-                         "always 0; the answer says whether the information was read");
+                         "not a read's status (always 0): the answer is whether the drive information was read");
         return unavailable == 1 ? 0 : pd->isForeign(foreign);
     });
 }

@@ -29,11 +29,12 @@ int compareByCoercedSize(const void* a, const void* b)
     PhysicalDevice* first = *static_cast<PhysicalDevice* const*>(a);
     PhysicalDevice* second = *static_cast<PhysicalDevice* const*>(b);
     uint64_t firstSize = 0, secondSize = 0;
+    // Only getUnconfiguredGoodPdsBySize sorts with it, after each drive's information answered
+    // isUnconfiguredGoodDisk: the size is that record's.
     if (first != nullptr)
-        ignoreStatus(first->getCoercedSize(&firstSize), "a drive whose size cannot be read sorts as size 0");
+        ignoreStatus(first->getCoercedSize(&firstSize), "isUnconfiguredGoodDisk read the drive's information");
     if (second != nullptr)
-        ignoreStatus(second->getCoercedSize(&secondSize),
-                     "a drive whose size cannot be read sorts as size 0");
+        ignoreStatus(second->getCoercedSize(&secondSize), "isUnconfiguredGoodDisk read the drive's information");
     return firstSize > secondSize ? 1 : (firstSize < secondSize ? -1 : 0);
 }
 

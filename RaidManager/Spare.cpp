@@ -68,8 +68,10 @@ string Spare::toString()
     text += arrays != nullptr ? "Dedicated" : "Global";
     uint8_t affinity = 0;
     uint8_t revertible = 0;
-    ignoreStatus(hasEnclosureAffinity(&affinity), "an unread flag keeps 0 and is not printed");
-    ignoreStatus(isRevertible(&revertible), "an unread flag keeps 0 and is not printed");
+    ignoreStatus(hasEnclosureAffinity(&affinity),
+                 "no read: the flag is the spare's record in the refresh's configuration read");
+    ignoreStatus(isRevertible(&revertible),
+                 "no read: the flag is the spare's record in the refresh's configuration read");
     if (affinity != 0)
         text += ", with enclosure affinity";
     if (revertible != 0)

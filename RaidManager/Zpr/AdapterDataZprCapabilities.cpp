@@ -500,7 +500,7 @@ int AdapterDataZpr::getLevelMaxDrivesPerSpan(uint8_t* drives, uint8_t level)
         return status;
     Info info(records[CONTROLLER_INFO], Info::SIZE);
     uint8_t prl11 = 0;
-    ignoreStatus(isPrl11Supported(&prl11), "the information was read just above: always 0");
+    ignoreStatus(isPrl11Supported(&prl11), "the controller information loadRecord read just above holds it: always 0");
     size_t word = 0;
     if (!limitWordOf(level, word))
         return -1;

@@ -229,7 +229,8 @@ int RmDataZpr::addSpanOfLd(const ZprConfigBuffer& buffer, const ZprSpanRecord& s
         }
         // An array that lacks a drive is still read; the drives before it stay linked.
         ignoreStatus(linkArrayDrives(buffer, ref, array, foreign),
-                     "an array that lacks a drive is still read");
+                     "no read: links the configuration read's own drive entries, failing only when "
+                     "no element can be made");
         if (*group == nullptr) {
             *group = createDiskGroup(new (noThrowNew) DiskGroupId((*groupCounter)++));
             if (*group == nullptr)
@@ -259,7 +260,8 @@ int RmDataZpr::readLogicalDrive(const ZprConfigBuffer& buffer, const ZprLdRecord
 {
     VirtualDisk* vd = nullptr;
     ignoreStatus(createVdWithRecord(new (noThrowNew) VdIdZpr(ld.targetId(), ld.sequenceNumber()), &ld, &vd),
-                 "the element, or null, tells the outcome");
+                 "builds the element from the configuration read's record (always 0); the element, "
+                 "or null, tells the outcome");
     if (vd == nullptr)
         return -1;
     if (cfg->getVds()->add(vd) != 0) {

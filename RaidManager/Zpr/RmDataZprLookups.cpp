@@ -408,7 +408,7 @@ int RmDataZpr::createVd(RaidElementId* id, VirtualDisk** vd)
         vdId->setSequenceNumber(list.sequenceNumber(entry));
     VirtualDisk* built = nullptr;
     ignoreStatus(createVdWithRecord(new (noThrowNew) VdIdZpr(vdId->getTargetId16(), vdId->getSequenceNumber()), nullptr, &built),
-                 "the element, or null, tells the outcome");
+                 "builds the element without a read (always 0); the element, or null, tells the outcome");
     if (built == nullptr)
         return -1;
     if (vd != nullptr)

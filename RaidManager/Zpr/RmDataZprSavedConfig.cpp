@@ -133,7 +133,9 @@ int RmDataZpr::restoreConfig(const char* fileName)
     RaidManager* manager = getRaidManager(controller);
     if (manager == nullptr)
         return -1;
-    ignoreStatus(manager->refresh(), "a failed read leaves the adapter absent, checked next");
+    status = manager->refresh();
+    if (status != 0)
+        return status;
     Adapter* adapter = nullptr;
     ArrayList<PhysicalDevice*>* drives = nullptr;
     if (manager->getAdapter(&adapter) != 0 || adapter == nullptr || getAllPdsRaw(&drives) != 0 || drives == nullptr) {

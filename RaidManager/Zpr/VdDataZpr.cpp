@@ -314,18 +314,25 @@ int VdDataZpr::getSpanBlockCount(uint64_t* blocks, uint8_t span)
 int VdDataZpr::sumSpans(uint64_t* dataBlocks, uint64_t* redundancyBlocks)
 {
     uint8_t n = 0, depth = 0, level = 0;
-    ignoreStatus(getDrivesPerSpan(&n), "an unread count keeps 0");
-    ignoreStatus(getSpanDepth(&depth), "an unread depth keeps 0: no span summed");
-    ignoreStatus(getPrimaryRaidLevel(&level), "an unread level keeps 0");
     *dataBlocks = 0;
     *redundancyBlocks = 0;
+    // The three come from the drive's information record: a failed read is the size's status,
+    // never a size of 0.
+    int status = getDrivesPerSpan(&n);
+    if (status == 0)
+        status = getSpanDepth(&depth);
+    if (status == 0)
+        status = getPrimaryRaidLevel(&level);
+    if (status != 0)
+        return status;
     // A level-5 record without drives or a level-6 record with fewer than two would give a
     // negative drive count: refused instead of wrapping into an enormous size.
     if ((level == 5 && n < 1) || (level == 6 && n < 2))
         return -1;
     for (uint8_t i = 0; i < depth; ++i) {
         uint64_t b = 0;
-        ignoreStatus(getSpanBlockCount(&b, i), "an unread span keeps 0 blocks");
+        ignoreStatus(getSpanBlockCount(&b, i),
+                     "no read: the spans are the configuration read's; one its record lacks counts 0 blocks");
         switch (level) {
         case 0:
             *dataBlocks += n * b;

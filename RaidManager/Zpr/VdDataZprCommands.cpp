@@ -143,9 +143,14 @@ int VdDataZpr::startReconstruction(uint8_t newRaidLevel, uint8_t mode, ArrayList
         PhysicalDevice* pd = drives->get(static_cast<unsigned char>(i));
         uint16_t deviceId = 0;
         uint16_t sequence = 0;
+        // Both come from the drive's information record; a drive whose record fails would be
+        // sent as device 0, so the reconstruction is not started.
         if (pd != nullptr) {
-            ignoreStatus(pd->getDeviceId(&deviceId), "the member is listed: its information is read");
-            ignoreStatus(pd->getSequenceNumber(&sequence), "the member is listed: its information is read");
+            int status = pd->getDeviceId(&deviceId);
+            if (status == 0)
+                status = pd->getSequenceNumber(&sequence);
+            if (status != 0)
+                return status;
         }
         request.setDrive(i, deviceId, sequence);
     }
@@ -298,7 +303,8 @@ int VdDataZpr::sendScsiPassThrough()
     if (request == nullptr)
         return 1;
     // What the read answers does not matter: it only makes the drive be read once.
-    ignoreStatus(controller->execute(request), "the read only makes the drive be read once");
+    ignoreStatus(controller->execute(request),
+                 "a SCSI read of the drive's first block, no record of the model: its answer is not used");
     delete request;
     return 0;
 }

@@ -41,10 +41,10 @@ int VdDataZpr::getMemberSectorSize(uint16_t* bytes)
     return askMembers(bytes, [](PhysicalDevice* pd, uint16_t* out) {
         uint8_t unavailable = 1;
         ignoreStatus(pd->isInfoUnavailable(&unavailable),
-                     "always 0; the answer says whether the information was read");
+                     "not a read's status (always 0): the answer is whether the drive information was read");
         if (unavailable == 1)
             return false;
-        ignoreStatus(pd->getLogicalSectorSize(out), "the information was read just above: always 0");
+        ignoreStatus(pd->getLogicalSectorSize(out), "isInfoUnavailable just read the drive information: always 0");
         return true;
     });
 }

@@ -584,15 +584,20 @@ TEST(UnknownParts, VirtualDriveQueriesGiveTheReadsStatusApartFromTheirAnswer)
                 first = false;
             }
         }
-        {
-            // A drive's information, for a drive the configuration did not describe: its kind
-            // and snapshot flag are unknown, not "an SSD cache" (the old answer of 1).
+        // A drive the configuration did not describe, made on a host whose drive information
+        // read fails, given to `check`.
+        auto onMadeVd = [&k](void (*check)(VirtualDisk*, const Kind&)) {
             layouts::ModelHost sim(withWords(faultOf(LD_INFO, k.status, k.from)), false);
             ASSERT_NE(sim.rmData, nullptr);
             VdIdZpr id(1, VdIdZpr::SEQUENCE_UNKNOWN);
             VirtualDisk* made = nullptr;
             ASSERT_EQ(sim.rmData->createVd(&id, &made), 0);
             ASSERT_NE(made, nullptr);
+            check(made, k);
+            delete made;
+        };
+        // Its kind and snapshot flag are unknown, not "an SSD cache" (the old answer of 1).
+        onMadeVd([](VirtualDisk* made, const Kind& k) {
             uint8_t cache = 0xEE;
             uint8_t snapshots = 0xEE;
             const int expected = k.from != 0 ? 0 : k.expected;
@@ -600,8 +605,14 @@ TEST(UnknownParts, VirtualDriveQueriesGiveTheReadsStatusApartFromTheirAnswer)
             EXPECT_EQ(made->isSnapshotEnabled(&snapshots), expected);
             EXPECT_EQ(cache, k.from != 0 ? 0 : 0xEE);
             EXPECT_EQ(snapshots, k.from != 0 ? 0 : 0xEE);
-            delete made;
-        }
+        });
+        // Its size is summed from the information's parameters: an unread record is the read's
+        // status, not a size of 0.
+        onMadeVd([](VirtualDisk* made, const Kind& k) {
+            uint64_t size = 0xEE;
+            EXPECT_EQ(made->getSize(&size), k.from != 0 ? 0 : k.expected);
+            EXPECT_EQ(size, 0u);   // a made element holds no spans: 0 blocks when read too
+        });
     }
     // A configuration and a list that were read and have no such drive: none, status 0.
     layouts::ModelHost sim(layouts::describe(layouts::raid1Raid5WithSpares()));

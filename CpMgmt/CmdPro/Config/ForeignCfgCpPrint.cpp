@@ -259,8 +259,13 @@ int startWalk(Walk& walk, RmCfg* config, CpController* cpController, ArrayList<D
     if (!model)
         return model.result();
     Adapter* adapter = model.adapter();
-    if (!walk.print)
-        ignoreStatus(adapter->isPiSupported(&walk.piSupported), "an unread flag keeps 0: not supported");
+    // After an escrow key the adapter element is new: this is its first controller
+    // information read, so a failure is named, not taken for "not supported".
+    if (!walk.print) {
+        int status = adapter->isPiSupported(&walk.piSupported);
+        if (status != 0)
+            return controllerInfoUnreadable(walk.adapterNumber, status);
+    }
     if (!walk.warnings)
         return 0;
     if (config->getVds() == nullptr) {
