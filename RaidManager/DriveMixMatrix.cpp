@@ -1,9 +1,9 @@
 #include "RaidManager/DriveMixMatrix.h"
 
-#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/Memory.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
+#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
 
@@ -50,16 +50,20 @@ uint8_t DriveMixMatrix::isAllowed(uint8_t kind, uint8_t otherKind) const
     return cells[kind * KINDS + otherKind];
 }
 
-uint8_t DriveMixMatrix::kindOf(PhysicalDevice* pd)
+int DriveMixMatrix::kindOf(PhysicalDevice* pd, uint8_t* kind)
 {
     uint8_t media = 255;
     uint8_t interface = 255;
     if (pd != nullptr) {
-        ignoreStatus(pd->getMediaType(&media), "an unread code keeps 255 and the drive is classed by it");
-        ignoreStatus(pd->getInterfaceType(&interface),
-                     "an unread code keeps 255 and the drive is classed by it");
+        int status = pd->getMediaType(&media);
+        if (status != 0 && status != STATUS_NO_DEVICE)
+            return status;
+        const int second = pd->getInterfaceType(&interface);
+        if (status == 0 && second != 0 && second != STATUS_NO_DEVICE)
+            return second;
     }
-    return kindOfCodes(media, interface);
+    *kind = kindOfCodes(media, interface);
+    return 0;
 }
 
 uint8_t DriveMixMatrix::kindOfCodes(uint8_t media, uint8_t interface)

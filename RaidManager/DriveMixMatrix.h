@@ -32,9 +32,11 @@ public:
     uint8_t allowsHddInterfaceMix() const { return flags[2]; }
     bool isBuilt() const { return built != 0; }
 
-    // The kind of a drive from its media and interface; a value that cannot be read counts as
-    // 255, so such a drive is a non-SAS solid-state one.
-    static uint8_t kindOf(PhysicalDevice* pd);
+    // The kind of a drive from its media and interface. Status: 0, or the read status of the
+    // drive's information (`kind` untouched). A drive the controller no longer has (status
+    // 0x0C) and a null drive are of the kind the unread codes (255) make, a non-SAS
+    // solid-state one, with status 0.
+    [[nodiscard]] static int kindOf(PhysicalDevice* pd, uint8_t* kind);
     // The kind of a drive of the media and interface codes (255: unread).
     static uint8_t kindOfCodes(uint8_t media, uint8_t interface);
 

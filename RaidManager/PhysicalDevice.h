@@ -76,7 +76,7 @@ public:
 
     [[nodiscard]] virtual int isFdeCapable(uint16_t* answer) = 0;
     [[nodiscard]] virtual int isSecured(uint16_t* answer) = 0;
-    // Both return 1 (not a status) when the record cannot be read.
+    // Status: 0, or the drive's information's read status (the answer untouched).
     [[nodiscard]] virtual int isForeignLocked(uint8_t* answer) = 0;
     [[nodiscard]] virtual int isLocked(uint8_t* answer) = 0;
     [[nodiscard]] virtual int hasSasSataBridge(uint8_t* answer) = 0;

@@ -38,7 +38,7 @@ RaidManager::~RaidManager()
 
 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
-    : RaidManager(rmData, controller), driveMix(nullptr), adapter(nullptr), allPds(nullptr), config(nullptr),
+    : RaidManager(rmData, controller), driveMix(nullptr), driveMixStatus(0), adapter(nullptr), allPds(nullptr), config(nullptr),
       snapshotComplete(false), unusedPds(nullptr), jbodPds(nullptr), foreignScan(-1), foreignScanned(false),
       replacedConfigs(nullptr), builtDriveLists(nullptr), builtLists(nullptr)
 {
@@ -136,18 +136,32 @@ bool SnapShotRaidManager::loadDrivesAndConfig()
 void SnapShotRaidManager::buildDriveMixMatrix()
 {
     driveMix = DriveMixMatrix::instance();
+    driveMixStatus = driveMix == nullptr ? -1 : 0;
     if (driveMix == nullptr)
         return;
+    // A flag that could not be read is unknown, not "mixing not allowed": the matrix is left
+    // unbuilt, so a later refresh may build it, and the checks answer the read's status.
     uint8_t mediaMix = 0;
     uint8_t ssdInterfaceMix = 0;
     uint8_t hddInterfaceMix = 0;
-    ignoreStatus(adapter->getDriveMixFlag5f0Bit6(&mediaMix),
-                 "an unread flag keeps 0: that mix is not allowed");
-    ignoreStatus(adapter->getDriveMixFlag5f0Bit5(&ssdInterfaceMix),
-                 "an unread flag keeps 0: that mix is not allowed");
-    ignoreStatus(adapter->getDriveMixFlag5f0Bit3(&hddInterfaceMix),
-                 "an unread flag keeps 0: that mix is not allowed");
+    // Each flag is asked, as always, so a failing host sees the same reads; the first failure
+    // is the one kept.
+    const int statuses[] = {adapter->getDriveMixFlag5f0Bit6(&mediaMix), adapter->getDriveMixFlag5f0Bit5(&ssdInterfaceMix),
+                            adapter->getDriveMixFlag5f0Bit3(&hddInterfaceMix)};
+    for (int status : statuses)
+        if (driveMixStatus == 0)
+            driveMixStatus = status;
+    if (driveMixStatus != 0)
+        return;
     driveMix->build(mediaMix, ssdInterfaceMix, hddInterfaceMix);
+}
+
+int SnapShotRaidManager::mixingFlagsStatus()
+{
+    // Flags the refresh could not read are read again, as the lookups read again what failed.
+    if (driveMixStatus != 0 && adapter != nullptr)
+        buildDriveMixMatrix();
+    return driveMixStatus;
 }
 
 int SnapShotRaidManager::getConfig(RmCfg** out)
@@ -504,33 +518,19 @@ int SnapShotRaidManager::isPdUnconfiguredGood(PhysicalDevice* pd, uint8_t* answe
     return pd != nullptr ? pd->isUnconfiguredGoodDisk(answer) : -1;
 }
 
-int SnapShotRaidManager::readDriveKind(PhysicalDevice* pd, uint8_t* kind)
-{
-    uint8_t media = 255;
-    uint8_t interface = 255;
-    if (pd != nullptr) {
-        // The same two reads as DriveMixMatrix::kindOf, in the same order.
-        int status = pd->getMediaType(&media);
-        if (status != 0 && status != STATUS_NO_DEVICE)
-            return status;
-        const int second = pd->getInterfaceType(&interface);
-        if (status == 0 && second != 0 && second != STATUS_NO_DEVICE)
-            return second;
-    }
-    *kind = DriveMixMatrix::kindOfCodes(media, interface);
-    return 0;
-}
 
 int SnapShotRaidManager::checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other, uint8_t* allowed)
 {
     *allowed = 0;
+    if (int status = mixingFlagsStatus())
+        return status;
     // A manager that was never refreshed has no matrix and allows no mixing.
     if (driveMix == nullptr)
         return 0;
     uint8_t kind = 0, otherKind = 0;
-    if (int status = readDriveKind(pd, &kind))
+    if (int status = DriveMixMatrix::kindOf(pd, &kind))
         return status;
-    if (int status = readDriveKind(other, &otherKind))
+    if (int status = DriveMixMatrix::kindOf(other, &otherKind))
         return status;
     *allowed = driveMix->isAllowed(kind, otherKind);
     return 0;
@@ -538,6 +538,9 @@ int SnapShotRaidManager::checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other
 
 int SnapShotRaidManager::checkDriveMixList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list, uint8_t* allowed)
 {
+    *allowed = 0;
+    if (int status = mixingFlagsStatus())
+        return status;
     *allowed = 1;
     for (unsigned char i = 0; list != nullptr && i < list->count(); ++i) {
         PhysicalDevice* other = list->get(i);

@@ -113,11 +113,14 @@ public:
     [[nodiscard]] virtual int isPdUnconfiguredGood(PhysicalDevice* pd, uint8_t* answer) = 0;
     // Whether the two drives' kinds may share a virtual drive. Status: 0, or the status of the
     // read of either drive's information (a drive the controller no longer has is classed as
-    // one of unknown kind, status 0). Answer: `allowed` 1 or 0 (0 before the first refresh).
+    // one of unknown kind, status 0), or that of the controller information's mixing flags,
+    // which the last refresh could not read. Answer: `allowed` 1 or 0 (0 before the first
+    // refresh).
     [[nodiscard]] virtual int checkDriveMix(PhysicalDevice* pd, PhysicalDevice* other, uint8_t* allowed) = 0;
     // As checkDriveMix against every drive of the list: `allowed` 0 when one may not be mixed
     // with `pd`, else 1 (also for an empty list). A drive of the list that the controller no
-    // longer has is passed over; one whose information cannot be read gives that read's status.
+    // longer has is passed over; one whose information cannot be read gives that read's status,
+    // and mixing flags the last refresh could not read give theirs.
     [[nodiscard]] virtual int checkDriveMixList(PhysicalDevice* pd, ArrayList<PhysicalDevice*>* list,
                                                 uint8_t* allowed) = 0;
     [[nodiscard]] virtual int countLockedForeignPds(uint16_t* count) = 0;
@@ -288,19 +291,21 @@ private:
     // The cached configuration, read again when the refresh could not read it: 0, or that
     // read's status.
     [[nodiscard]] int ensureConfig();
+    // Reads the controller information's mixing flags and builds the matrix from them; the
+    // read's status is kept in driveMixStatus (-1 without memory for the matrix).
     void buildDriveMixMatrix();
+    // 0 when the mixing flags were read, else the status of reading them again.
+    [[nodiscard]] int mixingFlagsStatus();
     // Steps of the capacity queries.
     [[nodiscard]] int vdCountAndMaximum(uint8_t* count, uint8_t* maximum);
     // The array's part of canCreateVdOnFreeSpace: `room` untouched when the array has room.
     [[nodiscard]] int checkArrayHasRoom(Array* array, VdRoom* room);
-    // The drive's kind for the drive-mix matrix: 0, or its information's read status (a drive
-    // the controller no longer has is of the kind its unread codes make, status 0).
-    [[nodiscard]] int readDriveKind(PhysicalDevice* pd, uint8_t* kind);
     [[nodiscard]] int isDriveUsableForArray(PhysicalDevice* pd, Array* array, bool spare, uint8_t* answer);
     // The foreign guard: 0 when the index may be used, else -1 or the capability read's status.
     [[nodiscard]] int checkForeignIndex(uint8_t index);
 
     DriveMixMatrix* driveMix;                 // process-wide, not owned
+    int driveMixStatus;                       // the last refresh's read of the mixing flags
     Adapter* adapter;                         // owned
     ArrayList<PhysicalDevice*>* allPds;       // container owned, drives not
     RmCfg* config;                            // owned

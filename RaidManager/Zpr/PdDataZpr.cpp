@@ -135,17 +135,8 @@ int PdDataZpr::isPiEligible(uint16_t* v)
     return answer(v, [](const ZprDriveInfo& r) { return r.bit(ZprDriveInfo::PROTECTION, ZprDriveInfo::PI_ELIGIBLE) ? 1 : 0; });
 }
 
-// A drive that cannot be read counts as locked: better refuse an operation than send it to
-// a drive whose lock state is unknown.
-int PdDataZpr::isForeignLocked(uint8_t* v)
-{
-    return answerBit(v, ZprDriveInfo::SECURITY_FLAGS, ZprDriveInfo::SEC_FOREIGN_LOCKED) == 0 ? 0 : 1;
-}
-
-int PdDataZpr::isLocked(uint8_t* v)
-{
-    return answerBit(v, ZprDriveInfo::SECURITY_FLAGS, ZprDriveInfo::SEC_LOCKED) == 0 ? 0 : 1;
-}
+int PdDataZpr::isForeignLocked(uint8_t* v) { return answerBit(v, ZprDriveInfo::SECURITY_FLAGS, ZprDriveInfo::SEC_FOREIGN_LOCKED); }
+int PdDataZpr::isLocked(uint8_t* v) { return answerBit(v, ZprDriveInfo::SECURITY_FLAGS, ZprDriveInfo::SEC_LOCKED); }
 
 int PdDataZpr::isWidePortCapable(uint8_t* v) { return getWidePortCapable(v); }
 int PdDataZpr::isForeignConfig(uint8_t* v) { return answerBit(v, ZprDriveInfo::CONFIG_FLAGS, ZprDriveInfo::CONFIG_FOREIGN); }

@@ -411,6 +411,10 @@ int PdDataZpr::appendInquiryText(string& text)
         char ata[ATA_TEXT_SIZE + 1];
         uint8_t length = 0;
         memset(ata, 0, sizeof ata);
+        // The identify is a pass-through to the drive, not a controller read: a SATA drive that
+        // does not answer it (behind a bridge, or one that refuses pass-through) answers with
+        // the same error status as a failed frame, and the block then shows the inquiry text,
+        // as it does for every drive the controller cannot pass the identify to.
         if (getAtaIdentifyText(ata, &length) == 0) {
             appendPrintable(text, reinterpret_cast<const uint8_t*>(ata), ATA_TEXT_SIZE);
             shown = true;
@@ -496,7 +500,10 @@ int PdDataZpr::appendTemperature(string& text)
         if (r.powerState() == PD_POWER_SPUN_UP) {
             uint8_t page[TEMPERATURE_PAGE_SIZE];
             memset(page, 0, sizeof page);
-            ignoreStatus(readTemperaturePage(page), "an unread page keeps 0: no temperature is printed");
+            // The log page is a pass-through to the drive, not a controller read: a drive without
+            // the page answers with the same error status as a failed frame, and "no
+            // temperature" is what the block shows for any drive that gives no page.
+            ignoreStatus(readTemperaturePage(page), "a drive without the temperature page has no temperature to show");
             celsius = page[TEMPERATURE_PAGE_VALUE];
         }
     }

@@ -345,14 +345,10 @@ int RmDataZpr::countDrivesWhere(uint16_t* count, Ask ask)
 namespace {
 
 // Whether the drive is locked with a foreign key and, when `ekm` is set, also needs the key
-// manager's attention: 0 with the answer, or the status of the drive's information. The lock
-// queries answer 1 for a record they cannot read, so the record's own read is asked first.
+// manager's attention: 0 with the answer, or the status of the drive's information.
 int lockedForeign(PhysicalDevice* pd, bool ekm, bool* yes)
 {
-    uint16_t state = 0;
-    int status = pd->getFirmwareState(&state);
-    if (status != 0)
-        return status;
+    int status = 0;
     uint8_t foreignLocked = 0;
     uint8_t locked = 0;
     uint8_t attention = 1;

@@ -355,10 +355,10 @@ TEST(PhysicalDevice, FailingReadIsTriedAgainOnEveryQuery)
         EXPECT_EQ(drive.pd->getFirmwareState(&state), c.status);
         EXPECT_EQ(state, 0x77) << "left untouched";
         uint8_t b = 0x77;
-        EXPECT_EQ(drive.pd->isLocked(&b), 1) << "a drive that cannot be read counts as locked";
-        EXPECT_EQ(drive.pd->isForeignLocked(&b), 1);
+        // The flags answer the read's status, never "no" nor "locked".
+        EXPECT_EQ(drive.pd->isLocked(&b), c.status);
+        EXPECT_EQ(drive.pd->isForeignLocked(&b), c.status);
         EXPECT_EQ(b, 0x77);
-        // The flags answer the read's status, never "no".
         EXPECT_EQ(drive.pd->isWidePortCapable(&b), c.status);
         EXPECT_EQ(drive.pd->isForeignConfig(&b), c.status);
         EXPECT_EQ(drive.pd->isCommissionedSpare(&b), c.status);

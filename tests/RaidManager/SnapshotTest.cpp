@@ -156,9 +156,20 @@ TEST(Snapshot, DriveMixOfDrives)
     uint8_t allowed = 0;
     EXPECT_EQ(sim.manager->checkDriveMix(sas, sas2, &allowed), 0);
     EXPECT_EQ(allowed, 1);
-    EXPECT_EQ(DriveMixMatrix::kindOf(sas), DriveMixMatrix::KIND_SAS_HDD);
-    EXPECT_EQ(DriveMixMatrix::kindOf(ssd), DriveMixMatrix::KIND_OTHER_SSD);
-    EXPECT_EQ(DriveMixMatrix::kindOf(missing), DriveMixMatrix::KIND_OTHER_SSD);
+    const struct {
+        PhysicalDevice* pd;
+        uint8_t kind;
+    } kinds[] = {
+        {sas, DriveMixMatrix::KIND_SAS_HDD},
+        {ssd, DriveMixMatrix::KIND_OTHER_SSD},
+        {missing, DriveMixMatrix::KIND_OTHER_SSD},   // the unread codes' kind
+        {nullptr, DriveMixMatrix::KIND_OTHER_SSD},
+    };
+    for (const auto& k : kinds) {
+        uint8_t kind = 7;
+        EXPECT_EQ(DriveMixMatrix::kindOf(k.pd, &kind), 0);
+        EXPECT_EQ(kind, k.kind);
+    }
 
     ArrayList<PhysicalDevice*> list(4);
     allowed = 0;

@@ -483,6 +483,35 @@ TEST(UnknownParts, EachQueryGivesTheReadsStatusApartFromItsAnswer)
     }
 }
 
+// The drive-mix checks when the refresh could not read the controller information's mixing
+// flags: the checks read them again and give that read's status, not "mixing not allowed" as
+// from flags read as 0. Read the second time, they answer as a healthy controller's (0x03: SAS
+// rotating drives 8, 9 and 15 mix).
+TEST(UnknownParts, DriveMixChecksGiveTheMixingFlagsReadStatus)
+{
+    const char* const ADP_INFO = "0x01010000";
+    const FaultKind kinds[] = {
+        {"status 0x03", 0x03, "always"}, {"status 0x0C", 0x0C, "always"}, {"status 0x1A", 0x1A, "always"},
+        {"failed ioctl", 0xFFFF, "always"}, {"status 0x0B once: the check reads again", 0x0B, "once"},
+    };
+    const Given mixes[] = {{3, "allowed 0"}, {0x0C, "allowed 0"}, {0x1A, "allowed 0"}, {0xFFFF, "allowed 0"},
+                           {0, "allowed 1"}};
+    for (size_t k = 0; k < sizeof kinds / sizeof kinds[0]; ++k) {
+        SCOPED_TRACE(kinds[k].what);
+        // The fault comes after the controller was made: its making reads the information too.
+        layouts::ModelHost sim(layouts::describe(layouts::raid1Raid5WithSpares()), false);
+        ASSERT_NE(sim.manager, nullptr);
+        sim.host.change(simhost::withFault(faultOf(kinds[k], ADP_INFO)));
+        ASSERT_EQ(sim.manager->refresh(), 0) << "the flags are not the refresh's to report";
+        EXPECT_EQ(driveMix(sim.manager), mixes[k]);
+        EXPECT_EQ(driveMixList(sim.manager), mixes[k]);
+    }
+    layouts::ModelHost healthy(layouts::describe(layouts::raid1Raid5WithSpares()));
+    ASSERT_NE(healthy.manager, nullptr);
+    EXPECT_EQ(driveMix(healthy.manager), (Given{0, "allowed 1"}));
+    EXPECT_EQ(driveMixList(healthy.manager), (Given{0, "allowed 1"}));
+}
+
 // The same queries on the healthy host answer as before: drive 15, the one candidate, makes a
 // RAID 0 but not a RAID 1, and no drive is a JBOD drive.
 TEST(UnknownParts, PlanAndJbodQueriesAnswerOnAHealthyHost)
