@@ -172,6 +172,8 @@ TEST_F(AdpAllInfoE2e, EachReadFailingAlone)
     const std::string mfgFailed = "Adapter #0: Failed to Perform get manufacturing data Operation.\n";
     const std::string biosFailed = "Adapter #0: Failed to Perform get BIOS data Operation.\n";
     const std::string timeFailed = "Adapter #0: Failed to Perform get adapter time Operation.\n";
+    const std::string keysFailed = "Adapter #0: Failed to Perform get key values Operation.\n";
+    const std::string fruFailed = "Adapter #0: Failed to Perform get FRU data Operation.\n";
     const std::string busy =
         "\nFW error description: \n The requested operation could not be completed as device is busy or unexpected error occurred.  \n";
     struct Case {
@@ -186,7 +188,7 @@ TEST_F(AdpAllInfoE2e, EachReadFailingAlone)
         {MFG, 0x2d, BLANK_OUT + mfgFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
          {sent(2, MFG, "status=0x2d"), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO),
           sent(2, TIME), sent(2, FRU)}},
-        {KEYS, 0, BLANK_OUT + "Adapter #0\n\n", complete + "\nExit Code: 0x00\n",
+        {KEYS, 0x2d, BLANK_OUT + keysFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
          {sent(2, MFG), sent(2, KEYS, "status=0x2d"), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO),
           sent(2, TIME), sent(2, FRU)}},
         {DEFAULTS, 0x2d, BLANK_OUT + failed + busy + "\nExit Code: 0x2d\n", "",
@@ -197,7 +199,7 @@ TEST_F(AdpAllInfoE2e, EachReadFailingAlone)
         {TIME, 0x2d, BLANK_OUT + timeFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
          {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO),
           sent(2, TIME, "status=0x2d"), sent(2, FRU)}},
-        {FRU, 0, BLANK_OUT + "Adapter #0\n\n", complete + "\nExit Code: 0x00\n",
+        {FRU, 0x2d, BLANK_OUT + fruFailed + "Adapter #0\n\n", complete + busy + "\nExit Code: 0x2d\n",
          {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO), sent(2, TIME),
           sent(2, FRU, "status=0x2d")}},
     };
@@ -245,7 +247,8 @@ TEST_F(AdpAllInfoE2e, FailedInformationReadEndsTheCommandAfterItsMessage)
 }
 
 // The command's result is the time read's status, whose description is printed; the exit code
-// is the last firmware status of the run (the FRU read's), as for every command.
+// is the last firmware status of the run (the FRU read's), as for every command. Both reads are
+// named and their lines left out.
 TEST_F(AdpAllInfoE2e, TimeAndFruFailingTogetherGiveTheTimeReadsStatus)
 {
     std::string dir = host("one", nlohmann::json::object(), {{"status", TIME, "0x2d"}, {"status", FRU, "0x0c"}});
@@ -256,8 +259,36 @@ TEST_F(AdpAllInfoE2e, TimeAndFruFailingTogetherGiveTheTimeReadsStatus)
     ASSERT_GE(r.out.size(), end.size());
     EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
     EXPECT_EQ(r.out.find("Current Time "), std::string::npos);
-    EXPECT_EQ(r.out.find("Adapter #0: Failed to Perform get adapter time Operation.\nAdapter #0\n"), BLANK_OUT.size());
-    EXPECT_NE(r.out.find("Battery FRU     : N/A\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("Adapter #0: Failed to Perform get adapter time Operation.\n"
+                         "Adapter #0: Failed to Perform get FRU data Operation.\nAdapter #0\n"),
+              BLANK_OUT.size());
+    EXPECT_EQ(r.out.find("Battery FRU "), std::string::npos);
+}
+
+// A failed key-value or FRU read is named and its line left out, never shown as the default
+// POST delay or "N/A"; a controller that does not know the command (invalid command, 0x02) has
+// no such record, and its lines show the firmware's defaults as on a controller without them.
+TEST_F(AdpAllInfoE2e, KeyValuesAndFruAreNamedOrAbsent)
+{
+    struct Case {
+        const char* opcode;
+        const char* status;
+        int exitCode;
+        const char* line;   // the line the display must show, or must not show (null: named instead)
+        bool shown;
+    } cases[] = {
+        {KEYS, "0x03", 3, "POST delay\t\t\t : ", false},
+        {KEYS, "0x02", 0, "POST delay\t\t\t : 90 seconds\n", true},
+        {FRU, "0x0c", 12, "Battery FRU     : ", false},
+        {FRU, "0x02", 0, "Battery FRU     : N/A\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.opcode) + " " + c.status);
+        RunResult r = run(host("one", nlohmann::json::object(), {{"status", c.opcode, c.status}}), {"-AdpAllInfo", "-a0"});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out.find(c.line) != std::string::npos, c.shown) << r.out;
+        EXPECT_EQ(r.out.find("Failed to Perform") != std::string::npos, !c.shown) << r.out;
+    }
 }
 
 TEST_F(AdpAllInfoE2e, EveryAdapterGetsItsDisplayInAdapterOrder)

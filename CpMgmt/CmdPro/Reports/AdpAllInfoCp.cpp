@@ -11,6 +11,7 @@
 #include "Parser/AdpParsedObjects.h"
 #include "Parser/TokenIds.h"
 #include "RaidManager/Zpr/Records/Mfc/ZprMfcOemData.h"
+#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
 
@@ -18,6 +19,16 @@ const char* const POST_DELAY_KEY = "delaySOD";
 // The reads named when they fail (message 0x36017).
 const char* const MFG_READ_NAME = "get manufacturing data";
 const char* const TIME_READ_NAME = "get adapter time";
+const char* const KEY_VALUES_READ_NAME = "get key values";
+const char* const FRU_READ_NAME = "get FRU data";
+
+// A read of a record that some controllers do not have: 0 when it answered or when the
+// controller does not know the command (the display then shows the firmware's default);
+// otherwise the read's status.
+int optionalRecordStatus(int status)
+{
+    return status == STATUS_INVALID_COMMAND ? 0 : status;
+}
 const int FEATURE_LEVEL_BASE = 64;
 
 // The decimal number at the start of a text: leading blanks, an optional sign, digits up to
@@ -46,7 +57,7 @@ int decimalValue(const char* text, size_t length)
 
 AdpAllInfoCp::AdpAllInfoCp()
     : clusterDisable(1), sasDisable(0), mfgStatus(0), oemStatus(0), biosStatus(0), timeStatus(0), fruStatus(0),
-      postDelaySeconds(DEFAULT_POST_DELAY)
+      keyValuesStatus(0), postDelaySeconds(DEFAULT_POST_DELAY)
 {
     std::memset(info, 0, sizeof info);
     std::memset(defaults, 0, sizeof defaults);
@@ -106,8 +117,12 @@ int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, int& re
 
     std::memset(keyValues, 0, sizeof keyValues);
     postDelaySeconds = DEFAULT_POST_DELAY;
-    if (sendDcmd(cpController, DCMD_ADP_GET_KEY_VALUES, keyValues) == 0)
+    const int keysRead = sendDcmd(cpController, DCMD_ADP_GET_KEY_VALUES, keyValues);
+    keyValuesStatus = optionalRecordStatus(keysRead);
+    if (keysRead == 0)
         postDelaySeconds = postDelayFrom(ZprKeyValueBlock(keyValues, sizeof keyValues), DEFAULT_POST_DELAY);
+    else if (keyValuesStatus != 0)
+        unread(start.failed(KEY_VALUES_READ_NAME, keyValuesStatus));
 
     uint8_t oemRecord[ZprMfcOemData::SIZE] = {};
     ZprMfcOemData oem(oemRecord, sizeof oemRecord);
@@ -143,7 +158,12 @@ int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, int& re
     timeStatus = sendDcmd(cpController, DCMD_ADP_GET_TIME, time);
     if (timeStatus != 0)
         unread(start.failed(TIME_READ_NAME, timeStatus));
-    fruStatus = sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru);
+    const int fruRead = sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru);
+    fruStatus = optionalRecordStatus(fruRead);
+    if (fruStatus != 0)
+        unread(start.failed(FRU_READ_NAME, fruStatus));
+    else if (fruRead != 0)
+        std::memset(fru, 0, sizeof fru);
     return 0;
 }
 

@@ -71,7 +71,10 @@ private:
     int oemStatus;
     int biosStatus;
     int timeStatus;
+    // 0 also for a controller that does not know the record (STATUS_INVALID_COMMAND): its lines
+    // then show the firmware's defaults ("N/A", 90 seconds), which are the truth there.
     int fruStatus;
+    int keyValuesStatus;
     int postDelaySeconds;
 };
 

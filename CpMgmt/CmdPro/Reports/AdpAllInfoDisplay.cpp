@@ -129,7 +129,8 @@ void AdpAllInfoCp::printIdentity()
         printPackedDate(MSG_ADP_INFO_REWORK_DATE, mfgData.reworkDate());
         printMessage(MSG_ADP_INFO_REVISION, makePrintable(revision));
     }
-    printMessage(MSG_ADP_INFO_BATTERY_FRU, makePrintable(batteryFru));
+    if (fruStatus == 0)
+        printMessage(MSG_ADP_INFO_BATTERY_FRU, makePrintable(batteryFru));
     printMessage(MSG_NEWLINE);
 }
 
@@ -279,7 +280,8 @@ void AdpAllInfoCp::printSettingsFlags()
     printMessage(MSG_ADP_INFO_BOOT_PRESERVED, yesNo(p.bit(P::CONTROLLER_FLAGS, 3)));
     printMessage(MSG_ADP_INFO_ONLINE_RESET, yesNo(p.bit(P::CONTROLLER_FLAGS, 2)));
     printMessage(MSG_ADP_INFO_LOCATE_ACTIVITY, yesNo(p.bit(P::CONTROLLER_FLAGS, 7)));
-    printNumberLine("POST delay\t\t\t : ", postDelaySeconds, "seconds");
+    if (keyValuesStatus == 0)
+        printNumberLine("POST delay\t\t\t : ", postDelaySeconds, "seconds");
 
     static const char* const ERROR_HANDLING[] = {"Stop On Errors", "Pause on Errors", "Ignore Errors",
                                                  "Safe Mode on Errors"};
