@@ -442,3 +442,27 @@ TEST_F(ReadFailureDispatchE2e, CombinedBatteryDisplayWithoutTheType)
          BLANK_OUT + BATTERY_STATUS + exitLine("00"), {}},
     });
 }
+
+// A controller property that a capability bit of the controller information gates is never
+// refused as "not supported" from a read that failed, and a property change whose properties
+// cannot be read names that read; nothing is written in either case. (The 3rd controller
+// information send is the command's own, after the two of the refresh and the check.)
+TEST_F(ReadFailureDispatchE2e, AdapterPropertiesNameTheReadsTheyDependOn)
+{
+    const std::string infoFailed = "Adapter #0: Failed to Perform get adapter info Operation.\n";
+    const std::string propertiesFailed = "Adapter 0: Failed to Get Adapter Properties.\n";
+    const Lines powerSaving = {"-AdpGetProp", "DefaultLdPSPolicy", "-a0"};
+    const Lines rebuildRate = {"-AdpSetProp", "RebuildRate", "40", "-a0"};
+    expectRows({
+        {"a gated property, the controller information 0x0C", "one", nullptr,
+         {{"status", "0x01010000", "0x0c", "--from", "3"}}, powerSaving, 12,
+         BLANK_OUT + infoFailed + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"a gated property, the controller information by a failed ioctl", "one", nullptr,
+         {{"ioctl", "--opcode", "0x01010000", "--from", "3"}}, powerSaving, 255,
+         BLANK_OUT + infoFailed + exitLine("ffff"), {}},
+        {"a change, the properties 0x03", "one", nullptr, {{"status", "0x01020100", "3"}}, rebuildRate, 3,
+         BLANK_OUT + propertiesFailed + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"a change, the properties by a failed ioctl", "one", nullptr, {{"ioctl", "--opcode", "0x01020100"}},
+         rebuildRate, 255, BLANK_OUT + propertiesFailed + exitLine("ffff"), {}},
+    });
+}

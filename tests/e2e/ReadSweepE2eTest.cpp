@@ -64,6 +64,13 @@ const std::vector<SweepLine> LINES = {
     {"CfgLdDel", "one", {"-CfgLdDel", "-L0", "-a0"}},
     {"PdHspSet", "one", {"-PDHSP", "-Set", "-PhysDrv[252:2]", "-a0"}},
     {"CfgLdAdd", "one", {"-CfgLdAdd", "-r1[252:2,252:3]", "-a0"}},
+    {"CfgClr", "one", {"-CfgClr", "-a0"}},
+    {"AdpSetPropRebuildRate", "one", {"-AdpSetProp", "-RebuildRate", "40", "-a0"}},
+    {"PdLocateStart", "one", {"-PdLocate", "-start", "-PhysDrv[252:2]", "-a0"}},
+    {"EncStatus", "one", {"-EncStatus", "-a0"}},
+    {"CfgEachDskRaid0", "configs", {"-CfgEachDskRaid0", "-a0"}},
+    {"PdMakeJbod", "one", {"-PDMakeJBOD", "-PhysDrv[252:3]", "-a0"}},
+    {"AdpBootDriveSet", "drives-host.json", {"-AdpBootDrive", "-Set", "-L2", "-a0"}},
 };
 
 const char* const CONTROLLER_INFO = "0x01010000";

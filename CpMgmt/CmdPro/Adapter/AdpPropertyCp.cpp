@@ -5,6 +5,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/Adapter/AdpPropertyWords.h"
 #include "CpMgmt/CmdPro/VirtualDrive/WriteBackCheck.h"
 #include "CpMgmt/CpFactoryRegistry.h"
@@ -351,9 +352,15 @@ int AdpPropertyCp::process(CpController* cpController, ParsedObject* request)
 
     uint8_t info[Info::SIZE] = {};
     int status = sendDcmd(cpController, DCMD_ADP_GET_INFO, info);
-    // A failed read leaves every capability bit clear.
-    if (status != 0)
+    // A failed read leaves every capability bit clear. A property that a capability bit gates
+    // cannot be judged then: the read is named, never taken for "not supported" (before any
+    // other read, so that its status stays the command's).
+    if (status != 0) {
         memset(info, 0, sizeof info);
+        for (const CapabilityGate& gate : CAPABILITY_GATES)
+            if (gate.code == code)
+                return controllerInfoUnreadable(adapterNumber, status);
+    }
     PropertyRun run = {cpController, adapter, own, adapterNumber, 0, info, sizeof info, false, {0}};
     if (adapter->getOemId(&run.oemId) != 0)
         run.oemId = 0;
@@ -385,8 +392,11 @@ int AdpPropertyCp::show(PropertyRun& run, unsigned short code, int provisional)
 int AdpPropertyCp::change(PropertyRun& run, unsigned short code)
 {
     int status = run.adapter->loadProperties();
-    if (status != 0)
+    if (status != 0) {
+        // Nothing is changed without the properties the change is written into.
+        printMessage(MSG_PROP_GET_FAILED, static_cast<int>(run.adapterNumber));
         return status;
+    }
     if (!changePropertyRow(run, code, &status)) {
         printMessage(MSG_INVALID_OPTION);
         status = -1;
