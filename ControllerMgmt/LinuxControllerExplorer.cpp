@@ -352,11 +352,10 @@ ArrayList<ControllerId*>* LinuxControllerExplorer::explore(ArrayList<VoVendorDev
     }
     for (unsigned i = 0; i < count; ++i) {
         uint32_t kind = static_cast<uint32_t>(hostKinds[i]);
-        // A host of a driver whose node could not be opened cannot be reached at all: it is not
-        // in the list of controllers that can be numbered (nothing could ever be sent to it).
-        if (descriptor(kind) < 0) {
-            continue;
-        }
+        // A host of a driver whose node could not be opened keeps its place in the numbering
+        // all the same, with no descriptor: adapter numbers follow the hosts the drivers list,
+        // so the other driver's controllers keep their numbers and a command typed for this one
+        // never reaches another. Nothing can be sent to it; its reads fail as a refused ioctl.
         LinuxCtrlId* id = new (noThrowNew) LinuxCtrlId(kind, descriptor(kind), hosts[i].hostNumber);
         if (id != nullptr && ids->add(id) != 0) {
             delete id;

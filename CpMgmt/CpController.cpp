@@ -5,6 +5,7 @@
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "CpMgmt/CpTraits.h"
 #include "CpMgmt/FwErrorDescriptions.h"
+#include "CpMgmt/UnansweredCpController.h"
 #include "DataProvider/ControllerId.h"
 #include "Output/VoError.h"
 #include "Output/VoMessage.h"
@@ -87,8 +88,12 @@ bool CpController::checkController(int& status)
     uint16_t firmwareLevel = 0;
     uint16_t applicationLevel = 0;
     status = adapter->checkApplicationCompatibility(&updateNeeded, &firmwareLevel, &applicationLevel);
-    if (status != 0)
+    if (status != 0) {
+        // The controller answered when it was numbered and fails now: the adapter is named, so
+        // that a list or -aALL tells which one failed, and nothing more is sent to it.
+        reportAdapterNotAnswering(adapterNumber);
         return false;
+    }
     if (updateNeeded == 1) {
         printMessage(MSG_UPDATE_APPLICATION, adapterNumber, static_cast<int>(firmwareLevel),
                      static_cast<int>(applicationLevel));

@@ -9,11 +9,18 @@ UnansweredController::UnansweredController(ControllerId* id, int status) : id(id
     PavError::takeLastError();
 }
 
+void reportAdapterNotAnswering(int adapterNumber)
+{
+    // The catalogue's text has no line end of its own; and a display of the adapter before may
+    // have left its last line open: each failing adapter gets a line of its own.
+    startOwnLine();
+    printMessage(MSG_ADAPTER_COMM_FAILED, adapterNumber);
+    printMessage(MSG_NEWLINE);
+}
+
 void UnansweredController::report() const
 {
-    // The catalogue's text has no line end of its own: each silent adapter gets a line.
-    printMessage(MSG_ADAPTER_COMM_FAILED, id != nullptr ? static_cast<int>(id->getNumber()) : -1);
-    printMessage(MSG_NEWLINE);
+    reportAdapterNotAnswering(id != nullptr ? static_cast<int>(id->getNumber()) : -1);
 }
 
 UnansweredCpController::UnansweredCpController(const UnansweredController* silent, ParsedObject* request)

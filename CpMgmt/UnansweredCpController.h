@@ -14,6 +14,10 @@
 
 class ControllerId;
 
+// "Adapter #N: Failed communicating to adapter..." on a line of its own: the line of an adapter
+// that does not answer, at discovery or at its controller check.
+void reportAdapterNotAnswering(int adapterNumber);
+
 class UnansweredController {
 public:
     // Keeps the read's status (non-zero) with the last-error word it left, and clears the word:

@@ -282,6 +282,12 @@ int LinuxZprDataProvider::issueIoctl(int fd, uint8_t* driverPacket, uint32_t dri
     } else {
         return -1;   // no such driver: nothing sent, nothing recorded
     }
+    if (fd < 0) {
+        // The driver's node did not open (not loaded for this host's driver, or no rights to
+        // it): nothing can reach the controller, and the request fails as a refused ioctl.
+        setLastErrorCode(static_cast<uint32_t>(-1) | PAVERROR_IOCTL_FAILED);
+        return -1;
+    }
     uint8_t* ioctlPacket = static_cast<uint8_t*>(allocateMemory(ZprIoctlPacket::SIZE));
     if (!ioctlPacket) {
         return -1;   // nothing sent, nothing recorded; the allocator has reported it

@@ -129,6 +129,12 @@ void printMessage(unsigned int id, ...)
     VoPrint::instance()->print(string(buffer));
 }
 
+void startOwnLine()
+{
+    if (!VoPrint::instance()->atLineStart())
+        printMessage(MSG_NEWLINE);
+}
+
 void appendMessage(string& out, unsigned int id, ...)
 {
     string format = lookUp(id);

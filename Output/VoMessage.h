@@ -36,6 +36,10 @@ constexpr int VOMESSAGE_FILE_BUFFER = 1024;
 // holds, or whose text is empty, prints nothing.
 void printMessage(unsigned int id, ...);
 
+// Ends the console's open line, if the last text printed left one open, so that the next
+// message starts a line of its own.
+void startOwnLine();
+
 // Appends the message, formatted as printMessage formats it, to `out`; nothing is printed. An
 // id without text appends nothing. Used where a text block is built first and printed whole.
 void appendMessage(string& out, unsigned int id, ...);

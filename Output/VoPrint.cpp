@@ -24,6 +24,7 @@ VoPrint::VoPrint()
       pageLength(0),
       lineCount(0),
       logFileName(DEFAULT_CONSOLE_LOG),
+      lineOpen(false),
       outStream(nullptr),
       inStream(nullptr)
 {
@@ -92,6 +93,8 @@ FILE* VoPrint::consoleIn() const
 void OsVoPrint::print(const apstring& text)
 {
     unsigned char currentMode = getMode();
+    if (text.length() > 0)
+        lineOpen = text.c_str()[text.length() - 1] != '\n';
 
     if (currentMode & VOPRINT_MODE_SCREEN) {
         writeScreen(text.c_str());

@@ -29,6 +29,10 @@ public:
     virtual void setLogFileName(const apstring& name);
     virtual unsigned short getLineCount();
     virtual void setLineCount(unsigned short lineCount);
+    // Whether the last text printed ended its line (or nothing was printed yet): a line that
+    // must stand on its own, such as one naming an adapter that failed, starts a new one when
+    // a display left its last line open.
+    bool atLineStart() const { return !lineOpen; }
 
     virtual ~VoPrint();
 
@@ -50,6 +54,7 @@ protected:
     unsigned char pageLength;     // completed lines per page; 0 means no paging
     unsigned short lineCount;     // completed lines on the current page, across texts
     string logFileName;
+    bool lineOpen;                // the last text printed did not end with a line feed
 
 private:
     FILE* outStream;

@@ -360,7 +360,7 @@ TEST_F(DispatchTest, ControllerCheckStopsTheCommand)
         {"firmware too new", 3, 0, -1,
          "Adapter #0: Please Update Application.\nFirmware Forward Compatibility Version:3\n"
          "Application Forward Compatibility Version:0\n"},
-        {"information unreadable", 0, 12, 12, ""},
+        {"information unreadable", 0, 12, 12, "Adapter #0: Failed communicating to adapter...\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -178,8 +178,9 @@ TEST_F(DispatchE2e, FirmwareStatusOfTheControllerCheck)
         quillsim({"fault", simHost, "status", "0x01010000", "12", "--from", "2"});
         RunResult r = run({"-AdpFacDefSet", "-a0"}, simHost);
         EXPECT_EQ(r.exitCode, c.exitCode);
-        EXPECT_EQ(r.out, BLANK_OUT + c.description + exitLine("0c"));
-        EXPECT_EQ(r.files["QuillSAS.log"], c.description + exitLine("0c"));
+        const std::string named = "Adapter #0: Failed communicating to adapter...\n";
+        EXPECT_EQ(r.out, BLANK_OUT + named + c.description + exitLine("0c"));
+        EXPECT_EQ(r.files["QuillSAS.log"], named + c.description + exitLine("0c"));
     }
 }
 

@@ -10,8 +10,8 @@
 //   the adapter, sends nothing and ends with the read's status. The controller count counts it
 //   and names it.
 // - The controller check before a command reads the OEM data (0x010e8481), whose failure does
-//   not matter, and the controller information again, whose failure ends the command with its
-//   status; a forward-compatibility level above 0 stops the command, a backward level never does.
+//   not matter, and the controller information again, whose failure names the adapter and ends
+//   the command with its status; a forward-compatibility level above 0 stops the command, a backward level never does.
 // - A transport failure reaches the caller as 0xFFFF; only a completed firmware command leaves a
 //   firmware status for the exit code and its description.
 // - With -aALL a failed adapter leaves the adapters after it unrun; with -a0,1 each adapter is a
@@ -41,6 +41,13 @@ std::string silent(int adapter)
     return "Adapter #" + std::to_string(adapter) + ": Failed communicating to adapter...\n";
 }
 const std::string NO_CP_CONTROLLER = "Failed to get CpController object.\n";
+std::string defaultsSet(int adapter)
+{
+    return "Adapter " + std::to_string(adapter) +
+           ": Factory Default Set Successfully. \nPlease reboot the system for the changes to take effect\n";
+}
+const std::string FACTORY_DEFAULTS_SET = defaultsSet(1);
+const std::string ADAPTER_0_DEFAULTS_SET = defaultsSet(0);
 const std::string NO_ID_LIST = "Failed to get ControllerId List.\n";
 // Written straight to standard output: neither paged nor logged.
 const std::string NOT_DETECTED = "ERROR:Could not detect controller.\n";
@@ -205,15 +212,15 @@ TEST_F(FaultsE2e, DriverIoctlFailures)
         // The transport's 0xFFFF is no firmware status: no description, and the exit line shows
         // the value while the process keeps its low 8 bits.
         {"the check's ioctl fails", "one", {{"ioctl", "--from", "2"}}, {"-AdpFacDefSet", "-a0"}, 255,
-         BLANK_OUT + exitLine("ffff"), exitLine("ffff"),
+         BLANK_OUT + silent(0) + exitLine("ffff"), silent(0) + exitLine("ffff"),
          {sent(2, INFO, OK), sent(2, OEM, "ioctl=-1"), sent(2, INFO, "ioctl=-1")}},
         {"the check's ioctl returns 5: status 0xFF without a firmware status", "one", {{"ioctl", "5", "--from", "2"}},
-         {"-AdpFacDefSet", "-a0"}, 255, BLANK_OUT + exitLine("ff"), exitLine("ff"),
+         {"-AdpFacDefSet", "-a0"}, 255, BLANK_OUT + silent(0) + exitLine("ff"), silent(0) + exitLine("ff"),
          {sent(2, INFO, OK), sent(2, OEM, "ioctl=5"), sent(2, INFO, "ioctl=5")}},
         // A driver that answers 0 without completing the frame must not pass for success.
         {"the check's ioctl returns 0 but the frame is not completed", "one", {{"ioctl", "0", "--from", "2"}},
-         {"-AdpFacDefSet", "-a0"}, 255, BLANK_OUT + fwError(INVALID_STATUS) + exitLine("ff"),
-         fwError(INVALID_STATUS) + exitLine("ff"),
+         {"-AdpFacDefSet", "-a0"}, 255, BLANK_OUT + silent(0) + fwError(INVALID_STATUS) + exitLine("ff"),
+         silent(0) + fwError(INVALID_STATUS) + exitLine("ff"),
          {sent(2, INFO, OK), sent(2, OEM, "ioctl=0"), sent(2, INFO, "ioctl=0")}},
         {"a failed OEM-data read does not stop the command", "one", {{"ioctl", "--opcode", OEM}},
          {"-AdpFacDefSet", "-a0"}, 1, BLANK_OUT + UNSUPPORTED + exitLine("01"), UNSUPPORTED + exitLine("01"),
@@ -229,8 +236,8 @@ TEST_F(FaultsE2e, DriverIoctlFailures)
 }
 
 // The firmware answers the controller-information read with an error status: during discovery
-// the controller is dropped; during the check the status ends the command and becomes the exit
-// code with its description.
+// the controller keeps its number and is named; during the check the adapter is named and the
+// status ends the command and becomes the exit code with its description.
 TEST_F(FaultsE2e, FirmwareStatusOfTheControllerInformation)
 {
     const std::vector<std::string> busyOnce = {"status", INFO, "0x2d", "--once"};
@@ -244,14 +251,15 @@ TEST_F(FaultsE2e, FirmwareStatusOfTheControllerInformation)
          BLANK_OUT + silent(0) + fwError(DEVICE_MISSING) + exitLine("0c"),
          silent(0) + fwError(DEVICE_MISSING) + exitLine("0c"), {sent(2, INFO, "status=0x0c")}},
         {"the check's read fails: its status is the exit code", "one", {{"status", INFO, "12", "--from", "2"}},
-         {"-AdpFacDefSet", "-a0"}, 12, BLANK_OUT + fwError(DEVICE_MISSING) + exitLine("0c"),
-         fwError(DEVICE_MISSING) + exitLine("0c"), {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x0c")}},
+         {"-AdpFacDefSet", "-a0"}, 12, BLANK_OUT + silent(0) + fwError(DEVICE_MISSING) + exitLine("0c"),
+         silent(0) + fwError(DEVICE_MISSING) + exitLine("0c"), {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x0c")}},
         {"a status without a description", "one", {{"status", INFO, "0x5a", "--from", "2"}}, {"-AdpFacDefSet", "-a0"},
-         0x5a, BLANK_OUT + fwError(UNKNOWN_ERROR) + exitLine("5a"), fwError(UNKNOWN_ERROR) + exitLine("5a"),
+         0x5a, BLANK_OUT + silent(0) + fwError(UNKNOWN_ERROR) + exitLine("5a"), silent(0) + fwError(UNKNOWN_ERROR) + exitLine("5a"),
          {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x5a")}},
         {"an OEM 2 controller gets the drive wording", "one",
          {{"corrupt", OEM, "0", "02"}, {"status", INFO, "0x46", "--from", "2"}}, {"-AdpFacDefSet", "-a0"}, 0x46,
-         BLANK_OUT + fwError(SECURITY_KEY_INVALID) + exitLine("46"), fwError(SECURITY_KEY_INVALID) + exitLine("46"),
+         BLANK_OUT + silent(0) + fwError(SECURITY_KEY_INVALID) + exitLine("46"),
+         silent(0) + fwError(SECURITY_KEY_INVALID) + exitLine("46"),
          {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x46")}},
         {"the first of two does not answer: both are counted", "two", {busyOnce}, {"-AdpCount"}, 2,
          BLANK_OUT + silent(0) + controllerCount(2) + exitLine("02"), silent(0) + controllerCount(2) + exitLine("02"),
@@ -261,11 +269,12 @@ TEST_F(FaultsE2e, FirmwareStatusOfTheControllerInformation)
          BLANK_OUT + silent(0) + DEVICE_BUSY + exitLine("2d"), silent(0) + DEVICE_BUSY + exitLine("2d"),
          {sent(2, INFO, "status=0x2d")}},
         {"-aALL: adapter 0 fails its check, adapter 1 is not checked", "two", {busy("2")}, {"-AdpFacDefSet", "-aALL"},
-         0x2d, BLANK_OUT + DEVICE_BUSY + exitLine("2d"), DEVICE_BUSY + exitLine("2d"),
+         0x2d, BLANK_OUT + silent(0) + DEVICE_BUSY + exitLine("2d"), silent(0) + DEVICE_BUSY + exitLine("2d"),
          {sent(2, INFO, OK), sent(3, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x2d")}},
         // Adapter 1 runs, but the command ends with adapter 0's firmware status, the first failure.
         {"-a0,1: adapter 0 fails its check, adapter 1 still runs", "two", {busy("2")}, {"-AdpFacDefSet", "-a0,1"},
-         0x2d, "," + BLANK_OUT + UNSUPPORTED + DEVICE_BUSY + exitLine("2d"), UNSUPPORTED + DEVICE_BUSY + exitLine("2d"),
+         0x2d, "," + BLANK_OUT + silent(0) + UNSUPPORTED + DEVICE_BUSY + exitLine("2d"),
+         silent(0) + UNSUPPORTED + DEVICE_BUSY + exitLine("2d"),
          {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, "status=0x2d"), sent(3, INFO, OK), sent(3, OEM, OK),
           sent(3, INFO, OK)},
          TOKEN_ADPFACDEFSET},
@@ -273,8 +282,8 @@ TEST_F(FaultsE2e, FirmwareStatusOfTheControllerInformation)
          {"-AdpFacDefSet", "-aALL"}, 1, BLANK_OUT + UNSUPPORTED + exitLine("01"), UNSUPPORTED + exitLine("01"),
          {sent(2, INFO, OK), sent(3, INFO, OK), sent(2, OEM, OK), sent(2, INFO, OK)}, TOKEN_ADPFACDEFSET},
         {"-a0,1: adapter 1's check fails last: its status is the exit code", "two", {busy("3")},
-         {"-AdpFacDefSet", "-a0,1"}, 0x2d, "," + BLANK_OUT + UNSUPPORTED + DEVICE_BUSY + exitLine("2d"),
-         UNSUPPORTED + DEVICE_BUSY + exitLine("2d"),
+         {"-AdpFacDefSet", "-a0,1"}, 0x2d, "," + BLANK_OUT + UNSUPPORTED + silent(1) + DEVICE_BUSY + exitLine("2d"),
+         UNSUPPORTED + silent(1) + DEVICE_BUSY + exitLine("2d"),
          {sent(2, INFO, OK), sent(2, OEM, OK), sent(2, INFO, OK), sent(3, INFO, OK), sent(3, OEM, OK),
           sent(3, INFO, "status=0x2d")},
          TOKEN_ADPFACDEFSET},
@@ -296,7 +305,8 @@ TEST_F(FaultsE2e, FirmwareStatusOfTheOemData)
          {sent(2, INFO, OK), sent(2, OEM, "status=0x03"), sent(2, INFO, OK)}, TOKEN_ADPFACDEFSET},
         {"an OEM 2 controller whose OEM-data read fails gets the disk wording", "one",
          {{"status", OEM, "3"}, {"status", INFO, "0x46", "--from", "2"}}, {"-AdpFacDefSet", "-a0"}, 0x46,
-         BLANK_OUT + fwError(PASSPHRASE_INVALID) + exitLine("46"), fwError(PASSPHRASE_INVALID) + exitLine("46"),
+         BLANK_OUT + silent(0) + fwError(PASSPHRASE_INVALID) + exitLine("46"),
+         silent(0) + fwError(PASSPHRASE_INVALID) + exitLine("46"),
          {sent(2, INFO, OK), sent(2, OEM, "status=0x03"), sent(2, INFO, "status=0x46")}, 0, oem2},
     });
 }
@@ -339,7 +349,8 @@ TEST_F(FaultsE2e, ShortAndCorruptControllerInformation)
 }
 
 // The driver is not loaded: "/proc/devices" does not list it, so no node is opened and nothing
-// is sent.
+// is sent. When no node opens there is no controller; a host of a driver whose node does not
+// open while the other's does keeps its adapter number, and nothing is sent to it.
 TEST_F(FaultsE2e, MissingDriver)
 {
     const std::string undetected = NO_ID_LIST + NO_CP_CONTROLLER + exitLine("01");
@@ -352,16 +363,17 @@ TEST_F(FaultsE2e, MissingDriver)
         // The detection error bypasses the printer, so -Silent does not hold it back.
         {"no driver, silent", "one", {missing}, {"-AdpFacDefSet", "-a0", "-Silent"}, 1, BLANK_OUT + NOT_DETECTED,
          undetected, {}},
-        {"the software-RAID driver is missing: its host is not counted", "mixed", {{"missing-driver", "--driver", "1"}},
-         {"-AdpCount"}, 1, BLANK_OUT + controllerCount(1) + exitLine("01"), controllerCount(1) + exitLine("01"),
-         {sent(3, INFO, OK)}},
-        {"the software-RAID driver is missing: the other controller is adapter 0", "mixed",
-         {{"missing-driver", "--driver", "1"}}, {"-AdpFacDefSet", "-a1"}, 1,
-         BLANK_OUT + NOT_PRESENT + NO_CP_CONTROLLER + exitLine("01"), NOT_PRESENT + NO_CP_CONTROLLER + exitLine("01"),
-         {sent(3, INFO, OK)}},
-        {"the hardware-RAID driver is missing: -aALL runs the software-RAID controller", "mixed",
-         {{"missing-driver", "--driver", "0"}}, {"-AdpFacDefSet", "-aALL"}, 1, BLANK_OUT + UNSUPPORTED + exitLine("01"),
-         UNSUPPORTED + exitLine("01"), {sent(1, INFO, OK), sent(1, OEM, OK), sent(1, INFO, OK)}, TOKEN_ADPFACDEFSET},
+        {"the software-RAID driver's node does not open: its host is counted and named", "mixed",
+         {{"missing-driver", "--driver", "1"}}, {"-AdpCount"}, 2, BLANK_OUT + silent(0) + controllerCount(2) + exitLine("02"),
+         silent(0) + controllerCount(2) + exitLine("02"), {sent(3, INFO, OK)}},
+        {"the software-RAID driver's node does not open: the other controller stays adapter 1", "mixed",
+         {{"missing-driver", "--driver", "1"}}, {"-AdpFacDefSet", "-a1"}, 0,
+         BLANK_OUT + FACTORY_DEFAULTS_SET + exitLine("00"), FACTORY_DEFAULTS_SET + exitLine("00"),
+         {sent(3, INFO, OK), sent(3, OEM, OK), sent(3, INFO, OK)}},
+        {"the hardware-RAID driver's node does not open: -aALL runs adapter 0, then names adapter 1", "mixed",
+         {{"missing-driver", "--driver", "0"}}, {"-AdpFacDefSet", "-aALL"}, 255,
+         BLANK_OUT + ADAPTER_0_DEFAULTS_SET + silent(1) + exitLine("ffff"),
+         ADAPTER_0_DEFAULTS_SET + silent(1) + exitLine("ffff"), {sent(1, INFO, OK), sent(1, OEM, OK), sent(1, INFO, OK)}},
         {"a missing software-RAID driver leaves hardware-RAID hosts alone", "two", {{"missing-driver", "--driver", "1"}},
          {"-AdpCount"}, 2, BLANK_OUT + controllerCount(2) + exitLine("02"), controllerCount(2) + exitLine("02"),
          {sent(2, INFO, OK), sent(3, INFO, OK)}},

@@ -39,6 +39,8 @@ std::string silent(int adapter)
     return "Adapter #" + std::to_string(adapter) + ": Failed communicating to adapter...\n";
 }
 
+const std::string DEVICE_BUSY = "\nFW error description: \n The requested operation could not be completed as device is "
+                                "busy or unexpected error occurred.  \n";
 const std::string INVALID_ARGUMENTS = "\nFW error description: \n The requested command has invalid arguments.  \n";
 const std::string NO_SUCH_DEVICE =
     "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
@@ -121,6 +123,66 @@ TEST_F(SilentControllerE2e, ASilentControllerKeepsItsNumber)
         {"the PCI display shows adapter 0, then names the silent adapter 1", THREE, nullptr, {silentIoctl("3")},
          {"-AdpGetPciInfo", "-aALL"}, 255, BLANK_OUT + pciInfo(0, 3) + silent(1) + exitLine("ffff"), {}},
     });
+}
+
+// The controller check's read of the controller information, after the controller answered when
+// it was numbered (from its 2nd send on), names the adapter on a line of its own, sends it
+// nothing more and ends with the read's status: -aALL stops there, a list goes on.
+Lines checkFails(const char* host, const char* status = "0x2d")
+{
+    return {"status", INFO, status, "--from", "2", "--host", host};
+}
+Lines checkIoctlFails(const char* host)
+{
+    return {"ioctl", "--opcode", INFO, "--from", "2", "--host", host};
+}
+
+TEST_F(SilentControllerE2e, AControllerThatFailsItsCheckIsNamed)
+{
+    expectRows({
+        {"two, the second's check fails: -a0,1 deletes on the first and names the second", "two", nullptr,
+         {checkFails("3")}, {"-CfgLdDel", "-L0", "-a0,1"}, 0x2d,
+         ONE_COMMA_BLANK_OUT + deleted(0) + silent(1) + DEVICE_BUSY + exitLine("2d"), {change(2, LD_DELETE, TARGET_0)}},
+        {"two, the first's check fails: -aALL names it and stops", "two", nullptr, {checkFails("2")},
+         {"-CfgLdDel", "-L0", "-aALL"}, 0x2d, BLANK_OUT + silent(0) + DEVICE_BUSY + exitLine("2d"), {}},
+        {"two, the second's check fails: -a1 names it", "two", nullptr, {checkIoctlFails("3")},
+         {"-PDOffline", "-PhysDrv[252:0]", "-a1"}, 255, BLANK_OUT + silent(1) + exitLine("ffff"), {}},
+        {"three, the middle one's check fails: -a0,1,2 changes the other two", THREE, nullptr, {checkIoctlFails("3")},
+         {"-CfgLdDel", "-L0", "-a0,1,2"}, 255,
+         ",," + BLANK_OUT + deleted(0) + silent(1) + deleted(2) + exitLine("ffff"),
+         {change(2, LD_DELETE, TARGET_0), change(4, LD_DELETE, TARGET_0)}},
+        {"three, the middle one's check fails: -aALL clears adapter 0 and stops", THREE, nullptr,
+         {checkFails("3", "0x0c")}, {"-CfgClr", "-aALL"}, 12,
+         BLANK_OUT + cleared(0) + silent(1) + NO_SUCH_DEVICE + exitLine("0c"), {change(2, CFG_CLEAR, NO_MAILBOX)}},
+    });
+}
+
+// A host that sysfs lists for a driver whose ioctl node does not open keeps its adapter number:
+// on preset "mixed" the software-RAID controller (SCSI host 1) is adapter 0 and the hardware-RAID
+// controller (host 3) adapter 1, with the software-RAID driver's node missing as on a healthy host.
+TEST_F(SilentControllerE2e, AHostWhoseDriverNodeDoesNotOpenKeepsItsNumber)
+{
+    const Lines nodeMissing = {"missing-driver", "--driver", "1"};
+    expectRows({
+        {"-a0 names the host and reaches no other controller", "mixed", nullptr, {nodeMissing},
+         {"-CfgLdDel", "-L0", "-a0"}, 255, BLANK_OUT + silent(0) + exitLine("ffff"), {}},
+        {"-a1 is still the hardware-RAID controller", "mixed", nullptr, {nodeMissing}, {"-CfgLdDel", "-L0", "-a1"}, 0,
+         BLANK_OUT + deleted(1) + exitLine("00"), {change(3, LD_DELETE, TARGET_0)}},
+        {"the count counts it and names it", "mixed", nullptr, {nodeMissing}, {"-AdpCount"}, 2,
+         BLANK_OUT + silent(0) + "\nController Count: 2.\n" + exitLine("02"), {}},
+    });
+}
+
+// A display that leaves its last line open (the enclosure display ends on "Number of Chassis")
+// is followed by the silent adapter's line on a line of its own.
+TEST_F(SilentControllerE2e, TheAdaptersLineStartsALineOfItsOwn)
+{
+    const std::string dir = hostNamed("two", nullptr, {silentWithStatus("3")});
+    const RunResult r = run(dir, {"-EncInfo", "-aALL"}, makeTempDir("quillsilent"));
+    EXPECT_EQ(r.exitCode, 3);
+    const std::string tail = "Number of Chassis             : 0 \n" + silent(1) + INVALID_ARGUMENTS + exitLine("03");
+    ASSERT_GE(r.out.size(), tail.size()) << r.out;
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }
 
 }  // namespace
