@@ -33,14 +33,17 @@ int driveCountOf(Array* array, uint8_t* count)
 
 }  // namespace
 
-UnCfgdVdOnFreeSpOnPd* UnCfgdVdOnFreeSpOnPd::create(Controller* controller, DiskGroup* group)
+int UnCfgdVdOnFreeSpOnPd::create(Controller* controller, DiskGroup* group, UnCfgdVdOnFreeSpOnPd** plan)
 {
+    *plan = nullptr;
     if (controller == nullptr || group == nullptr)
-        return nullptr;
+        return 0;
     // The defaults and the refusal are those of a plan on fresh drives.
-    UnCfgdVdOnFreshPd* fresh = UnCfgdVdOnFreshPd::create(controller);
+    UnCfgdVdOnFreshPd* fresh = nullptr;
+    if (int status = UnCfgdVdOnFreshPd::create(controller, &fresh))
+        return status;
     if (fresh == nullptr)
-        return nullptr;
+        return 0;
     uint8_t strip = 0, p27 = 0, p28 = 0, p29 = 0, p30 = 0;
     ignoreStatus(fresh->getStripSize(&strip), "a field of the plan: always 0");
     ignoreStatus(fresh->getParameter27(&p27), "a field of the plan: always 0");
@@ -48,11 +51,19 @@ UnCfgdVdOnFreeSpOnPd* UnCfgdVdOnFreeSpOnPd::create(Controller* controller, DiskG
     ignoreStatus(fresh->getParameter29(&p29), "a field of the plan: always 0");
     ignoreStatus(fresh->getParameter30(&p30), "a field of the plan: always 0");
     delete fresh;
-    UnCfgdVdOnFreeSpOnPd* plan = new (noThrowNew) UnCfgdVdOnFreeSpOnPd(controller, strip, p27, p29, p28, p30, group);
+    UnCfgdVdOnFreeSpOnPd* made = new (noThrowNew) UnCfgdVdOnFreeSpOnPd(controller, strip, p27, p29, p28, p30, group);
+    if (made == nullptr)
+        return 0;
     uint8_t encryption = 0;
-    if (plan != nullptr && plan->getExistingEncryptionType(&encryption) == 0)
-        ignoreStatus(plan->setParameter56(encryption), "a setter of the plan: always 0");
-    return plan;
+    bool found = false;
+    if (int status = made->getExistingEncryptionType(&encryption, &found)) {
+        delete made;
+        return status;
+    }
+    if (found)
+        ignoreStatus(made->setParameter56(encryption), "a setter of the plan: always 0");
+    *plan = made;
+    return 0;
 }
 
 UnCfgdVdOnFreeSpOnPd::UnCfgdVdOnFreeSpOnPd(Controller* controller, uint8_t stripSize, uint8_t parameter27,
@@ -73,13 +84,17 @@ ArrayHmg* UnCfgdVdOnFreeSpOnPd::firstArray() const
     return dynamic_cast<ArrayHmg*>(arrays->get(0));
 }
 
-int UnCfgdVdOnFreeSpOnPd::getExistingEncryptionType(uint8_t* type)
+int UnCfgdVdOnFreeSpOnPd::getExistingEncryptionType(uint8_t* type, bool* found)
 {
+    *found = false;
     ArrayHmg* array = firstArray();
     if (array == nullptr || array->isHmg() == 0)
-        return -1;
+        return 0;
     VirtualDisk* vd = firstVdOf(array);
-    return vd == nullptr ? -1 : vd->getEncryptionType(type);
+    if (vd == nullptr)
+        return 0;
+    *found = true;
+    return vd->getEncryptionType(type);
 }
 
 int UnCfgdVdOnFreeSpOnPd::setExtent(ArraySpaceInfo* chosen)

@@ -13,8 +13,9 @@
 
 namespace {
 
-// The plan defaults an adapter gives; false when one cannot be read or the adapter both slices
-// spans and sizes spans apart, which no plan supports.
+// The plan defaults an adapter gives: 0, or the status of the read that failed (-1 without an
+// adapter element); `served` false when the adapter both slices spans and sizes spans apart,
+// which no plan supports.
 struct PlanDefaults {
     uint8_t stripSize = 0;
     uint8_t parameter27 = 0;
@@ -22,21 +23,30 @@ struct PlanDefaults {
     uint8_t parameter29 = 0;
     uint8_t parameter30 = 0;
 
-    bool read(Controller* controller)
+    int read(Controller* controller, bool* served)
     {
+        *served = false;
         RaidManager* manager = getRaidManager(controller);
         Adapter* adapter = nullptr;
         if (manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr)
-            return false;
+            return -1;
         uint8_t slicing = 0;
         uint8_t perSpanSizes = 0;
-        if (adapter->getDefaultStripSize(&stripSize) != 0 || adapter->getDefaultVdParameter27(&parameter27) != 0 ||
-            adapter->getDefaultVdParameter28(&parameter28) != 0 ||
-            adapter->getDefaultVdParameter29(&parameter29) != 0 ||
-            adapter->getDefaultVdParameter30(&parameter30) != 0 || adapter->isSpanSlicingSupported(&slicing) != 0 ||
-            adapter->getInfoFlag5ddBit0(&perSpanSizes) != 0)
-            return false;
-        return slicing == 0 || perSpanSizes == 0;
+        int status = adapter->getDefaultStripSize(&stripSize);
+        if (status == 0)
+            status = adapter->getDefaultVdParameter27(&parameter27);
+        if (status == 0)
+            status = adapter->getDefaultVdParameter28(&parameter28);
+        if (status == 0)
+            status = adapter->getDefaultVdParameter29(&parameter29);
+        if (status == 0)
+            status = adapter->getDefaultVdParameter30(&parameter30);
+        if (status == 0)
+            status = adapter->isSpanSlicingSupported(&slicing);
+        if (status == 0)
+            status = adapter->getInfoFlag5ddBit0(&perSpanSizes);
+        *served = status == 0 && (slicing == 0 || perSpanSizes == 0);
+        return status;
     }
 };
 
@@ -123,13 +133,17 @@ void countBounds(const KindCounts& known, unsigned unread, Count count, long* lo
 
 }  // namespace
 
-UnCfgdVdOnFreshPd* UnCfgdVdOnFreshPd::create(Controller* controller)
+int UnCfgdVdOnFreshPd::create(Controller* controller, UnCfgdVdOnFreshPd** plan)
 {
+    *plan = nullptr;
     PlanDefaults d;
-    if (!d.read(controller))
-        return nullptr;
-    return new (noThrowNew)
-        UnCfgdVdOnFreshPd(controller, d.stripSize, d.parameter27, d.parameter29, d.parameter28, d.parameter30);
+    bool served = false;
+    if (int status = d.read(controller, &served))
+        return status;
+    if (served)
+        *plan = new (noThrowNew)
+            UnCfgdVdOnFreshPd(controller, d.stripSize, d.parameter27, d.parameter29, d.parameter28, d.parameter30);
+    return 0;
 }
 
 UnCfgdVdOnFreshPd::UnCfgdVdOnFreshPd(Controller* controller, uint8_t stripSize, uint8_t parameter27,

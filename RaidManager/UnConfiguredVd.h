@@ -150,9 +150,11 @@ protected:
 
 class UnCfgdVdOnFreshPd : public UnConfiguredVd {
 public:
-    // A plan with the adapter's defaults; null when they cannot be read or the adapter has
-    // both span slicing and the per-span size flag.
-    static UnCfgdVdOnFreshPd* create(Controller* controller);
+    // A plan with the adapter's defaults (the manufacturing defaults and the controller
+    // information): 0 with the plan; 0 with null when the adapter has both span slicing and the
+    // per-span size flag (no plan serves it) or memory ran out; else the status of the defaults'
+    // read that failed, with null.
+    [[nodiscard]] static int create(Controller* controller, UnCfgdVdOnFreshPd** plan);
 
     UnCfgdVdOnFreshPd(Controller* controller, uint8_t stripSize, uint8_t parameter27, uint8_t parameter29,
                       uint8_t parameter28, uint8_t parameter30);
@@ -226,9 +228,10 @@ private:
 
 class UnCfgdVdOnFreeSpOnPd : public UnConfiguredVd {
 public:
-    // A plan over the group's free space; null without a controller or group, or as
-    // UnCfgdVdOnFreshPd::create refuses. The encryption type is that of the existing drives.
-    static UnCfgdVdOnFreeSpOnPd* create(Controller* controller, DiskGroup* group);
+    // A plan over the group's free space, as UnCfgdVdOnFreshPd::create answers (null without a
+    // controller or group). The encryption type is that of the existing drives: a failed read
+    // of it is the status, with null.
+    [[nodiscard]] static int create(Controller* controller, DiskGroup* group, UnCfgdVdOnFreeSpOnPd** plan);
 
     UnCfgdVdOnFreeSpOnPd(Controller* controller, uint8_t stripSize, uint8_t parameter27, uint8_t parameter29,
                          uint8_t parameter28, uint8_t parameter30, DiskGroup* group);
@@ -256,7 +259,9 @@ public:
 private:
     // The group's first array; null when there is none or it is of another kind.
     ArrayHmg* firstArray() const;
-    [[nodiscard]] int getExistingEncryptionType(uint8_t* type);
+    // The encryption type of the group's first virtual drive: 0 with `found` false when the
+    // group has none, else its read's status.
+    [[nodiscard]] int getExistingEncryptionType(uint8_t* type, bool* found);
 
     DiskGroup* diskGroup;      // not owned
     ArraySpaceInfo* extent;    // not owned

@@ -59,10 +59,10 @@ unsigned long SimDriver::requestFor(int driverKind)
     return driverKind == DRIVER_KIND_SWR ? IOCTL_REQUEST_SWR : IOCTL_REQUEST_SAS;
 }
 
-void SimDriver::refuse(const std::string& head, const std::string& outcome)
+void SimDriver::refuse(const std::string& head, uint16_t flags, const std::string& outcome)
 {
     record(head + " " + outcome);
-    SimTranscript(state_).refused(head, outcome);
+    SimTranscript(state_).refused(head, flags, outcome);
 }
 
 void SimDriver::record(const std::string& line)
@@ -118,7 +118,7 @@ int SimDriver::ioctl(int driverKind, unsigned long request, void* arg)
              hex32(cmd.mailbox[2]).c_str(), cmd.frameLength);
 
     if (sgeCount > PKT_MAX_IOVECS) {
-        refuse(head, "rejected=EINVAL");
+        refuse(head, cmd.flags, "rejected=EINVAL");
         errno = EINVAL;
         return -1;
     }
@@ -128,7 +128,7 @@ int SimDriver::ioctl(int driverKind, unsigned long request, void* arg)
         Segment s = {get64(pkt, PKT_IOVEC + 16 * i), get64(pkt, PKT_IOVEC + 16 * i + 8)};
         total += s.length;
         if (s.length > MAX_TRANSFER || total > MAX_TRANSFER) {
-            refuse(head, "rejected=EINVAL");
+            refuse(head, cmd.flags, "rejected=EINVAL");
             errno = EINVAL;
             return -1;
         }
@@ -137,7 +137,7 @@ int SimDriver::ioctl(int driverKind, unsigned long request, void* arg)
 
     Controller* controller = state_.findController(host, driverKind);
     if (!controller) {
-        refuse(head, "rejected=ENODEV");
+        refuse(head, cmd.flags, "rejected=ENODEV");
         errno = ENODEV;
         return -1;
     }
@@ -152,7 +152,7 @@ int SimDriver::ioctl(int driverKind, unsigned long request, void* arg)
         target.mailbox[i] = cmd.mailbox[i];
     int rc = 0, err = 0;
     if (faults.ioctlFault(target, rc, err)) {
-        refuse(head, "ioctl=" + std::to_string(rc) + " errno=" + std::to_string(err));
+        refuse(head, cmd.flags, "ioctl=" + std::to_string(rc) + " errno=" + std::to_string(err));
         state_.saveIfChanged();
         errno = err;
         return rc;
@@ -167,7 +167,7 @@ int SimDriver::ioctl(int driverKind, unsigned long request, void* arg)
         for (const Segment& s : segments) {
             size_t n = static_cast<size_t>(s.length < size - at ? s.length : size - at);
             if (!copyFromCaller(cmd.data.data() + at, s.address, n)) {
-                refuse(head, "rejected=EFAULT");
+                refuse(head, cmd.flags, "rejected=EFAULT");
                 errno = EFAULT;
                 return -1;
             }
@@ -190,7 +190,7 @@ int SimDriver::ioctl(int driverKind, unsigned long request, void* arg)
         for (const Segment& s : segments) {
             size_t n = static_cast<size_t>(s.length < returned - at ? s.length : returned - at);
             if (!copyToCaller(s.address, cmd.data.data() + at, n)) {
-                refuse(head, "rejected=EFAULT");
+                refuse(head, cmd.flags, "rejected=EFAULT");
                 errno = EFAULT;
                 return -1;
             }

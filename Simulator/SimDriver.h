@@ -49,7 +49,7 @@ public:
 private:
     void record(const std::string& line);
     // A command the driver refused or a fault answered before the firmware saw it: in both logs.
-    void refuse(const std::string& head, const std::string& outcome);
+    void refuse(const std::string& head, uint16_t flags, const std::string& outcome);
 
     SimState& state_;
     bool trace_;

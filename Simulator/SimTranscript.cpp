@@ -98,9 +98,9 @@ void SimTranscript::command(const std::string& head, const SimCommand& cmd, cons
     append(line);
 }
 
-void SimTranscript::refused(const std::string& head, const std::string& outcome)
+void SimTranscript::refused(const std::string& head, uint16_t flags, const std::string& outcome)
 {
-    append("command " + head + " " + outcome);
+    append("command " + head + " dir=" + directionName(flags) + " " + outcome);
 }
 
 void SimTranscript::shell(const char* command)

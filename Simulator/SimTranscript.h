@@ -42,8 +42,9 @@ public:
     // opcode, mailbox, length), `sent` and `returned` its data (null: none moved that way).
     void command(const std::string& head, const SimCommand& cmd, const Bytes* sent, const Bytes* returned,
                  uint8_t status);
-    // A command refused before the firmware saw it (`outcome` as commands.log gives it).
-    void refused(const std::string& head, const std::string& outcome);
+    // A command refused before the firmware saw it (`outcome` as commands.log gives it), with
+    // the direction its frame asked for, as a command carried out has.
+    void refused(const std::string& head, uint16_t flags, const std::string& outcome);
     // A shell command, as the program passed it (line breaks written as "\n").
     void shell(const char* command);
     // What the program wrote to a kernel control file (`path` as the program named it).

@@ -73,6 +73,12 @@ int controllerInfoUnreadable(uint8_t adapterNumber, int status)
     return failure(status);
 }
 
+int planDefaultsUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get VD defaults");
+    return failure(status);
+}
+
 int oemDataUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get OEM data");

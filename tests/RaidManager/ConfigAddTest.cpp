@@ -40,8 +40,7 @@ struct FreshAdd {
 
     FreshAdd(const simhost::StateEdit& edit, uint8_t level, unsigned spanCount, unsigned perSpan) : m(edit)
     {
-        plan = UnCfgdVdOnFreshPd::create(m.controller);
-        if (plan == nullptr || plan->getCandidateDrives(&candidates) != 0)
+        if (UnCfgdVdOnFreshPd::create(m.controller, &plan) != 0 || plan == nullptr || plan->getCandidateDrives(&candidates) != 0)
             return;
         EXPECT_EQ(plan->setRaidLevel(level), 0);
         EXPECT_EQ(plan->setStripSize(7), 0);
@@ -283,7 +282,8 @@ TEST(ConfigAdd, OnTheFreeSpaceOfADiskGroup)
                                        {{0, 1, 2, {{0, 0, M}, {1, 0, M}}}, {1, 1, 2, {{0, M, M}, {1, M, M}}}}));
     ArrayList<DiskGroup*>* groups = nullptr;
     ASSERT_EQ(m.manager->getDiskGroups(&groups), 0);
-    UnCfgdVdOnFreeSpOnPd* plan = UnCfgdVdOnFreeSpOnPd::create(m.controller, groups->get(0));
+    UnCfgdVdOnFreeSpOnPd* plan = nullptr;
+    ASSERT_EQ(UnCfgdVdOnFreeSpOnPd::create(m.controller, groups->get(0), &plan), 0);
     ASSERT_NE(plan, nullptr);
     ArrayList<ArraySpaceInfo*>* extents = nullptr;
     RmStatus room = RmStatus::NO_ROOM;

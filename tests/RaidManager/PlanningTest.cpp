@@ -61,8 +61,8 @@ struct Spans {
 struct FreshPlan {
     explicit FreshPlan(const simhost::StateEdit& edit) : m(edit)
     {
-        plan = UnCfgdVdOnFreshPd::create(m.controller);
-        if (plan != nullptr)
+        status = UnCfgdVdOnFreshPd::create(m.controller, &plan);
+        if (status == 0 && plan != nullptr)
             status = plan->getCandidateDrives(&candidates);
     }
     ~FreshPlan() { delete plan; }
@@ -251,7 +251,8 @@ TEST(FreeSpacePlan, TheLevelIsThatOfTheDrivesThere)
         layouts::ModelHost m(space::layout(4, {{0, {8, 9}, 4 * M}, {1, {10, 11}, 4 * M}}, {c.ld}));
         ArrayList<DiskGroup*>* groups = nullptr;
         ASSERT_EQ(m.manager->getDiskGroups(&groups), 0);
-        UnCfgdVdOnFreeSpOnPd* plan = UnCfgdVdOnFreeSpOnPd::create(m.controller, groups->get(0));
+        UnCfgdVdOnFreeSpOnPd* plan = nullptr;
+        ASSERT_EQ(UnCfgdVdOnFreeSpOnPd::create(m.controller, groups->get(0), &plan), 0);
         ASSERT_NE(plan, nullptr);
         ArrayList<unsigned char>* levels = nullptr;
         ASSERT_EQ(plan->getPossibleRaidLevels(&levels), 0);
@@ -268,7 +269,8 @@ TEST(FreeSpacePlan, ExtentsTooSmallForTheSmallestDriveAreDropped)
                                        {{0, 1, 2, {{0, 0, M}}}, {1, 1, 2, {{0, M + 204799, M}}}}));
     ArrayList<DiskGroup*>* groups = nullptr;
     ASSERT_EQ(m.manager->getDiskGroups(&groups), 0);
-    UnCfgdVdOnFreeSpOnPd* plan = UnCfgdVdOnFreeSpOnPd::create(m.controller, groups->get(0));
+    UnCfgdVdOnFreeSpOnPd* plan = nullptr;
+    ASSERT_EQ(UnCfgdVdOnFreeSpOnPd::create(m.controller, groups->get(0), &plan), 0);
     ASSERT_NE(plan, nullptr);
     ArrayList<ArraySpaceInfo*>* extents = nullptr;
     RmStatus room = RmStatus::NO_ROOM;

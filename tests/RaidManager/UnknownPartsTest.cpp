@@ -385,7 +385,9 @@ Given jbodDrives(RaidManager* m)
 // A RAID 0 plan on fresh drives asked whether it takes drive 15: its candidates, then the drive.
 Given freshPlanTakes(RaidManager* m, uint8_t level)
 {
-    UnCfgdVdOnFreshPd* plan = UnCfgdVdOnFreshPd::create(m->getController());
+    UnCfgdVdOnFreshPd* plan = nullptr;
+    if (int status = UnCfgdVdOnFreshPd::create(m->getController(), &plan))
+        return {status, "the plan's defaults"};
     if (plan == nullptr)
         return {-100, "no plan"};
     Given given{plan->setRaidLevel(level), "-"};

@@ -8,6 +8,7 @@
 #include "DrivesHostTexts.h"
 #include "E2eHarness.h"
 #include "FirmwareCaseE2e.h"
+#include "TranscriptReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -44,75 +45,6 @@ inline std::string vdDataUnreadable(int adapter, int target)
     return "Failed to get VD data on Adapter " + std::to_string(adapter) + ", VD " + std::to_string(target) + "\n";
 }
 
-// The opcodes of the firmware commands that change the controller: what a command must not send
-// after a read it depends on failed. Reads are left out; a row that pins a read names it in its
-// own `watched`.
-inline const Lines STATE_CHANGES = {
-    // The controller.
-    "0x01020200",   // set properties
-    "0x01030200", "0x01030300", "0x01030400",   // alarm enable, disable, silence
-    "0x01040200",   // clear the event log
-    "0x01050000",   // shutdown
-    "0x01070300", "0x01070400", "0x01070500", "0x01070600",   // patrol read: properties, start, stop, suspend
-    "0x01080102",   // set the time
-    "0x01090100",   // clear the terminal log
-    "0x010a0200", "0x010a0300", "0x010a0400",   // the battery's terminal-log mode
-    "0x010c0200",   // BIOS data (the boot drive)
-    "0x010d0000",   // factory defaults
-    "0x010e0103",   // PCI link speed
-    "0x010e0202",   // manufacturing defaults
-    "0x010f0100", "0x010f0200", "0x010f0300", "0x010f0400",   // flash: open, download, commit, close
-    "0x01101000",   // flush the cache
-    "0x01120100",   // start diagnostics
-    "0x01130200",   // drive firmware download prepare
-    "0x01140300",   // the check schedule
-    "0x01150100", "0x01150302", "0x01150700", "0x01150800", "0x01150900",   // security keys
-    "0x01170100",   // start the performance monitor
-    "0x01180100",   // error-capture control
-    "0x01190000",   // downgrade
-    // Drives.
-    "0x02030100",   // a drive's state
-    "0x02040100", "0x02040200",   // rebuild start, stop
-    "0x02050100", "0x02050200",   // clear start, stop
-    "0x02070100", "0x02070200",   // locate start, stop
-    "0x02080100", "0x02080200",   // mark missing, replace missing
-    "0x02090100", "0x02090200",   // prepare for removal, undo
-    "0x020b0100", "0x020b0200",   // copyback start, stop
-    "0x020c0300",   // reprovision start
-    "0x020e0100", "0x020e0200",   // rebuild, copyback suspend or resume
-    "0x020f0100", "0x020f0200",   // a drive's secure erase start, stop
-    // Virtual drives.
-    "0x03040000",   // set properties
-    "0x03040010",   // remove blocked access
-    "0x03050100", "0x03050200",   // consistency check start, abort
-    "0x0305e100",   // set consistent
-    "0x03060100", "0x03060200",   // initialization start, abort
-    "0x03070100",   // reconstruction start
-    "0x03090000",   // delete
-    "0x030c0000",   // make secure
-    "0x030d0100",   // discard preserved cache
-    "0x030e0000",   // clear the bad-block log
-    "0x03100100",   // SSD-cache associations
-    "0x03110100", "0x03110300",   // mirror break, join
-    "0x03120100", "0x03120200",   // reconstruction, background operation suspend or resume
-    "0x03130100", "0x03130200",   // a virtual drive's secure erase start, stop
-    "0x03140100",   // protection information off
-    // The configuration.
-    "0x04020000",   // add
-    "0x04030000",   // clear
-    "0x04040000", "0x04050000",   // make, remove a hot spare
-    "0x04060000",   // set an array
-    "0x04060400", "0x04060500",   // foreign import, clear
-    // The battery.
-    "0x05040000",   // start a learn cycle
-    "0x05050200",   // set properties
-    "0x05060100", "0x05060200",   // dormant, seal
-    // SAS.
-    "0x07020200",   // connector mode
-    "0x07040000", "0x07050000",   // phy control, link speed
-    // Drive performance monitoring.
-    "0x0a030000",   // set its configuration
-};
 
 // A line of ReadFailureRow::changes: the command with `opcode` sent to SCSI host `host` (2 for
 // adapter 0, 3 for adapter 1), the first word of its mailbox and its status.
@@ -142,7 +74,7 @@ struct ReadFailureRow {
     Lines args;                  // the command line
     int exitStatus;
     std::string out;             // the whole console output
-    Lines changes;               // the commands of STATE_CHANGES and `watched` the host logged, in
+    Lines changes;               // the changes (changesTheController) and `watched` the host logged, in
                                  // order, each as change() writes it
     Lines watched = {};          // opcodes of reads the row pins too (that a walk stops, which fails)
 };
@@ -193,8 +125,9 @@ protected:
         return dir;
     }
 
-    // The commands of the host's log with an opcode of STATE_CHANGES or of `watched`, in the
-    // order sent, each as change() writes it.
+    // The controller commands of the host's log that change the controller
+    // (changesTheController) or have an opcode of `watched`, in the order sent, each as change()
+    // writes it.
     static Lines changesLogged(const std::string& hostDir, const Lines& watched)
     {
         Lines out;
@@ -202,10 +135,10 @@ protected:
         std::string line;
         while (std::getline(log, line)) {
             const std::string opcode = commandLogField(line, "opcode");
-            bool kept = false;
-            for (const Lines* opcodes : {&STATE_CHANGES, &watched})
-                for (const std::string& op : *opcodes)
-                    kept = kept || op == opcode;
+            const std::string frame = commandLogField(line, "frame");
+            bool kept = frame == "5" && changesTheController(frame, opcode, "");
+            for (const std::string& op : watched)
+                kept = kept || op == opcode;
             if (!kept)
                 continue;
             const std::string mailbox = commandLogField(line, "mbox");

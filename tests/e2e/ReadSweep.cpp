@@ -1,7 +1,7 @@
 #include "ReadSweep.h"
 
 #include "E2eHarness.h"
-#include "ReadFailureE2e.h"
+#include "TranscriptReaders.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +23,18 @@ const std::vector<SweepFault> SWEEP_FAULTS = {
     {"ioctl", nullptr},
 };
 
+// The statuses the code compares when a read returns them, each with what it takes it for.
+const std::vector<SweepAnswer> SWEEP_ANSWERS = {
+    {"0x010b0100", "0x02", "", "the controller does not know the key values: their lines keep the firmware's defaults"},
+    {"0x010e0302", "0x02", "", "the controller does not know the FRU data: its line keeps the firmware's default"},
+    {"0x01140200", "0x02", "", "the controller does not know the consistency-check schedule: it has none"},
+    {"0x01040400", "0x23", "", "no event in the range asked"},
+    {"0x01030100", "0x22", "", "the controller has no alarm"},
+    {"0x05010000", "0x22", "", "the controller has no battery"},
+    {"0x030e0100", "0x01", "", "the controller keeps no bad-block log"},
+    {"0x02020000", "0x0c", "-CfgForeign", "a drive of a foreign configuration that the controller does not have is missing"},
+};
+
 namespace {
 
 std::vector<std::string> linesOf(const std::string& text)
@@ -35,9 +47,9 @@ std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
-bool isStateChange(const std::string& opcode)
+bool isStateChange(const SweepCommand& c)
 {
-    return std::find(STATE_CHANGES.begin(), STATE_CHANGES.end(), opcode) != STATE_CHANGES.end();
+    return changesTheController(c.frame, c.opcode, c.direction);
 }
 
 // A controller command (frame 5) or a SCSI pass-through (frames 3, 4): what a fault's opcode
@@ -70,6 +82,7 @@ std::vector<SweepCommand> transcriptCommands(const std::string& hostDir)
         c.frame = field(line, "frame");
         c.opcode = field(line, "opcode");
         c.mbox = field(line, "mbox");
+        c.direction = field(line, "dir");
         for (const char* key : {"status", "ioctl", "rejected"})
             if (c.outcome.empty() && !field(line, key).empty())
                 c.outcome = std::string(key) + "=" + field(line, key);
@@ -109,22 +122,33 @@ std::string dataDifference(const std::vector<SweepCommand>& healthy, const Sweep
 
 } // namespace
 
+bool namesFailure(const std::string& line)
+{
+    static const std::regex failure(
+        "\\b(Failed|failed|FAILED)\\b|Unable to|unable to|could not|can not|Cannot |not possible|ERROR:|"
+        "Error Occured|Error reading|Error clearing|Error writing");
+    return line.find(" :") == std::string::npos && std::regex_search(line, failure);
+}
+
 std::string failureLine(const std::string& out, const std::string& healthy)
 {
-    // The word, then no " :" on the rest of the line.
-    static const std::regex failure(
-        "(\\b(Failed|failed|FAILED)\\b|Unable to|unable to|could not|can not|Cannot |not possible|ERROR:|"
-        "Error Occured|Error reading|Error clearing|Error writing)(?!.* :)");
     std::map<std::string, int> seen;
     for (const std::string& line : linesOf(healthy))
         ++seen[line];
     for (const std::string& line : linesOf(out)) {
         if (seen[line]-- > 0)
             continue;
-        if (std::regex_search(line, failure))
+        if (namesFailure(line))
             return line;
     }
     return std::string();
+}
+
+std::string withoutClosingLines(const std::string& out)
+{
+    std::string shown = out.substr(0, out.rfind("\nExit Code: 0x"));
+    const size_t description = shown.rfind("\nFW error description: ");
+    return description == std::string::npos ? shown : shown.substr(0, description);
 }
 
 std::vector<std::string> diffLines(const std::string& from, const std::string& to)
@@ -175,17 +199,18 @@ std::string shortDiff(const std::string& from, const std::string& to, size_t max
     return text;
 }
 
-std::vector<std::pair<std::string, size_t>> sweptReads(const std::vector<SweepCommand>& commands)
+std::vector<SweptRead> sweptReads(const std::vector<SweepCommand>& commands)
 {
-    std::vector<std::pair<std::string, size_t>> reads;
+    std::vector<SweptRead> reads;
     for (const SweepCommand& c : commands) {
-        if (!reachable(c) || isStateChange(c.opcode))
+        if (!reachable(c) || isStateChange(c))
             continue;
-        auto found = std::find_if(reads.begin(), reads.end(), [&](const auto& r) { return r.first == c.opcode; });
+        auto found = std::find_if(reads.begin(), reads.end(),
+                                  [&](const SweptRead& r) { return r.host == c.host && r.opcode == c.opcode; });
         if (found == reads.end())
-            reads.emplace_back(c.opcode, 1);
+            reads.push_back({c.host, c.opcode, 1});
         else
-            ++found->second;
+            ++found->sends;
     }
     return reads;
 }
@@ -205,12 +230,12 @@ std::string unexpectedChanges(const std::vector<SweepCommand>& healthy, const st
 {
     std::vector<std::string> expected;
     for (const SweepCommand& c : healthy)
-        if (isStateChange(c.opcode))
+        if (isStateChange(c))
             expected.push_back(describeChange(c));
     size_t next = 0;
     std::string unexpected;
     for (const SweepCommand& c : faulted) {
-        if (!isStateChange(c.opcode))
+        if (!isStateChange(c))
             continue;
         const std::string change = describeChange(c);
         auto found = std::find(expected.begin() + static_cast<std::ptrdiff_t>(next), expected.end(), change);
@@ -233,43 +258,67 @@ void removeMade(const std::string& dir)
         std::filesystem::remove_all(dir, ignored);
 }
 
-// Adds the fault of "quillsim fault HOST ARGS" (status OPCODE STATUS | ioctl --opcode OPCODE,
-// then --from N) to the host's description as that command would, without a program start per
-// run: the description's "faults" entry (Simulator/README.md) is written directly. "" when done.
-std::string addFault(const std::string& hostDir, const std::vector<std::string>& args)
+// Adds a fault to the host's description as "quillsim fault" would, without a program start
+// per run: the description's "faults" entry (Simulator/README.md) is written directly. "" when done.
+std::string addFault(const std::string& hostDir, const std::string& fault)
 {
-    nlohmann::json fault = {{"type", args.at(0)}, {"mode", "from"}, {"count", std::stoul(args.back())}};
-    if (args.at(0) == "status") {
-        fault["opcode"] = args.at(1);
-        fault["status"] = args.at(2);
-    } else {
-        fault["opcode"] = args.at(2);
-    }
     const std::string path = hostDir + "/state.json";
     nlohmann::json state = nlohmann::json::parse(readFile(path), nullptr, false);
     if (state.is_discarded())
         return "the host's state.json cannot be read";
-    state["faults"].push_back(fault);
+    state["faults"].push_back(nlohmann::json::parse(fault));
     std::ofstream(path) << state.dump(1);
     return "";
 }
 
+// The files a line's runs find in their folder, made once per process and copied into each.
+// "fw.bin": 70000 bytes, a drive-firmware image of whole pieces.
+void makeSweepFixture(const std::string& name, const std::string& dir)
+{
+    if (name == "fw.bin")
+        std::ofstream(dir + "/fw.bin", std::ios::binary) << std::string(70000, '\x5a');
+    else
+        ADD_FAILURE() << "no sweep fixture is named " << name;
+}
+
+const std::string& fixtureFolder(const std::string& name)
+{
+    static std::mutex lock;
+    static std::map<std::string, std::string> made;
+    std::lock_guard<std::mutex> hold(lock);
+    std::string& dir = made[name];
+    if (dir.empty()) {
+        dir = makeTempDir("quillsweepfiles");
+        makeSweepFixture(name, dir);
+    }
+    return dir;
+}
+
+std::string workFolderFor(const SweepLine& line)
+{
+    const std::string work = makeTempDir("quillsweeprun");
+    if (*line.files != '\0')
+        std::filesystem::copy(fixtureFolder(line.files), work, std::filesystem::copy_options::recursive);
+    return work;
+}
+
 } // namespace
 
-SweepRun runSwept(const SweepLine& line, const std::vector<std::string>& faultArgs)
+SweepRun runSwept(const SweepLine& line, const std::string& fault)
 {
     const std::string name = line.host;
     const std::string dir = isDescription(name)
                                 ? makeSimHostFrom(readFile(std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/" + name))
                                 : makeSimHost(name);
     SweepRun run;
-    const std::string problem = faultArgs.empty() ? std::string() : addFault(dir, faultArgs);
+    const std::string problem = fault.empty() ? std::string() : addFault(dir, fault);
     if (!problem.empty()) {
         run.out = problem;
     } else {
         RunSpec spec;
         spec.args = line.args;
         spec.env = {{"QUILLCLI_SIM_HOST", dir}};
+        spec.workDir = workFolderFor(line);
         const RunResult r = runProgram(spec);
         removeMade(r.workDir);
         run.out = r.out + r.err;
@@ -438,61 +487,75 @@ std::string ordinal(size_t n)
     return std::to_string(n) + suffix;
 }
 
-// The arguments of "quillsim fault HOST ..." that fail `opcode` from its n-th send on.
-std::vector<std::string> faultArgs(const SweepFault& fault, const std::string& opcode, size_t n)
+// One fault of a sweep: a read of one controller failing with one fault kind from its n-th send.
+struct PlannedFault {
+    SweptRead read;
+    size_t n;
+    SweepFault kind;
+    bool answer;     // a status the code reads as an answer (SWEEP_ANSWERS)
+};
+
+// The arguments of "quillsim fault HOST ..." for the fault, for the reproduction.
+std::vector<std::string> faultArgs(const PlannedFault& f)
 {
     std::vector<std::string> args;
-    if (fault.status)
-        args = {"status", opcode, fault.status};
+    if (f.kind.status)
+        args = {"status", f.read.opcode, f.kind.status};
     else
-        args = {"ioctl", "--opcode", opcode};
-    args.insert(args.end(), {"--from", std::to_string(n)});
+        args = {"ioctl", "--opcode", f.read.opcode};
+    args.insert(args.end(), {"--host", f.read.host, "--from", std::to_string(f.n)});
     return args;
 }
 
-// Whether the n-th send of `opcode` in the run failed as the fault says: the run is the
-// healthy one up to that send, so the fault must have fired there.
-bool fired(const SweepRun& run, const std::string& opcode, size_t n, const SweepFault& fault)
+// The fault as the description's "faults" entry.
+std::string faultEntry(const PlannedFault& f)
 {
-    size_t seen = 0;
-    for (const SweepCommand& c : run.commands) {
-        if (c.opcode != opcode || !reachable(c) || ++seen < n)
-            continue;
-        return fault.status ? c.outcome == std::string("status=") + fault.status : c.outcome.rfind("ioctl=", 0) == 0;
-    }
+    nlohmann::json fault = {{"type", f.kind.status ? "status" : "ioctl"}, {"opcode", f.read.opcode},
+                            {"host", std::stoul(f.read.host)}, {"mode", "from"}, {"count", f.n}};
+    if (f.kind.status)
+        fault["status"] = f.kind.status;
+    return fault.dump();
+}
+
+// Every fault of the sweep over the healthy run's reads: each read, each send, the fault kinds
+// of every read and the statuses the code reads as answers of that read.
+// Whether the status `status` of `opcode` is an answer on the line.
+bool isAnswer(const std::string& line, const std::string& opcode, const char* status)
+{
+    for (const SweepAnswer& a : SWEEP_ANSWERS)
+        if (status && opcode == a.opcode && std::string(status) == a.status && line.find(a.args) != std::string::npos)
+            return true;
     return false;
 }
 
-const KeptBehaviour* keptFor(const std::vector<KeptBehaviour>& kept, const std::string& line, const std::string& opcode,
-                             const SweepRun& healthy, const SweepRun& run)
+std::vector<PlannedFault> plannedFaults(const std::string& line, const std::vector<SweepCommand>& healthy)
 {
-    for (const KeptBehaviour& k : kept)
-        if (line.find(k.args) != std::string::npos && (!k.opcode || opcode == k.opcode) && k.holds(healthy, run))
-            return &k;
-    return nullptr;
+    std::vector<PlannedFault> planned;
+    for (const SweptRead& read : sweptReads(healthy))
+        for (size_t n = 1; n <= read.sends; ++n) {
+            for (const SweepFault& kind : SWEEP_FAULTS)
+                planned.push_back({read, n, kind, isAnswer(line, read.opcode, kind.status)});
+            for (const SweepAnswer& a : SWEEP_ANSWERS)
+                if (read.opcode == a.opcode && isAnswer(line, read.opcode, a.status) &&
+                    std::find_if(SWEEP_FAULTS.begin(), SWEEP_FAULTS.end(), [&](const SweepFault& f) {
+                        return f.status && std::string(f.status) == a.status;
+                    }) == SWEEP_FAULTS.end())
+                    planned.push_back({read, n, {a.meaning, a.status}, true});
+        }
+    return planned;
 }
 
-// What is wrong with the run, in a few words, and one line of it; both empty when the run
-// holds.
-std::pair<std::string, std::string> judged(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
-                                           bool kept)
+// Whether the fault fired where it was set: the run is the healthy one up to that send, so the
+// n-th send of the read to its controller must have failed as the fault says.
+bool fired(const SweepRun& run, const PlannedFault& f)
 {
-    if (!changes.empty())
-        return {"sends a change the healthy run does not send", changes.substr(changes.find_first_not_of(' '))};
-    if ((run.out == healthy.out && run.exitCode == healthy.exitCode) || kept)
-        return {};
-    if (run.exitCode != 0 && !failureLine(run.out, healthy.out).empty())
-        return {};
-    const std::vector<std::string> lines = diffLines(healthy.out, run.out);
-    // The sample: the first line the run shows that the healthy one does not, else the first it lost.
-    auto added = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l[0] == '+' && l.size() > 2; });
-    const std::string diff = added != lines.end() ? *added : lines.empty() ? std::string() : lines.front();
-    if (run.exitCode == 0)
-        return {"ends 0 with other output: a failed read shown as content", diff};
-    const bool described = run.out.find("FW error description") != std::string::npos;
-    return {std::string("ends non-zero and no line names a failure") +
-                (described ? " (only the entry point's \"FW error description\")" : ""),
-            diff};
+    size_t seen = 0;
+    for (const SweepCommand& c : run.commands) {
+        if (c.opcode != f.read.opcode || c.host != f.read.host || !reachable(c) || ++seen < f.n)
+            continue;
+        return f.kind.status ? c.outcome == std::string("status=") + f.kind.status : c.outcome.rfind("ioctl=", 0) == 0;
+    }
+    return false;
 }
 
 std::string reproduction(const SweepLine& line, const std::vector<std::string>& fault)
@@ -502,55 +565,90 @@ std::string reproduction(const SweepLine& line, const std::vector<std::string>& 
            " && quillsim fault H " + joined(fault) + " && QUILLCLI_SIM_HOST=H QuillCliSim " + joined(line.args) + "\n";
 }
 
+// The sample of a diff: the first line the run shows that the healthy one does not, else the
+// first it lost.
+std::string sampleOf(const std::vector<std::string>& diff)
+{
+    auto added = std::find_if(diff.begin(), diff.end(), [](const std::string& l) { return l[0] == '+' && l.size() > 2; });
+    return added != diff.end() ? *added : diff.empty() ? std::string() : diff.front();
+}
+
 } // namespace
 
-void sweep(const SweepLine& line, const std::vector<KeptBehaviour>& kept)
+std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
+                                             bool answer)
+{
+    if (!changes.empty())
+        return {"sends a change the healthy run does not send", changes.substr(changes.find_first_not_of(' '))};
+    if (answer)
+        return {};
+    if (run.exitCode == healthy.exitCode) {
+        if (run.out == healthy.out)
+            return {};
+        return {"ends as the healthy run with other output: a failed read shown as content",
+                sampleOf(diffLines(healthy.out, run.out))};
+    }
+    // Lines may go; a line that comes must name a failure (or be blank), and one must.
+    const std::vector<std::string> diff = diffLines(withoutClosingLines(healthy.out), withoutClosingLines(run.out));
+    bool named = false;
+    for (const std::string& line : diff) {
+        if (line[0] != '+' || line.size() == 2)
+            continue;
+        if (!namesFailure(line.substr(2)))
+            return {"shows a line the healthy run does not, naming no failure: another value", line};
+        named = true;
+    }
+    if (named)
+        return {};
+    const bool described = run.out.find("FW error description") != std::string::npos;
+    return {std::string("ends otherwise than the healthy run and no line names a failure") +
+                (described ? " (only the entry point's \"FW error description\")" : ""),
+            sampleOf(diffLines(healthy.out, run.out))};
+}
+
+void sweep(const SweepLine& line)
 {
     const auto start = std::chrono::steady_clock::now();
     const std::string text = joined(line.args);
-    const SweepRun healthy = runSwept(line, {});
-    ASSERT_EQ(healthy.exitCode, 0) << text << " on " << line.host << " must end 0 on a healthy host:\n" << healthy.out;
-    const SweepRun again = runSwept(line, {});
+    const SweepRun healthy = runSwept(line, "");
+    ASSERT_EQ(healthy.exitCode, line.healthyExit) << text << " on " << line.host << " on a healthy host:\n" << healthy.out;
+    const SweepRun again = runSwept(line, "");
     ASSERT_EQ(again.out, healthy.out) << text << " on " << line.host << " must show the same twice:\n"
                                       << shortDiff(healthy.out, again.out);
     size_t runs = 2, violations = 0;
-    for (const auto& read : sweptReads(healthy.commands))
-        for (size_t n = 1; n <= read.second; ++n)
-            for (const SweepFault& fault : SWEEP_FAULTS) {
-                const std::vector<std::string> args = faultArgs(fault, read.first, n);
-                const SweepRun run = runSwept(line, args);
-                ++runs;
-                ASSERT_TRUE(fired(run, read.first, n, fault))
-                    << "the fault " << joined(args) << " did not fire in " << text << " on " << line.host
-                    << ": the sweep is broken\n" << run.out;
-                const std::string changes = unexpectedChanges(healthy.commands, run.commands);
-                const bool isKept = keptFor(kept, text, read.first, healthy, run) != nullptr;
-                const auto verdict = judged(healthy, run, changes, isKept);
-                if (verdict.first.empty())
-                    continue;
-                ++violations;
-                SweepViolation v;
-                v.line = text;
-                v.host = line.host;
-                v.opcode = read.first;
-                v.n = n;
-                v.fault = fault.name;
-                v.kind = verdict.first;
-                v.sample = verdict.second;
-                char exits[64];
-                snprintf(exits, sizeof exits, "exit code 0x%02x (healthy run: 0x%02x)", run.exitCode, healthy.exitCode);
-                v.text = "---- " + text + "   (host " + line.host + ")\nread " + read.first + " failing from its " +
-                         ordinal(n) + " send (of " + std::to_string(read.second) + "), " + fault.name + ": " +
-                         v.kind + "\n" + exits + "\ndiff (- healthy run, + this run):\n" +
-                         shortDiff(healthy.out, run.out) +
-                         (changes.empty() ? "" : "changes the healthy run does not send:\n" + changes) +
-                         "to reproduce:\n" + reproduction(line, args);
-                if (!sweepReportWanted()) {
-                    ADD_FAILURE() << v.text << "(set QUILL_SWEEP_REPORT=/path to write every violation)";
-                    return;
-                }
-                recordSweepViolation(v);
-            }
+    for (const PlannedFault& fault : plannedFaults(text, healthy.commands)) {
+        const SweepRun run = runSwept(line, faultEntry(fault));
+        ++runs;
+        const std::vector<std::string> args = faultArgs(fault);
+        ASSERT_TRUE(fired(run, fault)) << "the fault " << joined(args) << " did not fire in " << text << " on "
+                                       << line.host << ": the sweep is broken\n" << run.out;
+        const std::string changes = unexpectedChanges(healthy.commands, run.commands);
+        const auto verdict = judgeRun(healthy, run, changes, fault.answer);
+        if (verdict.first.empty())
+            continue;
+        ++violations;
+        SweepViolation v;
+        v.line = text;
+        v.host = line.host;
+        v.opcode = fault.read.opcode + " (host " + fault.read.host + ")";
+        v.n = fault.n;
+        v.fault = fault.kind.name;
+        v.kind = verdict.first;
+        v.sample = verdict.second;
+        char exits[64];
+        snprintf(exits, sizeof exits, "exit code 0x%02x (healthy run: 0x%02x)", run.exitCode, healthy.exitCode);
+        v.text = "---- " + text + "   (host " + line.host + ")\nread " + fault.read.opcode + " of SCSI host " +
+                 fault.read.host + " failing from its " + ordinal(fault.n) + " send (of " +
+                 std::to_string(fault.read.sends) + "), " + fault.kind.name + ": " + v.kind + "\n" + exits +
+                 "\ndiff (- healthy run, + this run):\n" + shortDiff(healthy.out, run.out) +
+                 (changes.empty() ? "" : "changes the healthy run does not send:\n" + changes) + "to reproduce:\n" +
+                 reproduction(line, args);
+        if (!sweepReportWanted()) {
+            ADD_FAILURE() << v.text << "(set QUILL_SWEEP_REPORT=/path to write every violation)";
+            return;
+        }
+        recordSweepViolation(v);
+    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     recordSweepLine(text, line.host, runs, seconds, unreachedCommands(healthy.commands));
     printf("[ sweep    ] %s (host %s): %zu runs in %.1f s, %zu violations\n", text.c_str(), line.host, runs, seconds,

@@ -1,8 +1,16 @@
 // The sweep over every firmware read of a command line: the line runs once on a healthy host,
-// and then once for every read it sent, every n from 1 to the number of times it sent that read,
-// and every fault kind, with that read failing from its n-th send on. Each run must equal the
-// healthy run, or end non-zero with a line naming a failure, or be a kept behaviour; and no run
-// may send a change that the healthy run does not send.
+// and then once for every read it sent, every n from 1 to the number of times it sent that read
+// to that controller, and every fault kind, with that read failing on that controller from its
+// n-th send on. The rule every run must hold (judgeRun):
+// - it sends no change that the healthy run does not send (with the same mailbox and data);
+// - a run that ends as the healthy run does shows exactly what the healthy run shows;
+// - a run that ends otherwise may leave lines of the healthy run out and add lines that name a
+//   failure, and nothing else: no line with another value ("Key : value" with another value,
+//   an empty value, "None", 0), and at least one line of its own names the failure. The entry
+//   point's lines after a failure ("FW error description: ..." and "Exit Code: 0x..") name
+//   nothing and are not looked at.
+// A status that the code reads as an answer (SWEEP_ANSWERS) may change what a run shows: the
+// controller said something else, and the run shows that.
 //
 // Set QUILL_SWEEP_REPORT=/path to go on past the first violation of a line and write every
 // violation, with a summary by command line and opcode first, to that file when the program
@@ -20,6 +28,8 @@ struct SweepLine {
     const char* name;                  // the test's name
     const char* host;                  // a quillsim preset, or a description in tests/e2e/data (.json)
     std::vector<std::string> args;     // the command line
+    int healthyExit = 0;               // the healthy run's exit code: 0, or the count a count command answers
+    const char* files = "";            // the files the run's folder holds (SweepFixture): "" none
 };
 
 // How GoogleTest names a line in its messages.
@@ -29,6 +39,12 @@ inline void PrintTo(const SweepLine& line, std::ostream* out)
     for (const std::string& arg : line.args)
         *out << " " << arg;
 }
+
+// A command word of the grammar that the sweep does not run, and why.
+struct UnsweptWord {
+    const char* word;       // as the keyword table writes it, without its '-'
+    const char* reason;
+};
 
 // How a read is made to fail.
 struct SweepFault {
@@ -41,17 +57,16 @@ struct SweepFault {
 // takes for an answer, "no such drive"), and an ioctl that fails (the read gives no status).
 extern const std::vector<SweepFault> SWEEP_FAULTS;
 
-struct SweepRun;
-
-// A behaviour the sweep keeps although the run neither equals the healthy one nor names a
-// failure: on which lines (`args` a substring of the joined command line; "": any), for which read
-// (null: any), the run's shape (`holds`, given the healthy run and this one), and why.
-struct KeptBehaviour {
-    const char* args;
+// A status the code gives a meaning to when one read returns it: the read is swept with that
+// status too, and the run may show the answer it stands for (it still sends no change the
+// healthy run does not send).
+struct SweepAnswer {
     const char* opcode;
-    bool (*holds)(const SweepRun& healthy, const SweepRun& run);
-    const char* reason;
+    const char* status;
+    const char* args;       // the lines it holds for (a substring of the joined command line; "": every line)
+    const char* meaning;
 };
+extern const std::vector<SweepAnswer> SWEEP_ANSWERS;
 
 // One firmware command of a run, from the host's transcript.
 struct SweepCommand {
@@ -59,6 +74,7 @@ struct SweepCommand {
     std::string frame;      // 5 a controller command; 3, 4 a SCSI pass-through (named by its CDB's opcode)
     std::string opcode;
     std::string mbox;
+    std::string direction;  // "read", "write", "none"
     std::string outcome;    // "status=0x00", "ioctl=-1", "rejected=..."
     std::string sent;       // the data written to the firmware (hex; empty: none)
 };
@@ -69,15 +85,20 @@ struct SweepRun {
     std::vector<SweepCommand> commands;
 };
 
-// A line of `out` that names a failure: it holds "Failed", "failed" or "FAILED" as a word, or
+// Whether `line` names a failure: it holds "Failed", "failed" or "FAILED" as a word, or
 // "Unable to", "unable to", "could not", "can not", "Cannot ", "not possible", "ERROR:",
-// "Error Occured", "Error reading", "Error clearing", "Error writing", with no " :" after the
-// word (a display's field, "Failed Disks    : 0", "Security Key Failed    : No", is no such
-// line); and `healthy` shows that line fewer times. "FW error description:", which the entry
-// point adds after any firmware status, and "Exit Code: 0x.." name no failure of their own, nor
-// does a line that says something is absent ("not found", "does not exist", "not present"):
+// "Error Occured", "Error reading", "Error clearing", "Error writing", and no " :" (a display's
+// field, "Failed Disks    : 0", "Security Key Failed    : No", is no such line). A line that
+// says something is absent ("not found", "does not exist", "not present") names no failure:
 // that is what a failed read must not turn into.
+bool namesFailure(const std::string& line);
+
+// The first line of `out` that names a failure and that `healthy` shows fewer times; "" when none.
 std::string failureLine(const std::string& out, const std::string& healthy);
+
+// The output without the entry point's closing lines: the firmware status's description and the
+// exit line.
+std::string withoutClosingLines(const std::string& out);
 
 // The line diff of two outputs: "- " a line only in `from`, "+ " one only in `to`.
 std::vector<std::string> diffLines(const std::string& from, const std::string& to);
@@ -86,21 +107,33 @@ std::vector<std::string> diffLines(const std::string& from, const std::string& t
 // `to`), with the number of lines left out.
 std::string shortDiff(const std::string& from, const std::string& to, size_t maxLines = 16);
 
-// The opcodes of the reads among `commands` (every opcode not in STATE_CHANGES that a fault's
-// opcode filter can reach: controller commands and SCSI pass-through), in the order first sent,
-// each with how many times it was sent.
-std::vector<std::pair<std::string, size_t>> sweptReads(const std::vector<SweepCommand>& commands);
+// A read of a run: its opcode on one controller (SCSI host), and how many times it was sent there.
+struct SweptRead {
+    std::string host;
+    std::string opcode;
+    size_t sends = 0;
+};
+
+// The reads among `commands` (every command that does not change the controller and that a
+// fault's opcode filter can reach: controller commands and SCSI pass-through), in the order
+// first sent, by controller and opcode.
+std::vector<SweptRead> sweptReads(const std::vector<SweepCommand>& commands);
 // The commands among `commands` that no fault can reach by opcode (SATA pass-through).
 std::vector<std::string> unreachedCommands(const std::vector<SweepCommand>& commands);
 
 // The state changes of `faulted` that the healthy run does not send: `faulted`'s changes
-// (STATE_CHANGES, with their mailbox and data) must be a subsequence of `healthy`'s. Empty when
-// they are.
+// (changesTheController, with their mailbox and data) must be a subsequence of `healthy`'s.
+// Empty when they are.
 std::string unexpectedChanges(const std::vector<SweepCommand>& healthy, const std::vector<SweepCommand>& faulted);
 
-// Runs the line on a fresh host, with `faultArgs` ("quillsim fault HOST ..." arguments) added
-// when not empty; the host and the run's folder are removed after.
-SweepRun runSwept(const SweepLine& line, const std::vector<std::string>& faultArgs);
+// What is wrong with a run, in a few words, and one line of it; both empty when the run holds
+// the rule above. `answer`: the fault is a status the code reads as an answer (SWEEP_ANSWERS).
+std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
+                                             bool answer);
+
+// Runs the line on a fresh host, with the fault (a description's "faults" entry, as JSON text)
+// added when not empty; the host and the run's folder are removed after.
+SweepRun runSwept(const SweepLine& line, const std::string& fault);
 
 // The process's violations, written to QUILL_SWEEP_REPORT's file when the program ends.
 struct SweepViolation {
@@ -119,8 +152,8 @@ void recordSweepViolation(const SweepViolation& v);
 void recordSweepLine(const std::string& line, const std::string& host, size_t runs, double seconds,
                      const std::vector<std::string>& unreached);
 
-// Sweeps the line (a GoogleTest failure per violation: the first, or with QUILL_SWEEP_REPORT
-// every one), keeping the behaviours of `kept`.
-void sweep(const SweepLine& line, const std::vector<KeptBehaviour>& kept);
+// Sweeps the line: a GoogleTest failure per violation (the first, or with QUILL_SWEEP_REPORT
+// every one).
+void sweep(const SweepLine& line);
 
 #endif

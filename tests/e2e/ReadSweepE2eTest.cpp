@@ -73,49 +73,6 @@ const std::vector<SweepLine> LINES = {
     {"AdpBootDriveSet", "drives-host.json", {"-AdpBootDrive", "-Set", "-L2", "-a0"}},
 };
 
-const char* const CONTROLLER_INFO = "0x01010000";
-const char* const OEM_DATA = "0x010e8481";
-
-// The controller check before a command (the OEM data, then the controller information) failed
-// on the last host the run sent anything to, and the run stopped there: it shows what the
-// healthy run showed up to then and only the entry point's lines after it (the firmware
-// status's description, the exit code).
-bool checkStoppedTheCommand(const SweepRun& healthy, const SweepRun& run)
-{
-    const std::vector<SweepCommand>& sent = run.commands;
-    if (run.exitCode == 0 || sent.size() < 2)
-        return false;
-    const SweepCommand& last = sent.back();
-    const SweepCommand& before = sent[sent.size() - 2];
-    if (last.opcode != CONTROLLER_INFO || last.outcome == "status=0x00" || before.opcode != OEM_DATA ||
-        before.host != last.host)
-        return false;
-    std::string shown = run.out.substr(0, run.out.find("\nFW error description: "));
-    shown = shown.substr(0, shown.find("\nExit Code: "));
-    return healthy.out.compare(0, shown.size(), shown) == 0;
-}
-
-// The run differs from the healthy one only in "Connected Port Number" lines that it leaves out.
-bool onlyConnectedPortLeftOut(const SweepRun& healthy, const SweepRun& run)
-{
-    for (const std::string& line : diffLines(healthy.out, run.out))
-        if (line.rfind("- Connected Port Number: ", 0) != 0)
-            return false;
-    return run.exitCode == healthy.exitCode;
-}
-
-// The behaviours kept although a run neither equals the healthy one nor names a failure with a
-// non-zero exit, each with its reason.
-const std::vector<KeptBehaviour> KEPT = {
-    {"", CONTROLLER_INFO, checkStoppedTheCommand,
-     "the controller check's failed read of the controller information ends the command with the read's "
-     "status (its description; 0xffff for a failed ioctl) and no line of its own, as the check defines "
-     "(FaultsE2eTest); with -aALL what the adapters before it showed stays"},
-    {"", CONTROLLER_INFO, onlyConnectedPortLeftOut,
-     "a line printed only when its query answers (the connector of a drive, from the controller's "
-     "information) may stay out when that query fails"},
-};
-
 class ReadSweepE2e : public ::testing::TestWithParam<SweepLine> {};
 
 TEST_P(ReadSweepE2e, EveryReadFailsInTurn)
@@ -124,7 +81,7 @@ TEST_P(ReadSweepE2e, EveryReadFailsInTurn)
     GTEST_SKIP() << "the read sweep runs in the GCC build only: under the sanitizers its thousands of runs "
                     "would take many times their budget";
 #else
-    sweep(GetParam(), KEPT);
+    sweep(GetParam());
 #endif
 }
 

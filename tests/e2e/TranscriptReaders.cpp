@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "DataProvider/DcmdCatalogue.h"
 #include "E2eHarness.h"
 #include "SimHostFixture.h"
 
@@ -14,7 +15,29 @@ std::string fieldOf(const std::string& line, const std::string& key)
     return value == "-" ? std::string() : value;
 }
 
+// The catalogue's flag of a command that moves data from the controller, and of one that moves
+// data to it.
+const unsigned short READS_DATA = 0x10;
+const unsigned short WRITES_DATA = 0x08;
+
 } // namespace
+
+bool changesTheController(const std::string& frame, const std::string& opcode, const std::string& direction)
+{
+    if (frame == "3" || frame == "4")
+        return direction != "read";
+    if (frame != "5")
+        return true;
+    const unsigned int code = static_cast<unsigned int>(std::stoul(opcode, nullptr, 16));
+    // An opcode of the plain table is that table's; the private and driver tables hold the
+    // commands sent in their own request forms.
+    const DcmdCatalogueEntry* entry = nullptr;
+    for (DcmdCatalogue::Table table : {DcmdCatalogue::GENERAL, DcmdCatalogue::PRIVATE, DcmdCatalogue::DRIVER})
+        if (entry == nullptr)
+            entry = DcmdCatalogue::find(table, code);
+    const unsigned short flags = entry != nullptr ? entry->flags : DcmdCatalogue::frameFlags(DcmdCatalogue::GENERAL, code);
+    return (flags & READS_DATA) == 0 || (flags & WRITES_DATA) != 0;
+}
 
 std::vector<LoggedCommand> loggedCommandData(const std::string& hostDir, const std::string& opcode)
 {

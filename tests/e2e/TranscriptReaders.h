@@ -36,6 +36,13 @@ std::vector<std::string> loggedVisibilitySteps(const std::string& hostDir);
 // "visibility STEP".
 std::vector<std::string> transcriptOutline(const std::string& hostDir);
 
+// Whether a firmware command changes the controller, from the one owner of each command's
+// direction: a controller command (frame 5) unless the firmware-command catalogue lists it as a
+// read only; a SCSI pass-through (frames 3, 4) unless it moves data from the device
+// (`direction` "read", as the transcript's dir= gives it). A command that moves no data (an
+// action) or writes data is a change; so is a command of any other frame.
+bool changesTheController(const std::string& frame, const std::string& opcode, const std::string& direction);
+
 // The bytes of `hex` at `offset` (`count` of them, as hex); shorter when the data ends first.
 std::string hexBytesAt(const std::string& hex, size_t offset, size_t count);
 

@@ -287,10 +287,13 @@ TEST_F(VdCreationE2e, RefusalsSendNoConfiguration)
                                               "mode": "from", "count": 2}]})"),
          {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-a0"}, "01", 1,
          "\nFailed to read MFC default data from adapter\n" + FAILED, {}},
-        {"no defaults at all: the read's status, nothing planned",
+        {"no defaults at all: the read named, its status, nothing planned",
          nlohmann::json::parse(R"({"faults": [{"type": "status", "opcode": "0x010e0201", "status": "0x2d"}]})"),
          {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-a0"}, "2d", 0x2d,
-         FAILED + "\nFW error description: \n The requested command has invalid arguments.  \n", {}},
+         "Adapter #0: Failed to Perform get VD defaults Operation.\n" + FAILED +
+             "\nFW error description: \n The requested operation could not be completed as device is busy or "
+             "unexpected error occurred.  \n",
+         {}},
         {"-AfterLd naming no drive of the group", nullptr,
          {"-CfgLdAdd", "-r0", "[252:0,252:1]", "-sz10GB", "-AfterLd5", "-a0"}, "03", 3, FAILED, {}},
         {"-AfterLd naming a drive followed by another drive", withController(R"({"lds": [

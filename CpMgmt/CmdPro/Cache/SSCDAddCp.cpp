@@ -223,7 +223,9 @@ int SSCDAddCp::addTidewellVd(CpController* cpController, CfgSSCDAddParsedObject*
         printMessage(MSG_TEXT, "Unsupported RAID level \n");
         return -1;
     }
-    UnCfgdVdOnFreshPd* plan = UnCfgdVdOnFreshPd::create(controllerOf(cpController));
+    UnCfgdVdOnFreshPd* plan = nullptr;
+    if (int status = UnCfgdVdOnFreshPd::create(controllerOf(cpController), &plan))
+        return planDefaultsUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), status);
     ArrayList<ArrayList<PhysicalDevice*>*>* spans = new (noThrowNew) ArrayList<ArrayList<PhysicalDevice*>*>(1);
     ArrayList<PhysicalDevice*>* span = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     int result = plan == nullptr || spans == nullptr || span == nullptr ? -1 : 0;

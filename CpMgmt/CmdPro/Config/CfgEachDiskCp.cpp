@@ -264,7 +264,8 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
 {
     const uint8_t adapterNumber = adapterNumberOf(cpController);
     PlanParts parts;
-    parts.plan = UnCfgdVdOnFreshPd::create(controllerOf(cpController));
+    if (int status = UnCfgdVdOnFreshPd::create(controllerOf(cpController), &parts.plan))
+        return planUnread = planDefaultsUnreadable(adapterNumber, status);
     if (parts.plan == nullptr)
         return -1;
     UnCfgdVdOnFreshPd* plan = parts.plan;
@@ -308,7 +309,11 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     ignoreStatus(plan->setRequestedSize(size), "a setter of the plan: always 0");
     if (plan->fitSize(size, &aligned) == 0)
         ignoreStatus(plan->setRequestedSize(aligned), "a setter of the plan: always 0");
-    const int status = addReadUnreadable(adapterNumber, plan, manager->addVdOnFreshPds(plan));
+    const int added = manager->addVdOnFreshPds(plan);
+    const int status = addReadUnreadable(adapterNumber, plan, added);
+    // The controller information the add reads is the whole walk's, not this drive's.
+    if (added != 0 && plan->getControllerInfoStatus() == added)
+        planUnread = status;
     VdId* id = plan->getVdId();
     if (id != nullptr && status == 0)
         printMessage(MSG_CFG_VD_CREATED, static_cast<int>(adapterNumber), static_cast<int>(id->getTargetId()));

@@ -128,7 +128,7 @@ int LdAddCp::checkRequest(CfgAddParsedObject* request, uint8_t adapterNumber)
         return result;
     uint8_t pi = 0;
     if (int status = adapter->isPiSupported(&pi))
-        return status;
+        return controllerInfoUnreadable(adapterNumber, status);
     if (request->getEnablePi() == 1 && pi == 0) {
         printMessage(MSG_TEXT, "Adapter Doesn't support PI\n");
         return -1;

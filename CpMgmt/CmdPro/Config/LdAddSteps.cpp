@@ -234,13 +234,13 @@ int LdAddCp::checkFreshLevel(CfgAddParsedObject* request, Adapter* adapter, UnCf
     ArrayList<unsigned char>* levels = nullptr;
     int status = adapter->getSupportedRaidLevels(&levels);
     if (status != 0)
-        return status;
+        return controllerInfoUnreadable(request->getAdapterNumber(), status);
     const bool supported = listHolds(levels, code);
     const bool listed = levels != nullptr;
     delete levels;
     uint8_t pi = 0;
     if (int piStatus = adapter->isPiSupported(&pi))
-        return piStatus;
+        return controllerInfoUnreadable(request->getAdapterNumber(), piStatus);
     if (request->getEnablePi() == 1 && pi == 0) {
         printMessage(MSG_TEXT, "Adapter Doesn't support PI\n");
         return -1;
@@ -337,7 +337,8 @@ int LdAddCp::addVdOnFreshDrives(CpController* cpController, CfgAddParsedObject* 
         driveLists == nullptr || driveLists->count() == 0)
         return -1;
     FreshPlan fresh;
-    fresh.plan = UnCfgdVdOnFreshPd::create(raidManager->getController());
+    if (int status = UnCfgdVdOnFreshPd::create(raidManager->getController(), &fresh.plan))
+        return planDefaultsUnreadable(request->getAdapterNumber(), status);
     if (int result = checkFreshLevel(request, adapter, fresh.plan, planningLevel(request->raidLevel)))
         return result;
     fresh.spans = new (noThrowNew) ArrayList<ArrayList<PhysicalDevice*>*>(1);
@@ -399,7 +400,8 @@ int LdAddCp::addVdOnFreeSpace(CpController* cpController, CfgAddParsedObject* re
     ArraySpaceInfo* chosen = chooseExtent(space.map, afterLd);
     if (chosen == nullptr)
         return 3;
-    space.plan = UnCfgdVdOnFreeSpOnPd::create(raidManager->getController(), group);
+    if (int status = UnCfgdVdOnFreeSpOnPd::create(raidManager->getController(), group, &space.plan))
+        return planDefaultsUnreadable(request->getAdapterNumber(), status);
     if (space.plan == nullptr)
         return 3;
     RmStatus room = RmStatus::NONE;
