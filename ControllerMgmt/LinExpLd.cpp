@@ -65,6 +65,17 @@ ZprLdList ldListOf(const uint8_t* list)
     return ZprLdList(list, ZprLdList::SIZE);
 }
 
+// Records a read that failed into `unread` (its first failure only) and gives its status back.
+int failedRead(ExposeRead* unread, ExposeRead::Read read, int targetId, int status)
+{
+    if (unread->status == 0) {
+        unread->read = read;
+        unread->targetId = static_cast<uint16_t>(targetId);
+        unread->status = status;
+    }
+    return status;
+}
+
 bool isDotEntry(const char* name) { return strcmp(name, ".") == 0 || strcmp(name, "..") == 0; }
 
 // Opens the sysfs class directory of the SCSI hosts, whose path goes to classDir
@@ -165,6 +176,12 @@ int LinExpLd::get_ld_info(Controller* controller, uint16_t targetId, uint8_t* in
 
 int LinExpLd::get_ld_vpd83(Controller* controller, int targetId, uint8_t* page)
 {
+    ExposeRead unread;
+    return pageOf(controller, targetId, page, &unread);
+}
+
+int LinExpLd::pageOf(Controller* controller, int targetId, uint8_t* page, ExposeRead* unread)
+{
     if (controller == nullptr || page == nullptr) {
         return -1;
     }
@@ -173,7 +190,7 @@ int LinExpLd::get_ld_vpd83(Controller* controller, int targetId, uint8_t* page)
     DcmdZprDpParams request(DCMD_ADP_GET_INFO, 0u, 0u, 0u, controllerInfo, sizeof controllerInfo, 0, 0);
     int status = controller->execute(&request);
     if (status != 0) {
-        return status;
+        return failedRead(unread, ExposeRead::Read::CONTROLLER_INFO, targetId, status);
     }
     if (targetId < 0 || targetId >= ZprControllerInfo(controllerInfo, sizeof controllerInfo).maxVirtualDrives()) {
         return -1;
@@ -182,13 +199,13 @@ int LinExpLd::get_ld_vpd83(Controller* controller, int targetId, uint8_t* page)
     memset(info, 0, sizeof info);
     status = get_ld_info(controller, static_cast<uint16_t>(targetId), info);
     if (status != 0) {
-        return status;
+        return failedRead(unread, ExposeRead::Read::LD_INFO, targetId, status);
     }
     ZprLdInfo(info, sizeof info).copyDeviceIdPage(page);
     return 0;
 }
 
-int LinExpLd::get_ld_vpd83_table(Controller* controller, uint8_t, LdVpd83Table* table)
+int LinExpLd::get_ld_vpd83_table(Controller* controller, uint8_t, LdVpd83Table* table, ExposeRead* unread)
 {
     if (table == nullptr) {
         return -1;
@@ -198,14 +215,22 @@ int LinExpLd::get_ld_vpd83_table(Controller* controller, uint8_t, LdVpd83Table* 
     if (list == nullptr) {
         return -1;
     }
+    // The first read that failed, whatever the drives after it answer.
+    ExposeRead first;
     int status = get_ld_list(controller, list);
-    if (status == 0) {
+    if (status != 0) {
+        failedRead(&first, ExposeRead::Read::LD_LIST, 0, status);
+    } else {
         const ZprLdList ldList = ldListOf(list);
         const uint32_t count = ldList.entryCount();
         for (uint32_t i = 0; i < count; ++i) {
             uint8_t targetId = ldList.targetId(i);
             LdVpd83Entry& entry = table->entries[table->count];
-            status = get_ld_vpd83(controller, targetId, entry.page);
+            ExposeRead read;
+            status = pageOf(controller, targetId, entry.page, &read);
+            if (first.status == 0) {
+                first = read;
+            }
             if (status == 0) {
                 entry.targetId = targetId;
                 ++table->count;
@@ -213,6 +238,9 @@ int LinExpLd::get_ld_vpd83_table(Controller* controller, uint8_t, LdVpd83Table* 
         }
     }
     delete[] list;
+    if (unread != nullptr && first.status != 0) {
+        *unread = first;
+    }
     return status;
 }
 
@@ -461,14 +489,18 @@ int LinExpLd::match_sd_devices(const LdVpd83Table* table, LdDeviceMap* map)
     return map->count < wanted ? EXPOSE_NOT_ALL_MATCHED : 0;
 }
 
-int LinExpLd::proc_build_ld_device_map(Controller* controller, uint8_t adapterNumber, LdDeviceMap* map)
+int LinExpLd::proc_build_ld_device_map(Controller* controller, uint8_t adapterNumber, LdDeviceMap* map,
+                                        ExposeRead* unread)
 {
     if (map == nullptr) {
         return -1;
     }
     memset(map, 0, sizeof *map);
     LdVpd83Table table;
-    int status = get_ld_vpd83_table(controller, adapterNumber, &table);
+    int status = get_ld_vpd83_table(controller, adapterNumber, &table, unread);
+    if (unread != nullptr && unread->status != 0) {
+        return unread->status;
+    }
     if (status != 0 || table.count == 0) {
         return status;
     }
@@ -676,7 +708,8 @@ bool LinExpLd::vpd83_equal(const uint8_t* first, const uint8_t* second)
 // ---------------------------------------------------------------------------------------------
 // The operations
 
-int LinExpLd::removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber, const uint8_t* list)
+int LinExpLd::removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber, const uint8_t* list,
+                                   ExposeRead* unread)
 {
     int result = 0;
     const ZprLdList ldList = ldListOf(list);
@@ -685,14 +718,21 @@ int LinExpLd::removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber
         uint8_t targetId = ldList.targetId(i);
         uint8_t info[ZprLdInfo::SIZE];
         memset(info, 0, sizeof info);
-        get_ld_info(controller, targetId, info);
+        // Of a drive whose information cannot be read it is unknown whether it has a disk.
+        const int infoRead = get_ld_info(controller, targetId, info);
+        if (infoRead != 0) {
+            return failedRead(unread, ExposeRead::Read::LD_INFO, targetId, infoRead);
+        }
         // SSD caches and offline drives present no disk.
         const ZprLdParameters parameters = ZprLdInfo(info, sizeof info).parameters();
         if (parameters.isSsdCache() || parameters.state() == ZprLdParameters::STATE_OFFLINE) {
             continue;
         }
         uint8_t page[VPD83_PAGE_SIZE];
-        int status = get_ld_vpd83(controller, targetId, page);
+        int status = pageOf(controller, targetId, page, unread);
+        if (unread->status != 0) {
+            return unread->status;
+        }
         if (status != 0) {
             result = status;
             continue;
@@ -700,6 +740,47 @@ int LinExpLd::removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber
         result = sysfs_find_ld_device(adapterNumber, targetId, nullptr, page, EXPOSE_FIND_ONLY);
     }
     return result;
+}
+
+int LinExpLd::removeAll(Controller* controller, ExposeRead* unread)
+{
+    if (controller == nullptr || controller->controllerId() == nullptr) {
+        return -1;
+    }
+    uint8_t* list = new (noThrowNew) uint8_t[ZprLdList::SIZE];
+    if (list == nullptr) {
+        return -1;
+    }
+    int result = get_ld_list(controller, list);
+    if (result != 0) {
+        failedRead(unread, ExposeRead::Read::LD_LIST, 0, result);
+    } else {
+        result = removeAllListed(controller, list, unread);
+    }
+    delete[] list;
+    return result;
+}
+
+int LinExpLd::removeAllListed(Controller* controller, const uint8_t* list, ExposeRead* unread)
+{
+    const uint8_t adapterNumber = controller->controllerId()->getNumber();
+    const ZprLdList ldList = ldListOf(list);
+    const uint32_t count = ldList.entryCount();
+    if (count == 0) {
+        return 0;
+    }
+    const int kernel = is_kernel_at_least(NEW_KERNEL_MAJOR, NEW_KERNEL_MINOR);
+    if (kernel < 0) {
+        return -1;
+    }
+    if (kernel == 1) {
+        return removeAllOnNewKernel(controller, adapterNumber, list, unread);
+    }
+    uint16_t targets[ZprLdList::MAX_ENTRIES];
+    for (uint32_t i = 0; i < count; ++i) {
+        targets[i] = ldList.targetId(i);
+    }
+    return removeOnOldKernel(controller, adapterNumber, targets, count, nullptr, unread);
 }
 
 int LinExpLd::expose(Controller* controller, uint16_t targetId, int operation)
@@ -778,26 +859,24 @@ int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operat
         return removeOnOldKernel(controller, adapterNumber, &targetId, 1, reads);
     }
     if (operation == EXPOSE_REMOVE_ALL) {
-        if (newKernel) {
-            return removeAllOnNewKernel(controller, adapterNumber, list);
-        }
-        uint16_t targets[ZprLdList::MAX_ENTRIES];
-        for (uint32_t i = 0; i < count; ++i) {
-            targets[i] = ldList.targetId(i);
-        }
-        return removeOnOldKernel(controller, adapterNumber, targets, count);
+        ExposeRead unread;
+        return removeAllListed(controller, list, &unread);
     }
     return 0;
 }
 
 int LinExpLd::removeOnOldKernel(Controller* controller, uint8_t adapterNumber, const uint16_t* targets,
-                                uint32_t count, RemovalReads* reads)
+                                uint32_t count, RemovalReads* reads, ExposeRead* unread)
 {
     LdDeviceMap* map = new (noThrowNew) LdDeviceMap;
     if (map == nullptr) {
         return -1;
     }
-    int result = proc_build_ld_device_map(controller, adapterNumber, map);
+    int result = proc_build_ld_device_map(controller, adapterNumber, map, unread);
+    if (unread != nullptr && unread->status != 0) {
+        delete map;
+        return unread->status;
+    }
     // Apart from a device left unmatched, the map fails only on a read of the drives' pages.
     if (reads != nullptr && result != 0 && result != EXPOSE_NOT_ALL_MATCHED) {
         reads->any = result;

@@ -74,6 +74,16 @@ const size_t SCSI_IDENTITY_CHANNEL = 5;
 const size_t SCSI_IDENTITY_ID = 6;
 const size_t SCSI_IDENTITY_LUN = 7;
 
+// The first firmware read of a removal from the operating system that failed: which read, of
+// which logical drive, and its status (a firmware status, 0xFFFF after a failed ioctl, -1 for a
+// logical-drive list whose count cannot be walked). NONE with status 0: every read answered.
+struct ExposeRead {
+    enum class Read { NONE, LD_LIST, LD_INFO, CONTROLLER_INFO };
+    Read read = Read::NONE;
+    uint16_t targetId = 0;
+    int status = 0;
+};
+
 class ExpLd {
 public:
     // Brings the operating system's view of the controller's logical drives up to date
@@ -95,6 +105,12 @@ public:
     // logical-drive list, the drive's information, its identification page) goes to `unread`
     // (0 when every read succeeded) and nothing is removed; the result is expose's.
     int removeOne(Controller* controller, uint16_t targetId, int* unread);
+    // EXPOSE_REMOVE_ALL for a change that must not go ahead while the disk of one of the
+    // controller's logical drives cannot be told: the removal stops at the first firmware read
+    // that fails (the logical-drive list, a drive's information, the controller information that
+    // bounds a drive's identification page), which goes to `unread`, before anything is removed;
+    // the result is then that read's status, else expose's.
+    int removeAll(Controller* controller, ExposeRead* unread);
     ~LinExpLd() override {}
 
     // Firmware reads (a firmware status passes through unchanged). The list must hold room
@@ -105,8 +121,10 @@ public:
     // The identification page (VPD83_PAGE_SIZE bytes) that the firmware reports for a drive;
     // -1 for a target id outside the controller's range of virtual drives.
     int get_ld_vpd83(Controller* controller, int targetId, uint8_t* page);
-    // The pages of every logical drive in the list: the status of the last drive read.
-    int get_ld_vpd83_table(Controller* controller, uint8_t adapterNumber, LdVpd83Table* table);
+    // The pages of every logical drive in the list: the status of the last drive read. The first
+    // read that failed also goes to `unread`, when given.
+    int get_ld_vpd83_table(Controller* controller, uint8_t adapterNumber, LdVpd83Table* table,
+                           ExposeRead* unread = nullptr);
 
     // 1 when the running kernel is at least major.minor, 0 when older, -1 when unknown.
     int is_kernel_at_least(int major, int minor);
@@ -123,7 +141,9 @@ public:
 
     // Older kernels: the host number of listing entry n + 2 of the driver's hba_map.
     int proc_get_host(int index);
-    int proc_build_ld_device_map(Controller* controller, uint8_t adapterNumber, LdDeviceMap* map);
+    // The first read of the pages that failed also goes to `unread`, when given.
+    int proc_build_ld_device_map(Controller* controller, uint8_t adapterNumber, LdDeviceMap* map,
+                                 ExposeRead* unread = nullptr);
     int match_sd_devices(const LdVpd83Table* table, LdDeviceMap* map);
     int proc_remove_ld(uint16_t targetId, const LdDeviceMap* map);
 
@@ -160,12 +180,18 @@ private:
     // The operation once the logical-drive list has been read.
     int exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list,
                      RemovalReads* reads);
-    int removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber, const uint8_t* list);
+    // get_ld_vpd83, the read that failed (not a target id out of range) going to `unread`.
+    int pageOf(Controller* controller, int targetId, uint8_t* page, ExposeRead* unread);
+    // EXPOSE_REMOVE_ALL once the logical-drive list has been read; stops at the first read that
+    // fails, which goes to `unread`.
+    int removeAllListed(Controller* controller, const uint8_t* list, ExposeRead* unread);
+    int removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber, const uint8_t* list, ExposeRead* unread);
     // Removes the sd devices of the given logical drives through /proc/scsi/scsi: the result of
     // the last removal, or the status of the matching when that failed (a failed read of the
-    // drives' pages also into `reads`, when given).
+    // drives' pages also into `reads`, when given). With `unread` given, the first read of the
+    // pages that failed goes there and nothing is removed: the result is that read's status.
     int removeOnOldKernel(Controller* controller, uint8_t adapterNumber, const uint16_t* targets,
-                          uint32_t count, RemovalReads* reads = nullptr);
+                          uint32_t count, RemovalReads* reads = nullptr, ExposeRead* unread = nullptr);
 };
 
 // Older kernels: writes one add-single-device line to /proc/scsi/scsi per logical drive (targets

@@ -475,9 +475,9 @@ int SnapShotRaidManager::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, in
     return rmData != nullptr ? rmData->deleteVd(id, skipOs, mailbox4, unread) : -1;
 }
 
-int SnapShotRaidManager::clearConfig(uint8_t force)
+int SnapShotRaidManager::clearConfig(uint8_t force, ClearUnread* unread)
 {
-    return rmData != nullptr ? rmData->clearConfig(force) : -1;
+    return rmData != nullptr ? rmData->clearConfig(force, unread) : -1;
 }
 
 int SnapShotRaidManager::saveConfig(const char* fileName)

@@ -139,7 +139,7 @@ public:
     // The configuration changes of the RmData; the snapshot keeps what it holds until the
     // next refresh.
     [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) = 0;
-    [[nodiscard]] virtual int clearConfig(uint8_t force) = 0;
+    [[nodiscard]] virtual int clearConfig(uint8_t force, ClearUnread* unread) = 0;
     [[nodiscard]] virtual int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) = 0;
     // The RmData's saved-configuration file: neither changes the snapshot.
     [[nodiscard]] virtual int saveConfig(const char* fileName) = 0;
@@ -249,7 +249,7 @@ public:
     [[nodiscard]] int parseConfigBuffer(const ZprConfigBuffer& buffer) override;
     [[nodiscard]] int getVdPds(ArrayList<PhysicalDevice*>* list, uint8_t targetId) override;
     [[nodiscard]] int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) override;
-    [[nodiscard]] int clearConfig(uint8_t force) override;
+    [[nodiscard]] int clearConfig(uint8_t force, ClearUnread* unread) override;
     [[nodiscard]] int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) override;
     [[nodiscard]] int saveConfig(const char* fileName) override;
     [[nodiscard]] int restoreConfig(const char* fileName) override;

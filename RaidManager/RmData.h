@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "PavUtil/List.h"
+#include "RaidManager/RmStatus.h"
 
 class Adapter;
 class Controller;
@@ -133,8 +134,11 @@ public:
     // `mailbox4` goes to mailbox byte 4 of the delete command.
     [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) = 0;
     // Clears the whole configuration; `force` 1 asks the controller to clear it even while it
-    // keeps SSD-cache data.
-    [[nodiscard]] virtual int clearConfig(uint8_t force) = 0;
+    // keeps SSD-cache data. When a read the clear depends on fails (ClearUnread, RmStatus.h),
+    // nothing is sent and that read's status is returned, the read also into `unread` (given
+    // as null when not wanted); a controller that does not know the association command keeps
+    // no SSD-cache data.
+    [[nodiscard]] virtual int clearConfig(uint8_t force, ClearUnread* unread) = 0;
     // Spins up the spun-down drives of the spans before a configuration is made on them. The
     // pending drives live for the process: the first call collects them (their number goes to
     // `total`), each call sends them and writes the firmware's count to `spunUp`; they are

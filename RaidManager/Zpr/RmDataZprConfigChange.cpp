@@ -21,6 +21,7 @@
 #include "RaidManager/Zpr/RmDataZpr.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
 #include "RaidManager/Zpr/ZprData.h"
+#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdIdList.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdList.h"
 #include "System/PavError.h"
@@ -61,6 +62,22 @@ int changeResult(Controller* controller, ControllerId* controllerId, int status,
         return status;
     }
     return osStatus != 0 ? OS_STEP_FAILED : 0;
+}
+
+// The clear's name for a read of the operating-system step.
+ClearUnread::Read clearUnreadOf(ExposeRead::Read read)
+{
+    switch (read) {
+    case ExposeRead::Read::LD_LIST:
+        return ClearUnread::Read::LD_LIST;
+    case ExposeRead::Read::LD_INFO:
+        return ClearUnread::Read::LD_INFO;
+    case ExposeRead::Read::CONTROLLER_INFO:
+        return ClearUnread::Read::CONTROLLER_INFO;
+    case ExposeRead::Read::NONE:
+        break;
+    }
+    return ClearUnread::Read::NONE;
 }
 
 int sendWithMailbox(Controller* controller, uint32_t opcode, uint32_t mailbox0, uint32_t mailbox1)
@@ -112,21 +129,43 @@ int RmDataZpr::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread)
     return changeResult(controller, controllerId, status, skipOs == 0, osStatus);
 }
 
-int RmDataZpr::clearConfig(uint8_t force)
+int RmDataZpr::clearConfig(uint8_t force, ClearUnread* unread)
 {
+    ClearUnread unwanted;
+    ClearUnread* failed = unread != nullptr ? unread : &unwanted;
+    *failed = ClearUnread();
     uint8_t* associations = nullptr;
-    // A list that cannot be read may hold SSD-cache drives: treated as holding some.
-    bool associated = true;
-    if (getTidewellAssociations(&associations, ASSOCIATIONS_QUERY) == 0 && associations != nullptr) {
+    const int listed = getTidewellAssociations(&associations, ASSOCIATIONS_QUERY);
+    // A controller that does not know the command keeps no SSD-cache data; an answer without a
+    // block may hold SSD-cache drives: treated as holding some.
+    bool associated = listed != STATUS_INVALID_COMMAND;
+    if (listed == 0 && associations != nullptr) {
         const uint32_t length = ZprLdIdList::UNIT;
         associated = ZprLdIdList(associations, length).count() > 0;
     }
     delete[] associations;
+    // A forced clear does not ask the list. Without it, the list decides whether the disks leave
+    // the operating system: one it cannot read stops the clear.
+    if (force == 0 && listed != 0 && listed != STATUS_INVALID_COMMAND) {
+        failed->read = ClearUnread::Read::SSD_CACHE_LIST;
+        failed->status = listed;
+        return listed;
+    }
     // A plain clear that the controller will refuse for its SSD-cache data keeps the disks.
     const bool removeFromOs = !(associated && force == 0);
     int osStatus = 0;
-    if (removeFromOs)
-        osStatus = exposeChange(controller, controllerId, 0, EXPOSE_REMOVE_ALL);
+    if (removeFromOs) {
+        ExposeRead os;
+        const uint8_t adapterNumber = controllerId != nullptr ? controllerId->getNumber() : 0;
+        osStatus = LinExpLd::instance(adapterNumber)->removeAll(controller, &os);
+        if (os.status != 0) {
+            // A disk that cannot be told would stay in the system over a cleared configuration.
+            failed->read = clearUnreadOf(os.read);
+            failed->targetId = os.targetId;
+            failed->status = os.status;
+            return os.status;
+        }
+    }
     const int status = sendWithMailbox(controller, DCMD_CFG_CLEAR, force == 1 ? CLEAR_FORCED : 0, 0);
     return changeResult(controller, controllerId, status, removeFromOs, osStatus);
 }

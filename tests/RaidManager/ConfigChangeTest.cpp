@@ -150,39 +150,79 @@ TEST(ConfigChange, RefusedDeleteBringsTheDiskBack)
 
 TEST(ConfigChange, ClearTakesTheOsStepUnlessAPlainClearMeetsSsdCacheData)
 {
+    const char* const PLAIN = "opcode=0x04030000 mbox=0x00000000,0x00000000,0x00000000 len=0 status=0x00";
+    const char* const FORCED = "opcode=0x04030000 mbox=0x00000001,0x00000000,0x00000000 len=0 status=0x00";
     struct Case {
         const char* what;
         bool associated;
-        bool associationReadFails;
+        uint8_t associationFault;   // the status the association read answers (0: none)
         uint8_t force;
         int result;
-        const char* clearLine;
+        const char* clearLine;      // null: no clear sent
         bool osStep;
+        ClearUnread::Read unread;
     } cases[] = {
-        {"plain clear", false, false, 0, 0, "opcode=0x04030000 mbox=0x00000000,0x00000000,0x00000000 len=0 status=0x00",
-         true},
-        {"plain clear with SSD-cache data", true, false, 0, 0x66,
-         "opcode=0x04030000 mbox=0x00000000,0x00000000,0x00000000 len=0 status=0x66", false},
-        {"forced clear with SSD-cache data", true, false, 1, 0,
-         "opcode=0x04030000 mbox=0x00000001,0x00000000,0x00000000 len=0 status=0x00", true},
-        {"unreadable association list", false, true, 0, 0,
-         "opcode=0x04030000 mbox=0x00000000,0x00000000,0x00000000 len=0 status=0x00", false},
+        {"plain clear", false, 0, 0, 0, PLAIN, true, ClearUnread::Read::NONE},
+        {"plain clear with SSD-cache data", true, 0, 0, 0x66,
+         "opcode=0x04030000 mbox=0x00000000,0x00000000,0x00000000 len=0 status=0x66", false, ClearUnread::Read::NONE},
+        {"forced clear with SSD-cache data", true, 0, 1, 0, FORCED, true, ClearUnread::Read::NONE},
+        // Without the list a plain clear cannot tell whether the disks must stay: nothing is sent.
+        {"unreadable association list", false, 0x0C, 0, 0x0C, nullptr, false, ClearUnread::Read::SSD_CACHE_LIST},
+        {"a forced clear does not ask the list", false, 0x0C, 1, 0, FORCED, true, ClearUnread::Read::NONE},
+        {"a controller without the association command keeps no SSD-cache data", false, 0x02, 0, 0, PLAIN, true,
+         ClearUnread::Read::NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         simhost::SimHostFixture host("one", [&c](sim::HostModel& model) {
             withRaid0Lds(2)(model);
             model.controllers.at(0).lds.at(1).cacheAssociation = c.associated ? 1 : 0;
-            if (c.associationReadFails)
-                simhost::withStatusFault(GET_ASSOCIATIONS, 0x0C)(model);
+            if (c.associationFault != 0)
+                simhost::withStatusFault(GET_ASSOCIATIONS, c.associationFault)(model);
         });
         Manager m;
         host.clearCommands();
-        EXPECT_EQ(m.manager->clearConfig(c.force), c.result);
-        EXPECT_EQ(host.commandsWith(CFG_CLEAR), std::vector<std::string>{c.clearLine});
+        ClearUnread unread;
+        EXPECT_EQ(m.manager->clearConfig(c.force, &unread), c.result);
+        EXPECT_EQ(unread.read, c.unread);
+        EXPECT_EQ(unread.status, c.unread == ClearUnread::Read::NONE ? 0 : c.result);
+        EXPECT_EQ(host.commandsWith(CFG_CLEAR),
+                  c.clearLine != nullptr ? std::vector<std::string>{c.clearLine} : std::vector<std::string>{});
         EXPECT_EQ(host.count(LD_GET_LIST) != 0, c.osStep);
         EXPECT_EQ(state(host).lds.empty(), c.result == 0);
         EXPECT_EQ(driveState(host, 8), c.result == 0 ? sim::PD_STATE_UNCONFIGURED_GOOD : sim::PD_STATE_ONLINE);
+    }
+}
+
+// A read of the step that takes the disks out of the operating system that fails stops the
+// clear before anything is sent, and names itself; the drive of a failed information read is
+// the one the list gave.
+TEST(ConfigChange, ClearStopsAtAFailedReadOfTheOsStep)
+{
+    struct Case {
+        const char* what;
+        uint32_t opcode;
+        uint8_t status;
+        ClearUnread::Read unread;
+        unsigned targetId;
+    } cases[] = {
+        {"the logical-drive list", LD_GET_LIST, 0x0C, ClearUnread::Read::LD_LIST, 0},
+        {"a drive's information", LD_GET_INFO, 0x0B, ClearUnread::Read::LD_INFO, 0},
+        {"the controller information", ADP_GET_INFO, 0x1A, ClearUnread::Read::CONTROLLER_INFO, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        simhost::SimHostFixture host("one", withRaid0Lds(2));
+        Manager m;
+        host.clearCommands();
+        host.change(simhost::withStatusFault(c.opcode, c.status));
+        ClearUnread unread;
+        EXPECT_EQ(m.manager->clearConfig(0, &unread), c.status);
+        EXPECT_EQ(unread.read, c.unread);
+        EXPECT_EQ(unread.targetId, c.targetId);
+        EXPECT_EQ(unread.status, c.status);
+        EXPECT_TRUE(host.commandsWith(CFG_CLEAR).empty());
+        EXPECT_EQ(state(host).lds.size(), 2u);
     }
 }
 
@@ -198,7 +238,7 @@ TEST(ConfigChange, ClearKeepsJbodDrivesAndFreesSpares)
         c.spares = {spare};
     });
     Manager m;
-    EXPECT_EQ(m.manager->clearConfig(0), 0);
+    EXPECT_EQ(m.manager->clearConfig(0, nullptr), 0);
     EXPECT_TRUE(state(host).spares.empty());
     EXPECT_EQ(driveState(host, 10), 0x40);
     EXPECT_EQ(driveState(host, 11), sim::PD_STATE_UNCONFIGURED_GOOD);

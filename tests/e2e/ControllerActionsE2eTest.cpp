@@ -1,4 +1,5 @@
-// The controller actions (cache flush, shutdown, restart, downgrade, timed diagnostic) through
+// The controller actions (cache flush, shutdown, restart, downgrade, timed diagnostic, and the
+// configuration clear when a read it depends on fails) through
 // the real binary and simulated hosts: console, exit code, and the firmware commands that reached
 // each controller, in order, with the mailbox of the action itself.
 #include "FirmwareCaseE2e.h"
@@ -134,6 +135,100 @@ TEST_F(ControllerActionsE2e, Diagnostic)
          "," + BLANK_OUT + refused(0) + refused(1) + exitLine("01"),
          DISCOVERED_2 + checked(2) + Lines{sent(3, INFO)} + checked(3), {}},
     }, {DIAG});
+}
+
+// A configuration clear whose plain form reads the SSD-cache association list, and which takes
+// the disks of the logical drives out of the operating system before the clear (the drive list;
+// each drive's information for its state; the controller information that bounds its target id
+// and the information again for its identification page). A read that it depends on and that
+// fails is named on a line of its own: nothing is cleared, no disk is looked for after it, and
+// the run ends with the read's status.
+namespace {
+
+const char* const CLEAR = "0x04030000";
+const char* const ASSOCIATIONS = "0x03100200";
+const char* const LD_LIST = "0x03010000";   // a model read: failed here, it is left out of the rows' lists
+const char* const LD_INFO = "0x03020000";
+
+const std::string NO_SUCH_DEVICE =
+    "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
+const std::string NOT_CLEARED = "Adapter 0: Failed to Clear Configuration.\n";
+const Lines DISK_FOUND = {"find host=2 channel=2 target=0 lun=0 via=sysfs"};
+
+// The healthy clear's reads of preset one's virtual drive, up to the clear itself (the drive list
+// is among the model reads the rows leave out).
+Lines clearReads(unsigned host)
+{
+    return {sent(host, ASSOCIATIONS), sent(host, LD_INFO), sent(host, INFO), sent(host, LD_INFO)};
+}
+
+std::string ioctlFailed(unsigned host, const char* opcode)
+{
+    return "host=" + std::to_string(host) + " opcode=" + opcode + " ioctl=-1";
+}
+
+}  // namespace
+
+TEST_F(ControllerActionsE2e, ClearStopsAtAFailedReadItDependsOn)
+{
+    expectRuns({
+        {"healthy: the disk is looked up, then the clear", "one", {}, {}, {"-CfgClr", "-a0"}, 0,
+         BLANK_OUT + "\nAdapter 0: Configuration is Cleared.\n" + exitLine("00"),
+         DISCOVERED_2 + action(2, false, clearReads(2) + Lines{sent(2, CLEAR)}), {}, nullptr, {}, {}, DISK_FOUND},
+        // The third send of the controller information is the step's, for the drive's page.
+        {"the controller information fails in the step: an ioctl", "one", {},
+         {{"ioctl", "--opcode", INFO, "--from", "3"}}, {"-CfgClr", "-a0"}, 255,
+         BLANK_OUT + "\nAdapter #0: Failed to Perform get adapter info Operation.\n" + NOT_CLEARED + exitLine("ffff"),
+         DISCOVERED_2 + action(2, false, {sent(2, ASSOCIATIONS), sent(2, LD_INFO),
+                                          ioctlFailed(2, INFO)}),
+         {}, nullptr, {}, {}, Lines{}},
+        {"the controller information fails in the step: a status", "one", {},
+         {{"status", INFO, "0x0c", "--from", "3"}}, {"-CfgClr", "-a0"}, 0x0c,
+         BLANK_OUT + "\nAdapter #0: Failed to Perform get adapter info Operation.\n" + NOT_CLEARED + NO_SUCH_DEVICE +
+             exitLine("0c"),
+         DISCOVERED_2 + action(2, false, {sent(2, ASSOCIATIONS), sent(2, LD_INFO),
+                                          sent(2, INFO, "0x0c")}),
+         {}, nullptr, {}, {}, Lines{}},
+        {"the drive list", "one", {}, {{"status", LD_LIST, "0x2d"}}, {"-CfgClr", "-a0"}, 0x2d,
+         BLANK_OUT + "\nFailed to get Virtual Drive list\n" + NOT_CLEARED + DEVICE_BUSY + exitLine("2d"),
+         DISCOVERED_2 + action(2, false, {sent(2, ASSOCIATIONS)}), {}, nullptr, {}, {},
+         Lines{}},
+        // Unread, the drive's state would read as offline, a drive without a disk.
+        {"the drive's information, for its state", "one", {}, {{"status", LD_INFO, "0x0c"}}, {"-CfgClr", "-a0"}, 0x0c,
+         BLANK_OUT + "\nFailed to get VD data on Adapter 0, VD 0\n" + NOT_CLEARED + NO_SUCH_DEVICE + exitLine("0c"),
+         DISCOVERED_2 + action(2, false, {sent(2, ASSOCIATIONS), sent(2, LD_INFO, "0x0c")}), {},
+         nullptr, {}, {}, Lines{}},
+        {"the drive's information, for its page", "one", {}, {{"ioctl", "--opcode", LD_INFO, "--from", "2"}},
+         {"-CfgClr", "-a0"}, 255,
+         BLANK_OUT + "\nFailed to get VD data on Adapter 0, VD 0\n" + NOT_CLEARED + exitLine("ffff"),
+         DISCOVERED_2 + action(2, false, {sent(2, ASSOCIATIONS), sent(2, LD_INFO), sent(2, INFO),
+                                          ioctlFailed(2, LD_INFO)}),
+         {}, nullptr, {}, {}, Lines{}},
+        // Without the list a plain clear cannot tell whether the disks must stay.
+        {"the association list of a plain clear", "one", {}, {{"status", ASSOCIATIONS, "0x03"}}, {"-CfgClr", "-a0"}, 3,
+         BLANK_OUT + "\nAdapter #0: Failed to Perform get Tidewell association Operation.\n" + NOT_CLEARED +
+             INVALID_ARGUMENTS + exitLine("03"),
+         DISCOVERED_2 + action(2, false, {sent(2, ASSOCIATIONS, "0x03")}), {}, nullptr, {}, {}, Lines{}},
+        {"a forced clear does not depend on the list", "one", {}, {{"status", ASSOCIATIONS, "0x03"}},
+         {"-CfgClr", "-Force", "-a0"}, 0, BLANK_OUT + "Adapter 0: Configuration is Cleared.\n" + exitLine("00"),
+         DISCOVERED_2 + action(2, false, Lines{sent(2, ASSOCIATIONS, "0x03"), sent(2, LD_INFO),
+                                               sent(2, INFO), sent(2, LD_INFO), sent(2, CLEAR)}),
+         {"opcode=0x04030000 mbox=0x00000001,0x00000000,0x00000000"}, nullptr, {}, {}, DISK_FOUND},
+        // A controller that does not know the command keeps no SSD-cache data.
+        {"a controller without the association command", "one", {}, {{"status", ASSOCIATIONS, "0x02"}},
+         {"-CfgClr", "-a0"}, 0, BLANK_OUT + "\nAdapter 0: Configuration is Cleared.\n" + exitLine("00"),
+         DISCOVERED_2 + action(2, false, Lines{sent(2, ASSOCIATIONS, "0x02"), sent(2, LD_INFO),
+                                               sent(2, INFO), sent(2, LD_INFO), sent(2, CLEAR)}),
+         {"opcode=0x04030000 mbox=0x00000000,0x00000000,0x00000000"}, nullptr, {}, {}, DISK_FOUND},
+        // -aALL stops at the adapter that failed; the one before it stays cleared.
+        {"-aALL: the second adapter's drive list", "two", {}, {{"status", LD_LIST, "0x2d", "--from", "2"}},
+         {"-CfgClr", "-aALL"}, 0x2d,
+         BLANK_OUT + "\nAdapter 0: Configuration is Cleared.\n\nFailed to get Virtual Drive list\n"
+                     "Adapter 1: Failed to Clear Configuration.\n" + DEVICE_BUSY + exitLine("2d"),
+         DISCOVERED_BOTH + action(2, false, clearReads(2) + Lines{sent(2, CLEAR)}) +
+             action(3, false, {sent(3, ASSOCIATIONS)}),
+         {}},
+    }, {CLEAR});
 }
 
 // The diagnostic's seconds run on the simulated clock: the host is that much older afterwards.

@@ -4,6 +4,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/AdpParsedObjects.h"
@@ -42,6 +43,28 @@ int AdpCacheFlushCp::process(CpController* cpController, ParsedObject* request)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// Names the read that stopped the clear before anything was sent: its status.
+int clearUnreadable(uint8_t adapterNumber, const ClearUnread& unread)
+{
+    switch (unread.read) {
+    case ClearUnread::Read::SSD_CACHE_LIST:
+        return ssdCacheListUnreadable(adapterNumber, unread.status);
+    case ClearUnread::Read::LD_LIST:
+        return vdListUnreadable(unread.status);
+    case ClearUnread::Read::LD_INFO:
+        return vdUnreadable(adapterNumber, static_cast<uint8_t>(unread.targetId), unread.status);
+    case ClearUnread::Read::CONTROLLER_INFO:
+        return controllerInfoUnreadable(adapterNumber, unread.status);
+    case ClearUnread::Read::NONE:
+        break;
+    }
+    return unread.status != 0 ? unread.status : -1;
+}
+
+}  // namespace
+
 int AdpCfgClrCp::process(CpController* cpController, ParsedObject* request)
 {
     CpStart<AdpCfgClrParsedObject> start(cpController, request, "AdpCfgClrParsedObject *", CP_NEEDS_MODEL);
@@ -49,11 +72,19 @@ int AdpCfgClrCp::process(CpController* cpController, ParsedObject* request)
         return start.result();
     const uint8_t adapterNumber = start.number();
     const bool force = start.request()->force == 1;
-    const int status = start.manager()->clearConfig(force ? 1 : 0);
+    ClearUnread unread;
+    const int status = start.manager()->clearConfig(force ? 1 : 0, &unread);
+    const bool stopped = unread.read != ClearUnread::Read::NONE;
     if (!force) {
-        if (status == STATUS_SSD_CACHE_DATA)
+        if (status == STATUS_SSD_CACHE_DATA && !stopped)
             printMessage(MSG_FORCE_REQUIRED);
         printMessage(MSG_NEWLINE);
+    }
+    if (stopped) {
+        // A read the clear depends on failed: nothing was sent, the configuration stays.
+        const int result = clearUnreadable(adapterNumber, unread);
+        printMessage(MSG_CONFIG_CLEAR_FAILED, static_cast<int>(adapterNumber));
+        return result;
     }
     if (status == 0)
         printMessage(MSG_CONFIG_CLEARED, static_cast<int>(adapterNumber));

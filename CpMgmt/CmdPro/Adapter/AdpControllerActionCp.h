@@ -23,7 +23,10 @@ public:
 
 // Clears the whole configuration. A plain clear that the controller refuses for the SSD-cache
 // data it keeps (0x66) gets a hint to use -Force. Results: 0, OS_STEP_FAILED (-2) when only the
-// operating system's view could not be brought up to date, else the clear's status.
+// operating system's view could not be brought up to date, else the clear's status; when a read
+// the clear depends on fails (the association list of a plain clear, a read of the step that
+// takes the disks out of the operating system) the line that names it, nothing cleared, and
+// that read's status.
 class AdpCfgClrCp : public CpFrame<AdpCfgClrCp, TOKEN_ADPCFGCLR> {
 public:
     AdpCfgClrCp() {}
