@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Simulator/Firmware/SimFlashImage.h"
+
 const std::vector<SweepFault> SWEEP_FAULTS = {
     {"status 0x03", "0x03"},
     {"status 0x0c", "0x0c"},
@@ -83,6 +85,7 @@ std::vector<SweepCommand> transcriptCommands(const std::string& hostDir)
         c.opcode = field(line, "opcode");
         c.mbox = field(line, "mbox");
         c.direction = field(line, "dir");
+        c.block = field(line, "block");
         for (const char* key : {"status", "ioctl", "rejected"})
             if (c.outcome.empty() && !field(line, key).empty())
                 c.outcome = std::string(key) + "=" + field(line, key);
@@ -92,9 +95,13 @@ std::vector<SweepCommand> transcriptCommands(const std::string& hostDir)
     return commands;
 }
 
+// A change as two runs compare it: a controller command by its mailbox, a SCSI pass-through by
+// its CDB (the first mailbox word of a pass-through is the driver's, and differs between runs).
 std::string describeChange(const SweepCommand& c)
 {
-    return "host=" + c.host + " opcode=" + c.opcode + " mbox=" + c.mbox + (c.sent.empty() ? "" : " sent=" + c.sent);
+    const bool passThrough = c.frame == "3" || c.frame == "4";
+    return "host=" + c.host + " opcode=" + c.opcode + (passThrough ? " cdb=" + c.block : " mbox=" + c.mbox) +
+           (c.sent.empty() ? "" : " sent=" + c.sent);
 }
 
 // Where the data of `change` differs from that of the healthy run's first change with its host,
@@ -102,7 +109,9 @@ std::string describeChange(const SweepCommand& c)
 std::string dataDifference(const std::vector<SweepCommand>& healthy, const SweepCommand& change)
 {
     for (const SweepCommand& h : healthy) {
-        if (h.host != change.host || h.opcode != change.opcode || h.mbox != change.mbox)
+        const bool passThrough = h.frame == "3" || h.frame == "4";
+        if (h.host != change.host || h.opcode != change.opcode || h.block != change.block ||
+            (!passThrough && h.mbox != change.mbox))
             continue;
         std::string text;
         size_t shown = 0;
@@ -271,14 +280,43 @@ std::string addFault(const std::string& hostDir, const std::string& fault)
     return "";
 }
 
-// The files a line's runs find in their folder, made once per process and copied into each.
-// "fw.bin": 70000 bytes, a drive-firmware image of whole pieces.
+// The files a line's runs find in their folder, made once per process and copied into each
+// (SweepLine::files):
+// - "fw.bin": 70000 bytes, a drive-firmware image of whole pieces;
+// - "fwimage": fw.rom, a controller firmware image of one 64 KiB block whose component is newer
+//   than the default host's firmware and carries its check word;
+// - "savedcfg": saved.cfg, the configuration of tests/e2e/data/drives-host.json as -CfgSave writes it;
+// - "settings": settings.txt, a manufacturing settings file of two keys;
+// - "bbuprops": bbu.txt, battery properties of two keys.
 void makeSweepFixture(const std::string& name, const std::string& dir)
 {
-    if (name == "fw.bin")
+    if (name == "fw.bin") {
         std::ofstream(dir + "/fw.bin", std::ios::binary) << std::string(70000, '\x5a');
-    else
+    } else if (name == "fwimage") {
+        sim::ImageHeaderSpec app;
+        app.signature = 0x30335251;   // "QR30", the default host's check word
+        app.tag = "APP ";
+        app.version = "4.810.00-0001";
+        app.keyValueOffset = sim::IMAGE_NO_KEYS;
+        const sim::Bytes image = sim::buildFlashImage(0x10000, {app});
+        std::ofstream(dir + "/fw.rom", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    } else if (name == "savedcfg") {
+        RunSpec spec;
+        spec.args = {"-CfgSave", "-f", "saved.cfg", "-a0"};
+        const std::string host = makeSimHostFrom(readFile(std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/drives-host.json"));
+        spec.env = {{"QUILLCLI_SIM_HOST", host}};
+        const RunResult r = runProgram(spec);
+        std::filesystem::copy_file(r.workDir + "/saved.cfg", dir + "/saved.cfg");
+        removeMade(r.workDir);
+        removeMade(host.substr(0, host.rfind('/')));
+    } else if (name == "settings") {
+        std::ofstream(dir + "/settings.txt") << "BACKGROUNDRATE=30\nCACHEDIO=1\n";
+    } else if (name == "bbuprops") {
+        std::ofstream(dir + "/bbu.txt") << "learnDelayInterval=300\nautoLearnMode=1\n";
+    } else {
         ADD_FAILURE() << "no sweep fixture is named " << name;
+    }
 }
 
 const std::string& fixtureFolder(const std::string& name)

@@ -74,6 +74,7 @@ struct SweepCommand {
     std::string frame;      // 5 a controller command; 3, 4 a SCSI pass-through (named by its CDB's opcode)
     std::string opcode;
     std::string mbox;
+    std::string block;      // a SCSI pass-through's CDB (hex)
     std::string direction;  // "read", "write", "none"
     std::string outcome;    // "status=0x00", "ioctl=-1", "rejected=..."
     std::string sent;       // the data written to the firmware (hex; empty: none)

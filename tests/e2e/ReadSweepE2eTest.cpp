@@ -1,16 +1,21 @@
-// Every display, and a few walks and commands that change the controller, with each firmware
-// read that the healthy run sends failing in turn from its 1st, 2nd, ... send, with status 0x03,
-// status 0x0C and a failed ioctl (ReadSweep.h). A failed read is never content: each run equals
-// the healthy one, or ends non-zero with a line that names a failure, or is a kept behaviour
-// below; and no run sends a change that the healthy run does not send.
+// Every command word, with each firmware read that the healthy run sends failing in turn on each
+// controller from its 1st, 2nd, ... send, with status 0x03, status 0x0C, a failed ioctl and the
+// statuses the code reads as answers (ReadSweep.h). A failed read is never content: a run that
+// ends as the healthy one shows what it shows; any other only leaves lines out and adds lines
+// that name a failure; and no run sends a change that the healthy run does not send.
 //
 // Each line is its own test, so that the shards spread the lines over the cores. The sweep
 // runs in the GCC build only: under the sanitizers each of its runs costs many times more.
 #include "ReadSweep.h"
 
+#include "Parser/Scanner.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #if defined(__has_feature)
@@ -24,54 +29,45 @@
 
 namespace {
 
-// The hosts: `one` (a RAID 1 on slots 0 and 1 of enclosure 252, unconfigured drives in slots 2
-// and 3, a battery), `two` (two such controllers), `configs` (SAS, SATA and solid-state drives),
-// drives-host.json (two virtual drives: a walk over more than one) and foreign-host.json (three
-// foreign configurations).
+// Every command word of the grammar, each on a host where its healthy run does its main work:
+// each display on a host with more than one of what it lists, the displays, walks and changes
+// also over a list of adapters (-a0,1) and -aALL on two controllers (preset `two`). The hosts
+// are quillsim presets or descriptions in tests/e2e/data.
 const std::vector<SweepLine> LINES = {
-    // The displays.
-    {"LdInfoEveryAdapter", "two", {"-LDInfo", "-LALL", "-aALL"}},
-    {"LdInfoOne", "one", {"-LDInfo", "-L0", "-a0"}},
-    {"LdInfoWalk", "drives-host.json", {"-LDInfo", "-LALL", "-a0"}},
-    {"CfgDsply", "one", {"-CfgDsply", "-a0"}},
-    {"CfgDsplyTwoGroups", "drives-host.json", {"-CfgDsply", "-a0"}},
-    {"LdPdInfo", "drives-host.json", {"-LdPdInfo", "-a0"}},
-    {"PdList", "configs", {"-PDList", "-a0"}},
-    {"PdInfo", "one", {"-pdInfo", "-PhysDrv[252:0]", "-a0"}},
-    {"AdpAllInfo", "one", {"-AdpAllInfo", "-a0"}},
-    {"AdpBbuCmd", "one", {"-AdpBbuCmd", "-a0"}},
-    {"EncInfo", "one", {"-EncInfo", "-a0"}},
-    {"ShowSummary", "one", {"-ShowSummary", "-a0"}},
-    {"CfgForeignDsply", "foreign-host.json", {"-CfgForeign", "-Dsply", "-a0"}},
-    {"CfgForeignPreview", "foreign-host.json", {"-CfgForeign", "-Preview", "-a0"}},
-    {"CfgFreeSpaceinfo", "one", {"-CfgFreeSpaceinfo", "-a0"}},
-    {"VersionPd", "one", {"-Version", "-PD", "-a0"}},
-    {"LdGetPropCacheWalk", "drives-host.json", {"-LDGetProp", "-Cache", "-LALL", "-a0"}},
-    {"LdGetPropNameWalk", "drives-host.json", {"-LDGetProp", "-Name", "-LALL", "-a0"}},
-    // Controller displays that read a lot and are not among the above.
-    {"AdpPrInfo", "drives-host.json", {"-AdpPR", "-Info", "-a0"}},
-    {"AdpCcSchedInfo", "drives-host.json", {"-AdpCcSched", "-Info", "-a0"}},
-    {"AdpBootDriveGet", "drives-host.json", {"-AdpBootDrive", "-Get", "-a0"}},
-    {"PdGetMissing", "one", {"-PdGetMissing", "-a0"}},
-    {"GetPreservedCacheList", "drives-host.json", {"-GetPreservedCacheList", "-a0"}},
-    {"AdpGetPropRebuildRate", "one", {"-AdpGetProp", "-RebuildRate", "-a0"}},
-    {"EventLogInfo", "one", {"-AdpEventLog", "-GetEventLogInfo", "-a0"}},
-    {"FwTermLogDsply", "one", {"-FwTermLog", "-Dsply", "-a0"}},
-    // Walks and commands that change the controller.
-    {"LdSetPropWalk", "drives-host.json", {"-LDSetProp", "WT", "-LALL", "-a0"}},
-    {"LdCcStartWalk", "drives-host.json", {"-LDCC", "-Start", "-LALL", "-a0"}},
-    {"PdOffline", "one", {"-PDOffline", "-PhysDrv[252:1]", "-a0"}},
-    {"CfgLdDel", "one", {"-CfgLdDel", "-L0", "-a0"}},
-    {"PdHspSet", "one", {"-PDHSP", "-Set", "-PhysDrv[252:2]", "-a0"}},
-    {"CfgLdAdd", "one", {"-CfgLdAdd", "-r1[252:2,252:3]", "-a0"}},
-    {"CfgClr", "one", {"-CfgClr", "-a0"}},
-    {"AdpSetPropRebuildRate", "one", {"-AdpSetProp", "-RebuildRate", "40", "-a0"}},
-    {"PdLocateStart", "one", {"-PdLocate", "-start", "-PhysDrv[252:2]", "-a0"}},
-    {"EncStatus", "one", {"-EncStatus", "-a0"}},
-    {"CfgEachDskRaid0", "configs", {"-CfgEachDskRaid0", "-a0"}},
-    {"PdMakeJbod", "one", {"-PDMakeJBOD", "-PhysDrv[252:3]", "-a0"}},
-    {"AdpBootDriveSet", "drives-host.json", {"-AdpBootDrive", "-Set", "-L2", "-a0"}},
+#include "ReadSweepLines.inc"
 };
+
+// The command words the sweep does not run, each with why: none sends a firmware command.
+const std::vector<UnsweptWord> NOT_SWEPT = {
+#include "ReadSweepNotSwept.inc"
+};
+
+bool sameWord(const std::string& arg, const char* word)
+{
+    const std::string plain = arg.size() > 1 && arg[0] == '-' ? arg.substr(1) : arg;
+    return strcasecmp(plain.c_str(), word) == 0;
+}
+
+// The sweep runs every command word of the grammar, or says why not; a word is not both.
+TEST(ReadSweepLines, EveryCommandWordIsSweptOrSaysWhyNot)
+{
+    for (int i = 0; i < KEYWORD_TABLE_SIZE; ++i) {
+        const KeywordEntry& row = KeywordTable[i];
+        if (row.key != KEYWORD_KEY_COMMAND)
+            continue;
+        const bool swept = std::any_of(LINES.begin(), LINES.end(), [&](const SweepLine& line) {
+            return std::any_of(line.args.begin(), line.args.end(),
+                               [&](const std::string& arg) { return sameWord(arg, row.word); });
+        });
+        const auto unswept = std::find_if(NOT_SWEPT.begin(), NOT_SWEPT.end(),
+                                          [&](const UnsweptWord& w) { return strcasecmp(w.word, row.word) == 0; });
+        EXPECT_TRUE(swept || unswept != NOT_SWEPT.end()) << row.word << " is neither swept nor said why not";
+        EXPECT_FALSE(swept && unswept != NOT_SWEPT.end()) << row.word << " is swept and said not to be";
+        if (unswept != NOT_SWEPT.end()) {
+            EXPECT_GT(std::strlen(unswept->reason), 20u) << row.word;
+        }
+    }
+}
 
 class ReadSweepE2e : public ::testing::TestWithParam<SweepLine> {};
 
