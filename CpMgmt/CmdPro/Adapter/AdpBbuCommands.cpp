@@ -41,7 +41,6 @@ const char* const MONTH_NAMES[] = {"January", "February", "March",     "April", 
 const uint8_t SCHEDULE_DISABLE = 1;
 const uint8_t SCHEDULE_INFO = 2;
 const uint8_t SCHEDULE_START_TIME = 3;
-const uint8_t MODE_LIST_UNAVAILABLE = 2;
 const uint32_t SECONDS_PER_WEEK = 604800;
 // A piece of a properties file: at most 254 characters and the NUL.
 const int PIECE_SIZE = 255;

@@ -36,8 +36,6 @@ const uint16_t LAST_CHARGER_STATUS = 3;
 
 const int OEM_ID_NO_FULL_CHARGE_TIME = 6;
 const uint8_t MAX_CHARGE_HOURS = 48;
-// The mode-list read's answer of a controller that keeps no mode information.
-const uint8_t MODE_LIST_UNAVAILABLE = 2;
 
 // Firmware status bits.
 enum StatusBit : unsigned {

@@ -116,7 +116,7 @@ void AdpAllInfoCp::printIdentity()
     if (mfgStatus == 0)
         printMessage(MSG_ADP_INFO_PRODUCT, makePrintable(product), makePrintable(serial));
     else
-        printMessage(MSG_ADP_INFO_PRODUCT_NAME, makePrintable(product));
+        printTextLine("Product Name    : ", makePrintable(product));
     printMessage(MSG_ADP_INFO_PACKAGE, makePrintable(package));
     printMessage(MSG_NEWLINE);
 
