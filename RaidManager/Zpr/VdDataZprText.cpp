@@ -141,7 +141,11 @@ int VdDataZpr::toString(string* text)
         return -1;
     uint8_t* list = nullptr;
     uint32_t count = 0;
-    if ((status = readAssociations(oem[ZprMfcOemData::ENABLE_SSC] != 0, &list, &count)) != 0)
+    // The list is relied on where the controller says it keeps SSD caches, and by an SSD-cache
+    // drive (its block shows the list) or a drive whose parameters say a cache serves it.
+    const bool relied = oem[ZprMfcOemData::ENABLE_SSC] != 0 || parameters[Params::SSD_CACHE] == SSD_CACHE_DRIVE ||
+                        parameters[Params::CACHE_ASSOCIATION] == CACHE_ASSOCIATED;
+    if ((status = readAssociations(relied, &list, &count)) != 0)
         return status;
     // The adapter answers the flags of the optional lines from the controller information the
     // controller check read; without it those lines would be left out unseen.
@@ -169,8 +173,8 @@ int VdDataZpr::readAssociations(bool relied, uint8_t** list, uint32_t* count)
     const int status = getTidewellAssociations(&read);
     if (status != 0 || read == nullptr) {
         delete[] read;
-        // A controller that does not rely on the list may not keep one: the drive is then
-        // shown as no cache serves it, as it always was.
+        // A controller that does not rely on the list may not keep one: a drive that is no cache
+        // and that no cache serves is then shown as such, as it always was.
         return relied ? failure(status) : 0;
     }
     ZprLdIdList header(read, ZprLdIdList::UNIT);

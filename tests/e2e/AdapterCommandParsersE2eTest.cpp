@@ -165,7 +165,7 @@ TEST_F(AdapterCommandParsersE2e, EventLogAndBattery)
         {{"-AdpEventLog", "-Clear", "-aALL"}, "", 0, "Success in AdpEventLog\nSuccess in AdpEventLog\n" + exitLine("00")},
         {{"-AdpBbuCmd", "-BbuMfgSleep", "-a0"}, "", 0, "Adapter 0: BBU MFG Sleep Succeeded.\n" + exitLine("00")},
         {{"-AdpBbuCmd", "-GetGGEEPData", "-Offset", "0x1A", "-NumBytes", "16", "-a0"}, "", 3,
-         "Adapter #0\n\nData Received (in decimal) = 0 \n\nFW error description: \n The requested command has invalid "
+         "Adapter 0: Get BBU GasGauge Data Failed.\n\nFW error description: \n The requested command has invalid "
          "arguments.  \n" + exitLine("03")},
         {{"-AdpBbuCmd", "-ScheduleLearn", "-STARTTIME", "mon", "22", "-a0,1"}, ",", 1,
          "Adapter 0: Real Time Scheduling is not supported.\nAdapter 1: Real Time Scheduling is not supported.\n" +

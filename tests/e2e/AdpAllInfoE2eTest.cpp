@@ -185,18 +185,18 @@ TEST_F(AdpAllInfoE2e, EachReadFailingAlone)
     };
     const std::string complete = "Time taken to detect CME         : 60s\n";
     const std::vector<Case> cases = {
-        {MFG, 0x2d, BLANK_OUT + mfgFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
+        {MFG, 0x2d, BLANK_OUT + mfgFailed + "Adapter #0\n\n", complete + busy + "\nExit Code: 0x2d\n",
          {sent(2, MFG, "status=0x2d"), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO),
           sent(2, TIME), sent(2, FRU)}},
-        {KEYS, 0x2d, BLANK_OUT + keysFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
+        {KEYS, 0x2d, BLANK_OUT + keysFailed + "Adapter #0\n\n", complete + busy + "\nExit Code: 0x2d\n",
          {sent(2, MFG), sent(2, KEYS, "status=0x2d"), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO),
           sent(2, TIME), sent(2, FRU)}},
         {DEFAULTS, 0x2d, BLANK_OUT + failed + busy + "\nExit Code: 0x2d\n", "",
          {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS, "status=0x2d")}},
-        {BIOS, 0x2d, BLANK_OUT + biosFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
+        {BIOS, 0x2d, BLANK_OUT + biosFailed + "Adapter #0\n\n", complete + busy + "\nExit Code: 0x2d\n",
          {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS, "status=0x2d"), sent(2, INFO),
           sent(2, TIME), sent(2, FRU)}},
-        {TIME, 0x2d, BLANK_OUT + timeFailed + "Adapter #0\n\n", complete + "\nExit Code: 0x2d\n",
+        {TIME, 0x2d, BLANK_OUT + timeFailed + "Adapter #0\n\n", complete + busy + "\nExit Code: 0x2d\n",
          {sent(2, MFG), sent(2, KEYS), sent(2, OEM), sent(2, DEFAULTS), sent(2, BIOS), sent(2, INFO),
           sent(2, TIME, "status=0x2d"), sent(2, FRU)}},
         {FRU, 0x2d, BLANK_OUT + fruFailed + "Adapter #0\n\n", complete + busy + "\nExit Code: 0x2d\n",
@@ -246,16 +246,16 @@ TEST_F(AdpAllInfoE2e, FailedInformationReadEndsTheCommandAfterItsMessage)
                                                   sent(2, BIOS), sent(2, INFO, "status=0x2d")}));
 }
 
-// The command's result is the time read's status, whose description is printed; the exit code
-// is the last firmware status of the run (the FRU read's), as for every command. Both reads are
-// named and their lines left out.
+// The command ends with the first failure, the time read's: its description and its exit code
+// (not the FRU read's, the last firmware status of the run). Both reads are named and their
+// lines left out.
 TEST_F(AdpAllInfoE2e, TimeAndFruFailingTogetherGiveTheTimeReadsStatus)
 {
     std::string dir = host("one", nlohmann::json::object(), {{"status", TIME, "0x2d"}, {"status", FRU, "0x0c"}});
     RunResult r = run(dir, {"-AdpAllInfo", "-a0"});
-    EXPECT_EQ(r.exitCode, 0x0c);
+    EXPECT_EQ(r.exitCode, 0x2d);
     const std::string end = "\nFW error description: \n The requested operation could not be completed as device is busy or "
-                            "unexpected error occurred.  \n\nExit Code: 0x0c\n";
+                            "unexpected error occurred.  \n\nExit Code: 0x2d\n";
     ASSERT_GE(r.out.size(), end.size());
     EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end);
     EXPECT_EQ(r.out.find("Current Time "), std::string::npos);
@@ -288,6 +288,37 @@ TEST_F(AdpAllInfoE2e, KeyValuesAndFruAreNamedOrAbsent)
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_EQ(r.out.find(c.line) != std::string::npos, c.shown) << r.out;
         EXPECT_EQ(r.out.find("Failed to Perform") != std::string::npos, !c.shown) << r.out;
+    }
+}
+
+// The manufacturing data's lines, the serial number among them, are left out when its read
+// fails, whatever the failure; the product name, from the controller information, stays.
+TEST_F(AdpAllInfoE2e, FailedManufacturingDataLeavesTheSerialNumberOut)
+{
+    const std::string noDevice =
+        "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
+    struct Case {
+        std::vector<std::string> fault;
+        int exitCode;
+        std::string end;
+    } cases[] = {
+        {{"status", MFG, "0x0c"}, 0x0c, noDevice + "\nExit Code: 0x0c\n"},
+        {{"status", MFG, "0x03"}, 0x03, "\nFW error description: \n The requested command has invalid arguments.  \n"
+                                         "\nExit Code: 0x03\n"},
+        {{"ioctl", "--opcode", MFG}, 0xff, "\nExit Code: 0xffff\n"},
+    };
+    const std::string versions = "Adapter #0: Failed to Perform get manufacturing data Operation.\nAdapter #0\n\n" +
+                                 std::string(78, '=') + "\n" + title("    Versions\n") +
+                                 "Product Name    : QuillRAID SAS 9999-16e\nFW Package Build: 12.15.0-0239\n\n" +
+                                 title("    Mfg. Data\n") + "Battery FRU     : L3-25034\n\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault.at(0));
+        RunResult r = run(host("one", DESCRIBED, {c.fault}), {"-AdpAllInfo", "-a0"});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out.find(versions), BLANK_OUT.size()) << r.out;
+        EXPECT_EQ(r.out.find("Serial No"), std::string::npos);
+        ASSERT_GE(r.out.size(), c.end.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - c.end.size()), c.end);
     }
 }
 

@@ -327,13 +327,13 @@ TEST_F(BatteryE2e, FailedReadsOfEachDisplay)
          after({sent(STATUS), sent(DESIGN, "status=0x2d")})},
         {"capacity: the failed read's status", {}, {{"status", CAPACITY, "0x2d"}}, {"-GetBbuCapacityInfo", "-a0"}, 0x2d,
          "Adapter 0: Get BBU Capacity Info Failed.\n" + busy + exitLine("2d"), after({sent(CAPACITY, "status=0x2d")})},
-        {"design: -1", {}, {{"status", DESIGN, "0x2d"}}, {"-GetBbuDesignInfo", "-a0"}, 1,
-         "Adapter 0: Get BBU Design Info Failed.\n" + exitLine("01"),
+        {"design: the failed read's status", {}, {{"status", DESIGN, "0x2d"}}, {"-GetBbuDesignInfo", "-a0"}, 0x2d,
+         "Adapter 0: Get BBU Design Info Failed.\n" + busy + exitLine("2d"),
          after({sent(STATUS), sent(FRU), sent(DESIGN, "status=0x2d")})},
-        {"design: the status read fails", {}, {refused(STATUS)}, {"-GetBbuDesignInfo", "-a0"}, 1,
-         "Adapter 0: Get BBU Status Info Failed.\n" + exitLine("01"), after({sent(STATUS, "status=0x2d")})},
-        {"properties: -1", {}, {{"status", PROPS, "0x2d"}}, {"-GetBbuProperties", "-a0"}, 1,
-         "Adapter 0: Get BBU Properties Failed.\n" + exitLine("01"), after({sent(PROPS, "status=0x2d")})},
+        {"design: the status read fails", {}, {refused(STATUS)}, {"-GetBbuDesignInfo", "-a0"}, 0x2d,
+         "Adapter 0: Get BBU Status Info Failed.\n" + busy + exitLine("2d"), after({sent(STATUS, "status=0x2d")})},
+        {"properties: the failed read's status", {}, {{"status", PROPS, "0x2d"}}, {"-GetBbuProperties", "-a0"}, 0x2d,
+         "Adapter 0: Get BBU Properties Failed.\n" + busy + exitLine("2d"), after({sent(PROPS, "status=0x2d")})},
         {"all: a failed status display ends the command", {}, {refused(STATUS)}, {"-a0"}, 0x2d,
          "Adapter 0: Get BBU Status Failed.\n" + busy + exitLine("2d"), after({sent(STATUS, "status=0x2d")})},
     });
@@ -413,9 +413,9 @@ TEST_F(BatteryE2e, DesignDisplay)
          "  Transparent Learn = 1\n  App Data = 7\n" +
              exitLine("00"),
          after({sent(STATUS), sent(FRU), sent(DESIGN)})},
-        {"a failed FRU read: N/A", {{"fruData", {{"batteryFru", "FRU-B001"}}}}, {{"status", FRU, "0x2d"}},
-         {"-GetBbuDesignInfo", "-a0"}, 0, DESIGN_BLOCK + exitLine("00"),
-         after({sent(STATUS), sent(FRU, "status=0x2d"), sent(DESIGN)})},
+        {"a controller that does not know the FRU command: N/A", {{"fruData", {{"batteryFru", "FRU-B001"}}}},
+         {{"status", FRU, "0x02"}}, {"-GetBbuDesignInfo", "-a0"}, 0, DESIGN_BLOCK + exitLine("00"),
+         after({sent(STATUS), sent(FRU, "status=0x02"), sent(DESIGN)})},
     });
 }
 
@@ -497,12 +497,71 @@ TEST_F(BatteryE2e, CombinedDisplay)
     });
 }
 
+// A read a display depends on that fails is never shown as content: the display names it,
+// leaves that record's lines out (the status block goes on past its design mode, as the
+// combined display goes on past a display) and ends with the first failed read's status.
+TEST_F(BatteryE2e, AFailedReadIsNamedAndEndsWithItsStatus)
+{
+    const std::string noDevice =
+        "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
+    const nlohmann::json inMode = {{"battery",
+                                    {{"properties", {{"bbuMode", 4}}},
+                                     {"modesAvailable", true},
+                                     {"modes", {{{"id", 4}, {"retention", 12}, {"serviceLife", 3}}}}}}};
+    const std::string head = title("QBU-Li100") + READINGS + "Battery State: Optimal\n";
+    const std::string details = NO_CHARGING + ALL_CLEAR + CHARGED_GAUGE + SMART_READINGS;
+    const std::string charge = "  Battery backup charge time : 12 hours\n";
+    expectRuns({
+        {"status: the properties of the design mode", {}, {{"status", PROPS, "0x0c"}}, {"-GetBbuStatus", "-a0"}, 0x0c,
+         head + "Adapter 0: Get BBU Properties Failed.\n" + details + noDevice + exitLine("0c"),
+         after({sent(STATUS), sent(DESIGN), sent(PROPS, "status=0x0c")})},
+        {"status: the mode list's count of a battery in a mode", inMode, {{"status", MODES, "0x03"}},
+         {"-GetBbuStatus", "-a0"}, 0x03,
+         head + "Adapter 0: Get BBU Modes Failed.\n" + details + INVALID_ARGUMENTS + exitLine("03"),
+         after({sent(STATUS), sent(DESIGN), sent(PROPS), sent(MODES, "status=0x03")})},
+        {"status: the whole mode list", inMode, {{"status", MODES, "0x0c", "--from", "2"}}, {"-GetBbuStatus", "-a0"},
+         0x0c, head + "Adapter 0: Get BBU Modes Failed.\n" + details + noDevice + exitLine("0c"),
+         after({sent(STATUS), sent(DESIGN), sent(PROPS), sent(MODES), sent(MODES, "status=0x0c")})},
+        {"design: a failed FRU read replaces the block", {{"fruData", {{"batteryFru", "FRU-B001"}}}},
+         {{"status", FRU, "0x0c"}}, {"-GetBbuDesignInfo", "-a0"}, 0x0c,
+         "Adapter #0: Failed to Perform get FRU data Operation.\n" + noDevice + exitLine("0c"),
+         after({sent(STATUS), sent(FRU, "status=0x0c")})},
+        {"design: a failed FRU ioctl", {}, {{"ioctl", "--opcode", FRU}}, {"-GetBbuDesignInfo", "-a0"}, 0xff,
+         "Adapter #0: Failed to Perform get FRU data Operation.\n" + exitLine("ffff"),
+         after({sent(STATUS), sent(FRU, "ioctl=-1")})},
+        {"all: the properties, named in the status block and in their own", {}, {{"status", PROPS, "0x0c"}}, {"-a0"},
+         0x0c,
+         head + "Adapter 0: Get BBU Properties Failed.\n" + details + charge + CAPACITY_BLOCK + ALARMS + DESIGN_BLOCK +
+             "Adapter 0: Get BBU Properties Failed.\n" + noDevice + exitLine("0c"),
+         after(std::vector<std::string>{sent(STATUS), sent(DESIGN), sent(PROPS, "status=0x0c")} + oemRead() +
+               std::vector<std::string>{sent(STATUS), sent(CAPACITY), sent(STATUS)} + oemRead() +
+               std::vector<std::string>{sent(STATUS), sent(FRU), sent(DESIGN), sent(PROPS, "status=0x0c")})},
+        {"all: a failed design mode alone leaves every other block", {}, {{"status", PROPS, "0x03", "--once"}}, {"-a0"},
+         0x03,
+         head + "Adapter 0: Get BBU Properties Failed.\n" + details + charge + CAPACITY_BLOCK + ALARMS + DESIGN_BLOCK +
+             PROPERTIES_BLOCK + INVALID_ARGUMENTS + exitLine("03"),
+         after(std::vector<std::string>{sent(STATUS), sent(DESIGN), sent(PROPS, "status=0x03")} + oemRead() +
+               std::vector<std::string>{sent(STATUS), sent(CAPACITY), sent(STATUS)} + oemRead() +
+               std::vector<std::string>{sent(STATUS), sent(FRU), sent(DESIGN), sent(PROPS), sent(STATUS), sent(DESIGN)})},
+        {"all: the status record from the charge time on", {}, {{"status", STATUS, "0x0c", "--from", "3"}}, {"-a0"},
+         0x0c,
+         head + details + "Adapter 0: Get BBU ChargeTime Failed.\n\nAdapter 0: Get BBU Status Failed.\n"
+                          "Adapter 0: Get BBU Status Info Failed.\nAdapter 0: Get BBU Status Failed.\n" +
+             noDevice + exitLine("0c"),
+         after(std::vector<std::string>{sent(STATUS), sent(DESIGN), sent(PROPS), sent(MODES, "status=0x02")} +
+               oemRead() +
+               std::vector<std::string>{sent(STATUS, "status=0x0c"), sent(CAPACITY), sent(STATUS, "status=0x0c"),
+                                        sent(STATUS, "status=0x0c"), sent(PROPS), sent(STATUS, "status=0x0c")})},
+    });
+}
+
 TEST_F(BatteryE2e, GasGaugeRead)
 {
     const nlohmann::json memory = {{"battery", {{"gasGaugeMemory", "00112233445566778899aabbccddeeff"}}}};
     expectRuns({
-        {"the value at the offset", memory, {}, {"-GetGGEEPData", "-Offset", "0x1A", "-NumBytes", "2", "-a0"}, 0x03,
-         "Adapter #0\n\nData Received (in decimal) = 0 \n"
+        {"a read the firmware refuses: named, no value", memory, {},
+         {"-GetGGEEPData", "-Offset", "0x1A", "-NumBytes", "2", "-a0"}, 0x03,
+         "Adapter 0: Get BBU GasGauge Data Failed.\n"
          "\nFW error description: \n The requested command has invalid arguments.  \n" + exitLine("03"),
          after({sent(RAW_READ, "status=0x03")})},
         {"offset 0x0a", memory, {}, {"-GetGGEEPData", "-Offset", "0x0a", "-NumBytes", "2", "-a0"}, 0,

@@ -142,11 +142,52 @@ TEST_F(LdViewsE2e, ConfigurationDisplaysWithoutConfiguration)
 
 TEST_F(LdViewsE2e, ConfigurationDisplayEndsWhenTheControllerCannotBeRead)
 {
-    // The third read of the controller information is the summary's.
+    // The third read of the controller information is the summary's: named, and its status.
     std::string dir = host(nlohmann::json::object(), {{"status", "0x01010000", "0x2d", "--from", "3"}});
     expectCases(dir, {{{"-CfgDsply", "-a0"},
-                       "Adapter #0: Failed to Perform get/print controller properties Operation.\n", "01"}});
+                       "Adapter #0: Failed to Perform get/print controller properties Operation.\n" + DEVICE_BUSY, "2d"}});
     EXPECT_EQ(sent(loggedFirmwareCommands(dir), "0x01010000"), 3u);
+    std::string ssd = host(nlohmann::json::object(), {{"status", "0x01010000", "0x2d", "--from", "3"}});
+    expectCases(ssd, {{{"-CfgTidewellDsply", "-a0"},
+                       "Adapter #0: Failed to Perform get/print controller properties Operation.\n" + DEVICE_BUSY, "2d"}});
+}
+
+// The SSD-cache drive's block shows the list of the drives it serves: a list that cannot be read
+// replaces the block by the line naming the drive's data and ends with the read's status, never
+// "None" (whatever the OEM data says of SSD caching).
+TEST_F(LdViewsE2e, SsdCacheDisplayWithoutItsAssociationList)
+{
+    const nlohmann::json cached = nlohmann::json::parse(R"({
+        "lds": [
+          {"targetId": 1, "name": "cached", "cacheAssociation": 1, "drives": [8], "spans": [{"array": 0}]},
+          {"targetId": 5, "name": "cache", "sscCache": 1, "drives": [12], "spans": [{"array": 2}]}],
+        "arrays": [{"ref": 0, "drives": [8]}, {"ref": 2, "drives": [12]}],
+        "spares": []})");
+    const std::string noDevice =
+        "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
+    const std::string head = "TIDEWELL DISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\nSpan Reference: 0x02\nNumber of PDs: 1\n"
+                             "Number of VDs: 1\nNumber of dedicated Hotspares: 0\nVirtual Drive Information:\n"
+                             "Virtual Drive: 0 (Target Id: 5)\nFailed to get VD data on Adapter 0, VD 5\n";
+    struct Row {
+        std::vector<std::string> fault;
+        std::string end;
+        int exitCode;
+    } rows[] = {
+        {{"status", "0x03100200", "0x03"}, INVALID_ARGUMENTS + exitLine("03"), 0x03},
+        {{"status", "0x03100200", "0x0c"}, noDevice + exitLine("0c"), 0x0c},
+        {{"ioctl", "--opcode", "0x03100200"}, exitLine("ffff"), 0xff},
+    };
+    RunResult healthy = run(host(cached), {"-CfgTidewellDsply", "-a0"});
+    EXPECT_NE(healthy.out.find("Target Id of the Associated LDs : 1\n"), std::string::npos) << healthy.out;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault.at(0) + " " + row.fault.at(row.fault.size() - 1));
+        RunResult r = run(host(cached, {row.fault}), {"-CfgTidewellDsply", "-a0"});
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        const std::string end = head + row.end;
+        ASSERT_GE(r.out.size(), end.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - end.size()), end) << r.out;
+        EXPECT_EQ(r.out.find("Associated LDs"), std::string::npos);
+    }
 }
 
 // A spanned disk group shows its group text once, then every span; an SSD-caching drive is titled

@@ -37,6 +37,36 @@ Lines repeat(const std::string& line, size_t n)
     return Lines(n, line);
 }
 
+// A drive's histogram block: its head, then bins 1 to 38 with the counts given first, 0 after.
+std::string histogramBlock(int enclosure, int deviceId, const std::vector<int>& counts)
+{
+    static const int BOUNDS[] = {1,   2,   3,   4,   5,   6,   7,    8,    9,    10,   20,   30,   40,
+                                 50,  60,  70,  80,  90,  100, 200,  300,  400,  500,  600,  700,  800,
+                                 900, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000};
+    const std::string rule = "------------------------------------------  \n";
+    std::string text = "Enclosure Device ID: " + (enclosure < 0 ? std::string("N/A") : std::to_string(enclosure)) +
+                       "\nSlot Number: 0\nDevice Id: " + std::to_string(deviceId) + "\n\n" + rule +
+                       "Bin       Respose Time (ms)   IO Count \n" + rule;
+    for (int bin = 1; bin <= 38; ++bin) {
+        const int count = bin <= static_cast<int>(counts.size()) ? counts[bin - 1] : 0;
+        char line[80];
+        if (bin <= 36)
+            snprintf(line, sizeof line, "%-4d      %-10d          %d\n", bin, BOUNDS[bin - 1], count);
+        else
+            snprintf(line, sizeof line, "%-4d      %-17s   %d\n", bin, bin == 37 ? "10000" : "10000+", count);
+        text += line;
+    }
+    return text + rule + "\n\n\n";
+}
+
+std::string repeatText(const std::string& text, size_t n)
+{
+    std::string all;
+    for (size_t i = 0; i < n; ++i)
+        all += text;
+    return all;
+}
+
 // Discovery, the model's refresh and the controller check of adapter 0; then, with `refreshed`,
 // the processor's own refresh; then its own commands.
 Lines after(bool refreshed, const Lines& own)
@@ -173,15 +203,55 @@ TEST_F(MonitorsE2e, DpmRunningAverageOfEveryDrive)
              "9           0        20         4        0         0.0195       0.0000     \n"
              "         N/A0        23         4        0         0.0225       0.0000     \n" + exitLine("00"),
          after(true, Lines{sent(DPM_GET)} + repeat(sent(DPM_STATS), 8)), {}},
-        {"a failed statistics read ends the display", fourDrives(dpm), {{"status", DPM_STATS, "0x2d", "--from", "3"}},
-         {"-DpmStat", "-Dsply", "-Ra", "-a0"}, 1,
-         configHead("ON", 16, 10) + RA_HEAD + "8           0        22         100      3         2.0000       500.0000   \n"
-             "8           1        21         Adapter #0: Failed to Perform get DPM data Operation.\n" + exitLine("01"),
-         after(true, {sent(DPM_GET), sent(DPM_STATS), sent(DPM_STATS), sent(DPM_STATS, "0x2d")}), {}},
+        {"failed statistics reads: each drive named in place of its row", fourDrives(dpm),
+         {{"status", DPM_STATS, "0x2d", "--from", "3"}}, {"-DpmStat", "-Dsply", "-Ra", "-a0"}, 0x2d,
+         configHead("ON", 16, 10) + RA_HEAD + "8           0        22         100      3         2.0000       500.0000   \n" +
+             repeatText("Adapter #0: Failed to Perform get DPM data Operation.\n", 3) + DEVICE_BUSY + exitLine("2d"),
+         after(true, {sent(DPM_GET), sent(DPM_STATS), sent(DPM_STATS), sent(DPM_STATS, "0x2d"), sent(DPM_STATS, "0x2d"),
+                      sent(DPM_STATS, "0x2d")}),
+         {}},
         {"the configuration cannot be read", fourDrives(dpm), {{"status", DPM_GET, "0x2d"}},
-         {"-DpmStat", "-Dsply", "-Ra", "-a0"}, 1,
-         "Adapter #0: Failed to Perform get DPM performance monitoring configuration Operation.\n" + exitLine("01"),
+         {"-DpmStat", "-Dsply", "-Ra", "-a0"}, 0x2d,
+         "Adapter #0: Failed to Perform get DPM performance monitoring configuration Operation.\n" + DEVICE_BUSY +
+             exitLine("2d"),
          after(true, {sent(DPM_GET, "0x2d")}), {}},
+    });
+}
+
+// A drive whose information or statistics cannot be read is named in place of its block, the
+// display goes on with the other drives in their order, and it ends with the first failure's
+// status; never a drive left out with exit 0.
+TEST_F(MonitorsE2e, DpmDriveThatCannotBeReadIsNamed)
+{
+    const nlohmann::json dpm = {{"configuration", 1}, {"maxAveragingCommands", 16}, {"maxLatencyCommands", 10},
+                                {"ticksPerSecond", 1000}};
+    const std::string noDevice =
+        "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
+    const std::string row22 = "8           0        22         100      3         2.0000       500.0000   \n";
+    const std::string rows20and23 = "9           0        20         4        0         0.0195       0.0000     \n"
+                                    "         N/A0        23         4        0         0.0225       0.0000     \n";
+    const std::string drive21 = "Adapter 0: Failed to Get Drive Information on Device(Encl-8 Slot-1)\n";
+    // Drive 21 (0x15) is named by byte 0 of the mailbox of its information and statistics reads.
+    const Lines info21 = {"status", "0x02020000", "0x0c", "--mailbox", "0=15"};
+    expectRuns({
+        {"every drive: drive 21's information, status 0x0c", fourDrives(dpm), {info21}, {"-DpmStat", "-Dsply", "-Ra", "-a0"},
+         0x0c, configHead("ON", 16, 10) + RA_HEAD + row22 + drive21 + rows20and23 + noDevice + exitLine("0c"),
+         after(true, Lines{sent(DPM_GET)} + repeat(sent(DPM_STATS), 6)), {}},
+        {"every drive: drive 21's information, a failed ioctl", fourDrives(dpm),
+         {{"ioctl", "--opcode", "0x02020000", "--mailbox", "0=15"}}, {"-DpmStat", "-Dsply", "-Hist", "-a0"}, 0xff,
+         configHead("ON", 16, 10) + histogramBlock(8, 22, {100, 2048, 500, 3}) + drive21 +
+             histogramBlock(9, 20, {3, 20}) + histogramBlock(-1, 23, {3, 23}) + exitLine("ffff"),
+         after(true, Lines{sent(DPM_GET)} + repeat(sent(DPM_STATS), 6)), {}},
+        {"every drive: drive 21's statistics", fourDrives(dpm), {{"status", DPM_STATS, "0x0c", "--mailbox", "0=15"}},
+         {"-DpmStat", "-Dsply", "-Ra", "-a0"}, 0x0c,
+         configHead("ON", 16, 10) + RA_HEAD + row22 + "Adapter #0: Failed to Perform get DPM data Operation.\n" +
+             rows20and23 + noDevice + exitLine("0c"),
+         after(true, {sent(DPM_GET), sent(DPM_STATS), sent(DPM_STATS), sent(DPM_STATS, "0x0c"), sent(DPM_STATS),
+                      sent(DPM_STATS), sent(DPM_STATS), sent(DPM_STATS)}),
+         {}},
+        {"the drive named: its information, status 0x0c", fourDrives(dpm), {info21},
+         {"-DpmStat", "-Dsply", "-Hist", "-PhysDrv[8:1]", "-a0"}, 0x0c,
+         configHead("ON", 16, 10) + drive21 + noDevice + exitLine("0c"), after(true, {sent(DPM_GET)}), {}},
     });
 }
 

@@ -94,9 +94,13 @@ TEST_F(ReadFailureConfigE2e, AReadThatFailsIsNamedAndEndsTheCommand)
          {{"status", PD_LIST, "3"}}, {"-DpmStat", "-Dsply", "-Hist", "-PhysDrv[252:0]", "-a0"}, 3,
          BLANK_OUT + DPM_HEADING + driveUnreadable(0, 0) + INVALID_ARGUMENTS + exitLine("03"), {}},
         // A drive of the configuration is known by its device id alone: the line names the read.
+        // Each drive is named in place of its block, in slot order, as -PDList names them.
         {"drive statistics of every drive: the drives' information cannot be read", "configs", nullptr,
          {{"status", PD_INFO, "3"}}, {"-DpmStat", "-Dsply", "-Lct", "-a0"}, 3,
-         BLANK_OUT + DPM_HEADING + driveUnreadable(0, 2) + INVALID_ARGUMENTS + exitLine("03"), {}},
+         BLANK_OUT + DPM_HEADING + driveUnreadable(0, 0) + driveUnreadable(0, 1) + driveUnreadable(0, 2) +
+             driveUnreadable(0, 3) + driveUnreadable(0, 4) + driveUnreadable(0, 5) + driveUnreadable(0, 6) +
+             INVALID_ARGUMENTS + exitLine("03"),
+         {}},
         {"the summary to a file: the drive list cannot be read (failed ioctl)", "configs", nullptr,
          {{"ioctl", "--opcode", PD_LIST}}, {"-ShowSummary", "-f", "s.txt", "-a0"}, 255,
          BLANK_OUT + "Adapter #0: Failed to Perform get PD list Operation.\n" + exitLine("ffff"), {}},

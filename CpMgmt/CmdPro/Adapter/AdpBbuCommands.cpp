@@ -41,7 +41,6 @@ const char* const MONTH_NAMES[] = {"January", "February", "March",     "April", 
 const uint8_t SCHEDULE_DISABLE = 1;
 const uint8_t SCHEDULE_INFO = 2;
 const uint8_t SCHEDULE_START_TIME = 3;
-const uint8_t MODE_LIST_UNAVAILABLE = 2;
 const uint32_t SECONDS_PER_WEEK = 604800;
 // A piece of a properties file: at most 254 characters and the NUL.
 const int PIECE_SIZE = 255;
@@ -95,9 +94,9 @@ int AdpBbuCp::runBatteryOperation(CpController* cpController, AdpBbuPo* request)
 int AdpBbuCp::showModes(CpController* cpController, AdpBbuPo*)
 {
     uint8_t properties[ZprBbuProperties::SIZE];
-    if (readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, sizeof properties,
-                   "Get BBU Properties Failed.") != 0)
-        return -1;
+    if (const int read = readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, sizeof properties,
+                                    "Get BBU Properties Failed."))
+        return read;
     if (ZprBbuProperties(properties, sizeof properties).bbuMode() == 0) {
         printMessage(MSG_TEXT, "Undefined BBU Modes.");
         printMessage(MSG_NEWLINE);
@@ -125,9 +124,9 @@ void AdpBbuCp::printModeList(const ModeList& list)
 int AdpBbuCp::scheduleLearn(CpController* cpController, AdpBbuPo* request)
 {
     uint8_t properties[ZprBbuProperties::SIZE];
-    if (readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, sizeof properties,
-                   "Get BBU Properties Failed.") != 0)
-        return -1;
+    if (const int read = readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, sizeof properties,
+                                    "Get BBU Properties Failed."))
+        return read;
     Adapter* adapter = refreshedAdapter(cpController);
     if (adapter == nullptr)
         return -1;
@@ -140,8 +139,9 @@ int AdpBbuCp::scheduleLearn(CpController* cpController, AdpBbuPo* request)
         return 1;
     }
     uint8_t design[ZprBbuDesignInfo::SIZE];
-    if (readRecord(cpController, DCMD_BBU_GET_DESIGN_INFO, design, sizeof design, "Get BBU Design Info Failed.") != 0)
-        return -1;
+    if (const int read =
+            readRecord(cpController, DCMD_BBU_GET_DESIGN_INFO, design, sizeof design, "Get BBU Design Info Failed."))
+        return read;
     ZprBbuDesignInfo designInfo(design, sizeof design);
     uint8_t type = 0;
     // Without the type the transparent-learn refusal cannot be told: nothing is written.
@@ -179,9 +179,9 @@ int AdpBbuCp::scheduleLearn(CpController* cpController, AdpBbuPo* request)
     status = writeLearnSchedule(cpController, properties, action);
     if (status != 0)
         return status;
-    if (readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, sizeof properties,
-                   "Get BBU Properties Failed.") != 0)
-        return -1;
+    if (const int read = readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, sizeof properties,
+                                    "Get BBU Properties Failed."))
+        return read;
     printLearnSchedule(settings, designInfo);
     return 0;
 }
@@ -236,8 +236,8 @@ int AdpBbuCp::setPropertiesFromFile(CpController* cpController, AdpBbuPo* reques
     uint8_t properties[ZprBbuProperties::SIZE];
     uint8_t status[ZprBbuStatus::SIZE];
     uint8_t design[ZprBbuDesignInfo::SIZE];
-    if (readSettingsRecords(cpController, properties, status, design) != 0)
-        return -1;
+    if (const int read = readSettingsRecords(cpController, properties, status, design))
+        return read;
     ZprBbuDesignInfo designInfo(design, sizeof design);
     uint8_t type = ZprBbuStatus(status, sizeof status).type();
 

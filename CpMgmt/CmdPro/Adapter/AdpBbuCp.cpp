@@ -114,8 +114,9 @@ int AdpBbuCp::dispatch(CpController* cpController, AdpBbuPo* request, uint8_t ba
 int AdpBbuCp::showAll(CpController* cpController, AdpBbuPo* request, uint8_t batteryType)
 {
     FirstFailure failures;
-    const int status = failures.note(showStatus(cpController, request));
-    if (status != 0 && batteryBackupRead.status() == 0)
+    bool statusShown = false;
+    const int status = failures.note(showStatusBlock(cpController, &statusShown));
+    if (status != 0 && !statusShown && batteryBackupRead.status() == 0)
         return status;
     failures.note(showChargeTime(cpController, request));
     // The capacity display is left out for a capacitor module only: an unread type cannot tell.

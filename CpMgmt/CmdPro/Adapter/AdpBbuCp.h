@@ -5,10 +5,11 @@
 //
 // Every display reads its records afresh; a failed read leaves an application-log line and
 // "Adapter N: <what failed>" (or the line naming the controller information or OEM data read).
-// Results: status and capacity displays give the failed read's status, the other displays -1;
-// the commands give 0, -1 or the firmware status as each says. The combined display goes on
-// past a display that failed and ends with the first failure's result; only a failed battery
-// status record ends it at once.
+// Results: a display whose read failed ends with that read's status (the first one's), its
+// record's lines left out and the read named (a failed design mode leaves the rest of the
+// status block shown); the commands give 0, -1 or the firmware status as each says. The
+// combined display goes on past a display that failed and ends with the first failure's
+// result; only a failed battery status record ends it at once.
 //
 // The displays are in AdpBbuDisplay.cpp, the commands in AdpBbuCommands.cpp.
 #ifndef ADPBBUCP_H
@@ -53,6 +54,9 @@ public:
         std::unique_ptr<uint8_t[]> bytes;
         size_t size = 0;
     };
+
+    // The mode-list read's answer (invalid command) of a controller that keeps no mode information.
+    static const uint8_t MODE_LIST_UNAVAILABLE = 2;
 
     // The buffer of one formatted line or value of the battery displays.
     static const size_t TEXT_SIZE = 256;
@@ -101,8 +105,8 @@ public:
 private:
     // Reads a record into the zeroed buffer; a failure is reported with `failText`.
     int readRecord(CpController* cpController, uint32_t opcode, uint8_t* buffer, size_t size, const char* failText);
-    // The properties, status and design records, in that order (buffers of their sizes); -1
-    // after the first failed read is reported.
+    // The properties, status and design records, in that order (buffers of their sizes); 0, or
+    // the status of the first failed read after its line.
     int readSettingsRecords(CpController* cpController, uint8_t* properties, uint8_t* status, uint8_t* design);
     // 0 and the type byte of the status record, or the failed read's status.
     [[nodiscard]] int getBatteryType(CpController* cpController, uint8_t* type);
@@ -111,9 +115,12 @@ private:
     int dispatch(CpController* cpController, AdpBbuPo* request, uint8_t batteryType);
     int showAll(CpController* cpController, AdpBbuPo* request, uint8_t batteryType);
 
-    void printStatus(CpController* cpController, const ZprBbuStatus& status, const ZprBbuDesignInfo& design);
+    // The status display: 0, or the status of the failed read after its line; `shown` tells
+    // whether the block was printed (a failed design mode leaves the rest of it shown).
+    int showStatusBlock(CpController* cpController, bool* shown);
+    int printStatus(CpController* cpController, const ZprBbuStatus& status, const ZprBbuDesignInfo& design);
     void printStatusDetails(const ZprBbuStatus& status);
-    void printDesignMode(CpController* cpController);
+    int printDesignMode(CpController* cpController);
     void printCapacityInfo(const ZprBbuCapacityInfo& capacity, int32_t oemId);
     // 0 and the OEM id, read afresh with the model; else the failed step's status after its line.
     int readOemId(CpController* cpController, int32_t* oemId);

@@ -20,6 +20,7 @@
 #include "RaidManager/Zpr/Records/Battery/ZprBbuProperties.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuStatus.h"
 #include "RaidManager/Zpr/Records/Mfc/ZprMfcFruData.h"
+#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
 
@@ -150,6 +151,13 @@ AdpBbuCp::BatteryState AdpBbuCp::batteryState(const ZprBbuStatus& status) const
 
 int AdpBbuCp::showStatus(CpController* cpController, AdpBbuPo*)
 {
+    bool shown = false;
+    return showStatusBlock(cpController, &shown);
+}
+
+int AdpBbuCp::showStatusBlock(CpController* cpController, bool* shown)
+{
+    *shown = false;
     // Without the battery-backup flag the state cannot be told: "Missing" would be a guess.
     if (batteryBackupRead.status() != 0) {
         controllerInfoUnreadable(adapterNumber, batteryBackupRead.status());
@@ -163,8 +171,8 @@ int AdpBbuCp::showStatus(CpController* cpController, AdpBbuPo*)
     result = readRecord(cpController, DCMD_BBU_GET_DESIGN_INFO, design, sizeof design, "Get BBU Design Info Failed.");
     if (result != 0)
         return result;
-    printStatus(cpController, ZprBbuStatus(status, sizeof status), ZprBbuDesignInfo(design, sizeof design));
-    return 0;
+    *shown = true;
+    return printStatus(cpController, ZprBbuStatus(status, sizeof status), ZprBbuDesignInfo(design, sizeof design));
 }
 
 const char* batteryTypeName(const ZprBbuStatus& status, const ZprBbuDesignInfo& design,
@@ -177,7 +185,7 @@ const char* batteryTypeName(const ZprBbuStatus& status, const ZprBbuDesignInfo& 
     return makePrintable(deviceName);
 }
 
-void AdpBbuCp::printStatus(CpController* cpController, const ZprBbuStatus& status, const ZprBbuDesignInfo& design)
+int AdpBbuCp::printStatus(CpController* cpController, const ZprBbuStatus& status, const ZprBbuDesignInfo& design)
 {
     printMessage(MSG_BBU_STATUS_TITLE, static_cast<int>(adapterNumber));
     uint8_t type = status.type();
@@ -186,18 +194,21 @@ void AdpBbuCp::printStatus(CpController* cpController, const ZprBbuStatus& statu
 
     if (type == 0 || batteryBackupPresent == 0) {
         printMessage(MSG_TEXT, STATE_TEXTS[static_cast<int>(BatteryState::MISSING)]);
-        return;
+        return 0;
     }
     BatteryState state = batteryState(status);
     if (state == BatteryState::MISSING || state == BatteryState::UNKNOWN) {
         printMessage(MSG_TEXT, STATE_TEXTS[static_cast<int>(state)]);
-        return;
+        return 0;
     }
     printMessage(MSG_BBU_READINGS, static_cast<int>(status.voltage()), static_cast<int>(status.current()),
                  static_cast<int>(status.temperature()));
     printMessage(MSG_TEXT, STATE_TEXTS[static_cast<int>(state)]);
-    printDesignMode(cpController);
+    // The block goes on past a design mode that could not be read; the status names that read.
+    FirstFailure designMode;
+    designMode.note(printDesignMode(cpController));
     printStatusDetails(status);
+    return designMode.end(0);
 }
 
 // The charging line, the firmware's flags, the gas gauge and the readings of the type.
@@ -252,18 +263,25 @@ void AdpBbuCp::printStatusDetails(const ZprBbuStatus& status)
     }
 }
 
-// The mode the battery runs in, when it has one and the list describes it.
-void AdpBbuCp::printDesignMode(CpController* cpController)
+// The mode the battery runs in, when it has one and the list describes it: 0, or the status of
+// the properties or mode-list read that failed after the line naming it. A battery without a
+// mode (0) needs no list, and a controller that keeps none (invalid command) has no line.
+int AdpBbuCp::printDesignMode(CpController* cpController)
 {
     uint8_t properties[ZprBbuProperties::SIZE];
-    if (readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, sizeof properties,
-                   "Get BBU Properties Failed.") != 0)
-        return;
+    const int read = readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, sizeof properties,
+                                "Get BBU Properties Failed.");
+    if (read != 0)
+        return read;
     ModeList list;
     uint8_t result = getModeList(cpController, &list);
     uint8_t mode = ZprBbuProperties(properties, sizeof properties).bbuMode();
-    if (mode == 0 || result != 0)
-        return;
+    if (mode == 0 || result == MODE_LIST_UNAVAILABLE)
+        return 0;
+    if (result != 0) {
+        printAdapterText("Get BBU Modes Failed.");
+        return result;
+    }
     ZprBbuModeList modes(list.bytes.get(), list.size);
     for (size_t i = 0; i < modes.count(); ++i) {
         if (modes.modeId(i) != mode)
@@ -274,8 +292,9 @@ void AdpBbuCp::printDesignMode(CpController* cpController)
                       modes.transparentLearn(i) ? "transparent" : "non-transparent",
                       serviceLifeText(modes.serviceLife(i)));
         printMessage(MSG_TEXT, line);
-        return;
+        return 0;
     }
+    return 0;
 }
 
 int AdpBbuCp::showCapacityInfo(CpController* cpController, AdpBbuPo*)
@@ -337,20 +356,28 @@ void AdpBbuCp::printCapacityInfo(const ZprBbuCapacityInfo& capacity, int32_t oem
                  static_cast<int>(capacity.cycleCount()));
 }
 
+// The block is made from the design and FRU records: a failed read replaces it by its line. A
+// controller that does not know the FRU command (invalid command) has no FRU texts: "N/A".
 int AdpBbuCp::showDesignInfo(CpController* cpController, AdpBbuPo*)
 {
     uint8_t type = 0;
-    if (getBatteryType(cpController, &type) != 0) {
+    if (const int typeRead = getBatteryType(cpController, &type)) {
         printAdapterText("Get BBU Status Info Failed.");
-        return -1;
+        return typeRead;
     }
     uint8_t fru[ZprMfcFruData::SIZE] = {};
-    bool fruRead = sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru) == 0;
+    const int fruRead = sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru);
+    if (fruRead != 0 && fruRead != STATUS_INVALID_COMMAND) {
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get FRU data");
+        return fruRead;
+    }
     uint8_t design[ZprBbuDesignInfo::SIZE];
-    if (readRecord(cpController, DCMD_BBU_GET_DESIGN_INFO, design, sizeof design, "Get BBU Design Info Failed.") != 0)
-        return -1;
+    const int designRead =
+        readRecord(cpController, DCMD_BBU_GET_DESIGN_INFO, design, sizeof design, "Get BBU Design Info Failed.");
+    if (designRead != 0)
+        return designRead;
     ZprMfcFruData fruData(fru, sizeof fru);
-    printDesignInfo(ZprBbuDesignInfo(design, sizeof design), fruRead ? &fruData : nullptr, type);
+    printDesignInfo(ZprBbuDesignInfo(design, sizeof design), fruRead == 0 ? &fruData : nullptr, type);
     return 0;
 }
 
@@ -398,12 +425,14 @@ void AdpBbuCp::printDesignInfo(const ZprBbuDesignInfo& design, const ZprMfcFruDa
 
 int AdpBbuCp::readSettingsRecords(CpController* cpController, uint8_t* properties, uint8_t* status, uint8_t* design)
 {
-    if (readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, ZprBbuProperties::SIZE,
-                   "Get BBU Properties Failed.") != 0 ||
-        readRecord(cpController, DCMD_BBU_GET_STATUS, status, ZprBbuStatus::SIZE, "Get BBU Status Failed.") != 0 ||
-        readRecord(cpController, DCMD_BBU_GET_DESIGN_INFO, design, ZprBbuDesignInfo::SIZE, "Get BBU Design Info Failed.") != 0)
-        return -1;
-    return 0;
+    int read = readRecord(cpController, DCMD_BBU_GET_PROPERTIES, properties, ZprBbuProperties::SIZE,
+                          "Get BBU Properties Failed.");
+    if (read == 0)
+        read = readRecord(cpController, DCMD_BBU_GET_STATUS, status, ZprBbuStatus::SIZE, "Get BBU Status Failed.");
+    if (read == 0)
+        read = readRecord(cpController, DCMD_BBU_GET_DESIGN_INFO, design, ZprBbuDesignInfo::SIZE,
+                          "Get BBU Design Info Failed.");
+    return read;
 }
 
 int AdpBbuCp::showProperties(CpController* cpController, AdpBbuPo*)
@@ -411,8 +440,8 @@ int AdpBbuCp::showProperties(CpController* cpController, AdpBbuPo*)
     uint8_t properties[ZprBbuProperties::SIZE];
     uint8_t status[ZprBbuStatus::SIZE];
     uint8_t design[ZprBbuDesignInfo::SIZE];
-    if (readSettingsRecords(cpController, properties, status, design) != 0)
-        return -1;
+    if (const int read = readSettingsRecords(cpController, properties, status, design))
+        return read;
     ZprBbuDesignInfo designInfo(design, sizeof design);
     printProperties(ZprBbuProperties(properties, sizeof properties), ZprBbuStatus(status, sizeof status).type(),
                     designInfo.transparentLearn(), designInfo.modesSupported());
@@ -442,9 +471,9 @@ int AdpBbuCp::showChargeTime(CpController* cpController, AdpBbuPo*)
     if (oemRead != 0)
         return oemRead;
     uint8_t status[ZprBbuStatus::SIZE];
-    if (readRecord(cpController, DCMD_BBU_GET_STATUS, status, sizeof status, "Get BBU ChargeTime Failed.") != 0) {
+    if (const int read = readRecord(cpController, DCMD_BBU_GET_STATUS, status, sizeof status, "Get BBU ChargeTime Failed.")) {
         printMessage(MSG_NEWLINE);
-        return -1;
+        return read;
     }
     uint8_t hours = ZprBbuStatus(status, sizeof status).chargeTimeHours();
     if (oemId == OEM_ID_NO_FULL_CHARGE_TIME && hours == 0)
@@ -464,6 +493,11 @@ int AdpBbuCp::showGasGaugeData(CpController* cpController, AdpBbuPo* request)
                                  request->getByteCount()};
     uint8_t reply[ZprBbuGasGaugeRead::REPLY_SIZE] = {};
     int status = sendPrivateDcmdWithMailbox(cpController, DCMD_ADP_BBU_RAW_READ, mailbox, reply, sizeof reply);
+    // A failed read has no value: the zeroed reply would pass for one.
+    if (status != 0) {
+        printAdapterText("Get BBU GasGauge Data Failed.");
+        return status;
+    }
     printMessage(MSG_ADAPTER_HEADER, static_cast<int>(adapterNumber));
     printMessage(MSG_TEXT, "Data Received (in decimal) = ");
     printMessage(MSG_DECIMAL, static_cast<int>(ZprBbuGasGaugeRead(reply, sizeof reply).value()));

@@ -14,11 +14,13 @@
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/EnclosureIds.h"
 #include "RaidManager/PhysicalDevice.h"
+#include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/Controller/ZprDpmConfiguration.h"
 #include "RaidManager/Zpr/Records/Controller/ZprDpmStatistics.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 #include "RaidManager/Zpr/Records/ZprTimeStamp.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -154,10 +156,10 @@ int DpmStatCp::display(CpController* cpController, RaidManager* manager, Adapter
                        DpmStatParsedObject* request, uint8_t adapterNumber)
 {
     uint8_t record[ZprDpmConfiguration::SIZE] = {};
-    if (adapter->getDpmConfiguration(nullptr, record) != 0) {
+    if (const int read = adapter->getDpmConfiguration(nullptr, record)) {
         printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber),
                      "get DPM performance monitoring configuration");
-        return -1;
+        return read;
     }
     const ZprDpmConfiguration config(record, sizeof record);
     char line[LINE_SIZE];
@@ -196,98 +198,125 @@ int DpmStatCp::display(CpController* cpController, RaidManager* manager, Adapter
                 return -1;
         drives.sort(compareEntries);
     }
+    // A drive whose information or statistics cannot be read is named in place of its block and
+    // passed over; the display ends with the first such read's status.
+    FirstFailure failures;
     for (unsigned char i = 0; i < drives.count(); ++i) {
-        // A drive the controller no longer has is passed over; one whose information cannot be
-        // read ends the display with the read's line, not without its block.
         uint16_t enclosure = 0;
         const int read = drives.get(i)->getEnclosureDeviceId(&enclosure);
-        if (read != 0 && read != STATUS_NO_DEVICE)
-            return driveUnreadable(adapterNumber, drives.get(i), read);
-        if (showDrive(drives.get(i), statType, config.ticksPerSecond()) < 0) {
+        if (read != 0) {
+            failures.note(driveUnreadable(adapterNumber, drives.get(i), read));
+            continue;
+        }
+        if (const int shown = showDrive(drives.get(i), statType, config.ticksPerSecond())) {
             printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get DPM data");
-            return -1;
+            failures.note(shown);
         }
     }
-    return 0;
+    return failures.end(0);
 }
 
 int DpmStatCp::showDrive(PhysicalDevice* drive, unsigned short statType, uint32_t ticksPerSecond)
 {
     uint16_t enclosure = 0;
-    if (drive->getEnclosureDeviceId(&enclosure) != 0)
+    ignoreStatus(drive->getEnclosureDeviceId(&enclosure), DRIVE_READ_BY_DISPLAY);
+    if (statType != TOKEN_RA && statType != TOKEN_DPM_LCT && statType != TOKEN_DPM_HIST && statType != TOKEN_DPM_EXT) {
+        printDriveHead(drive, enclosure);
+        printText("Invalid Option");
         return 0;
-    if (statType != TOKEN_RA) {
-        uint8_t slot = 0;
-        uint16_t deviceId = 0;
-        if (drive->getSlotNumber(&slot) != 0)
-            return 0;
-        char line[LINE_SIZE];
-        if (enclosure == NO_ENCLOSURE)
-            std::snprintf(line, sizeof line, "Enclosure Device ID: %s\n", "N/A");
-        else
-            std::snprintf(line, sizeof line, "Enclosure Device ID: %d\n", static_cast<int>(enclosure));
-        printText(line);
-        std::snprintf(line, sizeof line, "Slot Number: %d\n", static_cast<int>(slot));
-        printText(line);
-        if (drive->getDeviceId(&deviceId) != 0)
-            return 0;
-        std::snprintf(line, sizeof line, "Device Id: %d\n", static_cast<int>(deviceId));
-        printText(line);
     }
-    int status = 0;
+    // The statistics are read before the drive's lines: a block is shown whole or not at all.
+    Statistics stats;
+    if (const int read = readStatistics(drive, statType, &stats))
+        return read;
+    if (statType != TOKEN_RA)
+        printDriveHead(drive, enclosure);
     switch (statType) {
-    case TOKEN_RA: status = showRunningAverage(drive, ticksPerSecond); break;
-    case TOKEN_DPM_LCT: status = showLongestCommands(drive, ticksPerSecond); break;
-    case TOKEN_DPM_HIST: status = showHistogram(drive); break;
-    case TOKEN_DPM_EXT: status = showExtended(drive); break;
-    default: printText("Invalid Option"); return 1;
+    case TOKEN_RA: printRunningAverage(drive, stats, ticksPerSecond); break;
+    case TOKEN_DPM_LCT: printLongestCommands(stats, ticksPerSecond); break;
+    case TOKEN_DPM_HIST: printHistogram(stats); break;
+    default: printExtended(stats); break;
     }
-    return status != 0 ? -1 : 1;
+    return 0;
 }
 
 int DpmStatCp::compareDrives(PhysicalDevice** a, PhysicalDevice** b)
 {
+    if (a == nullptr || b == nullptr || *a == nullptr || *b == nullptr)
+        return 0;
     uint16_t enclosureA = 0;
     uint16_t enclosureB = 0;
     uint8_t slotA = 0;
     uint8_t slotB = 0;
-    if (a == nullptr || b == nullptr || *a == nullptr || *b == nullptr || (*a)->getEnclosureDeviceId(&enclosureA) != 0 ||
-        (*b)->getEnclosureDeviceId(&enclosureB) != 0 || (*a)->getSlotNumber(&slotA) != 0 ||
-        (*b)->getSlotNumber(&slotB) != 0)
-        return 0;
+    sortPlace(*a, &enclosureA, &slotA);
+    sortPlace(*b, &enclosureB, &slotB);
     if (enclosureA != enclosureB)
         return enclosureA < enclosureB ? -1 : 1;
     return static_cast<int>(slotA) - static_cast<int>(slotB);
 }
 
-int DpmStatCp::showRunningAverage(PhysicalDevice* drive, uint32_t ticksPerSecond)
+void DpmStatCp::sortPlace(PhysicalDevice* drive, uint16_t* enclosure, uint8_t* slot)
+{
+    if (drive->getEnclosureDeviceId(enclosure) == 0 && drive->getSlotNumber(slot) == 0)
+        return;
+    // The drive's information cannot be read: the place the drive list gave it keeps the order
+    // of the others, which a drive that compared equal to every other would break.
+    const PdIdZpr* id = dynamic_cast<const PdIdZpr*>(drive->getId());
+    *enclosure = id != nullptr ? id->getEnclosureDeviceId() : NO_ENCLOSURE;
+    *slot = id != nullptr ? id->getSlotNumber() : 0;
+}
+
+int DpmStatCp::readStatistics(PhysicalDevice* drive, unsigned short statType, Statistics* out)
+{
+    int status = 0;
+    if (statType == TOKEN_DPM_HIST)
+        status = drive->getDpmCounters(out->counts);
+    else
+        status = drive->getDpmStatistics(statType == TOKEN_DPM_LCT ? S::TYPE_EXTENDED_LONG : S::TYPE_DRIVE, out->stats);
+    if (status != 0)
+        return status;
+    const uint32_t extendedType = statType == TOKEN_DPM_LCT    ? S::TYPE_EXTENDED_LONG
+                                  : statType == TOKEN_DPM_HIST ? S::TYPE_COUNTERS
+                                                               : S::TYPE_DRIVE;
+    return drive->getDpmStatisticsEx(extendedType, out->extended);
+}
+
+void DpmStatCp::printDriveHead(PhysicalDevice* drive, uint16_t enclosure)
+{
+    uint8_t slot = 0;
+    uint16_t deviceId = 0;
+    ignoreStatus(drive->getSlotNumber(&slot), DRIVE_READ_BY_DISPLAY);
+    ignoreStatus(drive->getDeviceId(&deviceId), DRIVE_READ_BY_DISPLAY);
+    char line[LINE_SIZE];
+    if (enclosure == NO_ENCLOSURE)
+        std::snprintf(line, sizeof line, "Enclosure Device ID: %s\n", "N/A");
+    else
+        std::snprintf(line, sizeof line, "Enclosure Device ID: %d\n", static_cast<int>(enclosure));
+    printText(line);
+    std::snprintf(line, sizeof line, "Slot Number: %d\n", static_cast<int>(slot));
+    printText(line);
+    std::snprintf(line, sizeof line, "Device Id: %d\n", static_cast<int>(deviceId));
+    printText(line);
+}
+
+void DpmStatCp::printRunningAverage(PhysicalDevice* drive, const Statistics& stats, uint32_t ticksPerSecond)
 {
     uint16_t enclosure = 0;
     uint8_t slot = 0;
     uint16_t deviceId = 0;
     ignoreStatus(drive->getEnclosureDeviceId(&enclosure), DRIVE_READ_BY_DISPLAY);
     ignoreStatus(drive->getSlotNumber(&slot), DRIVE_READ_BY_DISPLAY);
+    ignoreStatus(drive->getDeviceId(&deviceId), DRIVE_READ_BY_DISPLAY);
     char line[LINE_SIZE];
     int used = enclosure == NO_ENCLOSURE ? std::snprintf(line, sizeof line, "%12s", "N/A")
                                          : std::snprintf(line, sizeof line, "%-12d", static_cast<int>(enclosure));
     used += std::snprintf(line + used, sizeof line - used, "%-9d", static_cast<int>(slot));
-    if (drive->getDeviceId(&deviceId) != 0) {
-        printText(line);
-        return 0;
-    }
     used += std::snprintf(line + used, sizeof line - used, "%-11d", static_cast<int>(deviceId));
-    uint8_t stats[S::STATISTICS_SIZE] = {};
-    uint8_t extended[S::EXTENDED_SHORT_SIZE] = {};
-    if (drive->getDpmStatistics(S::TYPE_DRIVE, stats) != 0 || drive->getDpmStatisticsEx(S::TYPE_DRIVE, extended) != 0) {
-        printText(line);
-        return -1;
-    }
-    const LeView v(static_cast<const uint8_t*>(stats), sizeof stats);
+    const LeView v(stats.stats, sizeof stats.stats);
     std::snprintf(line + used, sizeof line - used, "%-9d%-10d%-12.4f %-10.4f \n", static_cast<int>(v.u32(S::IOPS)),
                   static_cast<int>(v.u32(S::QUEUE_DEPTH)), v.u32(S::TRANSFER_RATE) / 1024.0,
                   milliseconds(v.u32(S::RESPONSE_TIME), ticksPerSecond));
     printText(line);
-    return 0;
 }
 
 void DpmStatCp::formatTimestamp(uint32_t stamp, char* out)
@@ -327,18 +356,13 @@ void DpmStatCp::formatTimestamp(uint32_t stamp, char* out)
                   static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
 }
 
-int DpmStatCp::showLongestCommands(PhysicalDevice* drive, uint32_t ticksPerSecond)
+void DpmStatCp::printLongestCommands(const Statistics& stats, uint32_t ticksPerSecond)
 {
-    uint8_t stats[S::STATISTICS_SIZE] = {};
-    uint8_t longest[S::EXTENDED_SIZE] = {};
-    if (drive->getDpmStatistics(S::TYPE_EXTENDED_LONG, stats) != 0 ||
-        drive->getDpmStatisticsEx(S::TYPE_EXTENDED_LONG, longest) != 0)
-        return -1;
     printText("                    Resp \n");
     printText("Date    |   Time  | Time(ms) | CDB/ATA Task File(hex)\n");
     printRule(77, "\n");
     printText("\n");
-    const LeView v(static_cast<const uint8_t*>(longest), sizeof longest);
+    const LeView v(stats.extended, sizeof stats.extended);
     for (size_t i = 0; i < S::LONGEST_ENTRIES; ++i) {
         const size_t at = i * S::LONGEST_ENTRY_SIZE;
         char line[LINE_SIZE];
@@ -361,21 +385,16 @@ int DpmStatCp::showLongestCommands(PhysicalDevice* drive, uint32_t ticksPerSecon
         printText(line);
     }
     printText("\n");
-    return 0;
 }
 
-int DpmStatCp::showHistogram(PhysicalDevice* drive)
+void DpmStatCp::printHistogram(const Statistics& stats)
 {
-    uint8_t counts[S::COUNTERS_SIZE] = {};
-    uint8_t extended[S::EXTENDED_SHORT_SIZE] = {};
-    if (drive->getDpmCounters(counts) != 0 || drive->getDpmStatisticsEx(S::TYPE_COUNTERS, extended) != 0)
-        return -1;
     const char* const RULE = "------------------------------------------  \n";
     printText("\n");
     printText(RULE);
     printText("Bin       Respose Time (ms)   IO Count \n");
     printText(RULE);
-    const LeView v(static_cast<const uint8_t*>(counts), sizeof counts);
+    const LeView v(stats.counts, sizeof stats.counts);
     for (int bin = 1; bin <= static_cast<int>(S::HISTOGRAM_BINS); ++bin) {
         char line[LINE_SIZE];
         int used = std::snprintf(line, sizeof line, "%-4d     ", bin);
@@ -389,20 +408,15 @@ int DpmStatCp::showHistogram(PhysicalDevice* drive)
     printText(RULE);
     for (int i = 0; i < 3; ++i)
         printText("\n");
-    return 0;
 }
 
-int DpmStatCp::showExtended(PhysicalDevice* drive)
+void DpmStatCp::printExtended(const Statistics& stats)
 {
-    uint8_t stats[S::STATISTICS_SIZE] = {};
-    uint8_t extended[S::EXTENDED_SHORT_SIZE] = {};
-    if (drive->getDpmStatistics(S::TYPE_DRIVE, stats) != 0 || drive->getDpmStatisticsEx(S::TYPE_DRIVE, extended) != 0)
-        return -1;
     printText("  Sectors                                      Commands\n");
     printRule(79, "\n");
     printText("Read        Write       Write-FUA      Read        Write       Write-FUA  Flush \n");
     printRule(79, " \n");
-    const LeView v(static_cast<const uint8_t*>(stats), sizeof stats);
+    const LeView v(stats.stats, sizeof stats.stats);
     char line[LINE_SIZE];
     int used = std::snprintf(line, sizeof line, "%-12llu%-12llu%-15llu",
                              static_cast<unsigned long long>(v.u64(S::SECTORS_READ)),
@@ -418,7 +432,6 @@ int DpmStatCp::showExtended(PhysicalDevice* drive)
     std::snprintf(line + used, sizeof line - used, "%-10d\n", static_cast<int>(v.u32(S::FLUSH_COMMANDS)));
     printText(line);
     printText("\n");
-    return 0;
 }
 
 namespace {

@@ -202,8 +202,8 @@ CfgDsplyCp::CfgDsplyCp()
 int CfgDsplyCp::printControllerSummary(uint8_t adapterNumber, CpController* cpController)
 {
     std::memset(controllerInfo, 0, sizeof controllerInfo);
-    if (sendDcmd(cpController, DCMD_ADP_GET_INFO, controllerInfo) != 0)
-        return -1;
+    if (const int status = sendDcmd(cpController, DCMD_ADP_GET_INFO, controllerInfo))
+        return status;
     ZprControllerInfo info(controllerInfo, sizeof controllerInfo);
     char product[ZprControllerInfo::PRODUCT_NAME_WIDTH + 1] = {};
     char serial[ZprControllerInfo::SERIAL_NUMBER_WIDTH + 1] = {};
@@ -242,10 +242,10 @@ int CfgDsplyCp::process(CpController* cpController, ParsedObject* request)
     if (!start)
         return start.result();
     const uint8_t adapterNumber = start.number();
-    if (printControllerSummary(adapterNumber, cpController) != 0) {
+    if (const int status = printControllerSummary(adapterNumber, cpController)) {
         printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumberOf(cpController)),
                      "get/print controller properties");
-        return -1;
+        return status;
     }
     // The model is taken and read afresh only after the summary is printed.
     if (!start.take(CP_NEEDS_REFRESHED_MODEL))

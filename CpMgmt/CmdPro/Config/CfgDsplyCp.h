@@ -26,14 +26,15 @@ enum class CfgWalkKind {
 class CfgDsplyCp : public CpFrame<CfgDsplyCp, TOKEN_ADPCFGDISP, TOKEN_TIDEWELLDSPLY> {
 public:
     CfgDsplyCp();
-    // The summary, then the walk of the configuration read afresh. 0; -1 for a missing request,
-    // an unreadable controller, a missing model or a failed refresh; a failing status inside
-    // the walk ends it with that status (the output so far stays).
+    // The summary, then the walk of the configuration read afresh. 0; the read's status for an
+    // unreadable controller (after the line naming it); -1 for a missing request, a missing
+    // model or a failed refresh; a failing status inside the walk ends it with that status
+    // (the output so far stays).
     int process(CpController* cpController, ParsedObject* request) override;
     ~CfgDsplyCp() override {}
 
-    // The controller summary between two rules; -1, nothing printed, when the controller
-    // information cannot be read.
+    // The controller summary between two rules; the read's status, nothing printed, when the
+    // controller information cannot be read.
     int printControllerSummary(uint8_t adapterNumber, CpController* cpController);
 
     // Lists the manager's configuration: 0, or the status of the first failing lookup after

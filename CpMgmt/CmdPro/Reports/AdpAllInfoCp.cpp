@@ -99,16 +99,13 @@ int AdpAllInfoCp::postDelayFrom(const ZprKeyValueBlock& block, int fallback)
     return fallback;
 }
 
-int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, int& result)
+int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, FirstFailure& result)
 {
     CpController* cpController = start.executor();
     const uint8_t adapterNumber = start.number();
     // A record the display goes on without is named when its read fails; its lines are left
-    // out, and the command ends with the first such read's status.
-    const auto unread = [&result](int status) {
-        if (result == 0)
-            result = status != 0 ? status : -1;
-    };
+    // out, and the command ends with the first such read's status and its last-error word.
+    const auto unread = [&result](int status) { result.note(status != 0 ? status : -1); };
     mfgStatus = sendDcmd(cpController, DCMD_ADP_MFC_GET_MFG_DATA, mfg);
     if (mfgStatus != 0) {
         unread(start.failed(MFG_READ_NAME, mfgStatus));
@@ -175,12 +172,12 @@ int AdpAllInfoCp::process(CpController* cpController, ParsedObject* request)
         return start.result();
 
     int featureLevel = FEATURE_LEVEL_BASE;
-    int result = 0;
+    FirstFailure result;
     int status = readRecords(start, featureLevel, result);
     if (status != 0)
         return status;
     printAdapterInfo(start.request()->getAdapterNumber(), featureLevel);
-    return result;
+    return result.end(0);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "CpMgmt/CmdPro/CpFrame.h"
 #include "Parser/TokenIds.h"
+#include "System/PavError.h"
 #include "RaidManager/Zpr/Records/Controller/ZprBiosData.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerTime.h"
@@ -41,7 +42,7 @@ public:
 private:
     // The reads in their order; a nonzero return ends the command with that status, `result`
     // takes the first failed read the display goes on without.
-    int readRecords(const CpOpening& start, int& featureLevel, int& result);
+    int readRecords(const CpOpening& start, int& featureLevel, FirstFailure& result);
 
     // The display's sections.
     void printIdentity();

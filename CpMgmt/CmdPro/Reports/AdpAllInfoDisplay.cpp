@@ -112,7 +112,11 @@ void AdpAllInfoCp::printIdentity()
     v.readText(Info::PACKAGE_BUILD, Info::PACKAGE_BUILD_WIDTH, package, sizeof package);
 
     printSectionTitleMessage(MSG_ADP_INFO_VERSIONS_TITLE);
-    printMessage(MSG_ADP_INFO_PRODUCT, makePrintable(product), makePrintable(serial));
+    // The serial number is the manufacturing data's: without that read its line stays out.
+    if (mfgStatus == 0)
+        printMessage(MSG_ADP_INFO_PRODUCT, makePrintable(product), makePrintable(serial));
+    else
+        printTextLine("Product Name    : ", makePrintable(product));
     printMessage(MSG_ADP_INFO_PACKAGE, makePrintable(package));
     printMessage(MSG_NEWLINE);
 
