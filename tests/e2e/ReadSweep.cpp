@@ -134,7 +134,7 @@ std::string dataDifference(const std::vector<SweepCommand>& healthy, const Sweep
 bool namesFailure(const std::string& line)
 {
     static const std::regex failure(
-        "\\b(Failed|failed|FAILED)\\b|Unable to|unable to|could not|can not|Cannot |not possible|ERROR:|"
+        "\\b(Failed|failed|FAILED)\\b|\\bFail [Tt]o\\b|Unable to|unable to|could not|can not|Cannot |not possible|ERROR:|"
         "Error Occured|Error reading|Error clearing|Error writing");
     return line.find(" :") == std::string::npos && std::regex_search(line, failure);
 }
@@ -286,7 +286,7 @@ std::string addFault(const std::string& hostDir, const std::string& fault)
 // - "fwimage": fw.rom, a controller firmware image of one 64 KiB block whose component is newer
 //   than the default host's firmware and carries its check word;
 // - "savedcfg": saved.cfg, the configuration of tests/e2e/data/drives-host.json as -CfgSave writes it;
-// - "settings": settings.txt, a manufacturing settings file of two keys;
+// - "settings": settings.txt, a manufacturing settings file of two keys with the default host's values;
 // - "bbuprops": bbu.txt, battery properties of two keys.
 void makeSweepFixture(const std::string& name, const std::string& dir)
 {
@@ -311,7 +311,8 @@ void makeSweepFixture(const std::string& name, const std::string& dir)
         removeMade(r.workDir);
         removeMade(host.substr(0, host.rfind('/')));
     } else if (name == "settings") {
-        std::ofstream(dir + "/settings.txt") << "BACKGROUNDRATE=30\nCACHEDIO=1\n";
+        // The values the default host holds: a verification finds no difference.
+        std::ofstream(dir + "/settings.txt") << "STRIPESIZE=7\nCOERCION=2\n";
     } else if (name == "bbuprops") {
         std::ofstream(dir + "/bbu.txt") << "learnDelayInterval=300\nautoLearnMode=1\n";
     } else {

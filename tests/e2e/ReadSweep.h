@@ -86,8 +86,8 @@ struct SweepRun {
     std::vector<SweepCommand> commands;
 };
 
-// Whether `line` names a failure: it holds "Failed", "failed" or "FAILED" as a word, or
-// "Unable to", "unable to", "could not", "can not", "Cannot ", "not possible", "ERROR:",
+// Whether `line` names a failure: it holds "Failed", "failed" or "FAILED" as a word, "Fail to",
+// "Fail To", "Unable to", "unable to", "could not", "can not", "Cannot ", "not possible", "ERROR:",
 // "Error Occured", "Error reading", "Error clearing", "Error writing", and no " :" (a display's
 // field, "Failed Disks    : 0", "Security Key Failed    : No", is no such line). A line that
 // says something is absent ("not found", "does not exist", "not present") names no failure:
