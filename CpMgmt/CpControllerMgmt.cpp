@@ -71,10 +71,13 @@ class CommandOutcome {
 public:
     explicit CommandOutcome(bool isCount) : isCount(isCount) {}
 
-    void take(int adapterResult)
+    // `counted`: the adapter's processor ran. An adapter that could not be counted (it did not
+    // answer when it was numbered, or its controller check failed) gives the read's status,
+    // which would pass for a count: it fails the count as -1 does.
+    void take(int adapterResult, bool counted = true)
     {
         if (isCount) {
-            countFailed = countFailed || adapterResult == -1;
+            countFailed = countFailed || adapterResult == -1 || (!counted && adapterResult != 0);
             result = adapterResult;
             return;
         }
@@ -120,7 +123,7 @@ void runOnEachController(ArrayList<CpController*>* list, const CpTraits& traits,
     for (unsigned char i = 0; i < list->count(); ++i) {
         CpController* cpController = list->get(i);
         int result = cpController->process();
-        outcome.take(result);
+        outcome.take(result, cpController->getProcessor() != nullptr);
         if (result != 0 && !traits.resultIsCount) {
             // This request's later adapters are not run; the next request still is.
             for (unsigned char j = i; j < list->count(); ++j)

@@ -614,29 +614,64 @@ std::string sampleOf(const std::vector<std::string>& diff)
 
 } // namespace
 
+namespace {
+
+// Whether `line` is shown by the healthy run at the end of one of its lines: a display that left
+// its last line open has the next adapter's heading glued to it there, and a run without that
+// display shows the heading alone.
+bool gluedInHealthy(const std::string& line, const std::vector<std::string>& healthyLines)
+{
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos || line.size() - start < 12)
+        return false;
+    const std::string text = line.substr(start);
+    for (const std::string& h : healthyLines)
+        if (h.size() > text.size() && h.compare(h.size() - text.size(), text.size(), text) == 0)
+            return true;
+    return false;
+}
+
+// The first line the run adds that neither names a failure nor is blank or a glued heading of
+// the healthy run; "" when there is none. `named`: whether a line that names a failure is added.
+std::string addedValue(const std::string& healthy, const std::string& run, bool* named)
+{
+    const std::vector<std::string> healthyLines = linesOf(healthy);
+    *named = false;
+    for (const std::string& line : diffLines(healthy, run)) {
+        if (line[0] != '+' || line.size() == 2)
+            continue;
+        if (namesFailure(line.substr(2)))
+            *named = true;
+        else if (!gluedInHealthy(line.substr(2), healthyLines))
+            return line;
+    }
+    return "";
+}
+
+} // namespace
+
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              bool answer)
 {
     if (!changes.empty())
         return {"sends a change the healthy run does not send", changes.substr(changes.find_first_not_of(' '))};
-    if (answer)
+    if (answer || (run.exitCode == healthy.exitCode && run.out == healthy.out))
         return {};
+    bool named = false;
+    const std::string shown = addedValue(withoutClosingLines(healthy.out), withoutClosingLines(run.out), &named);
     if (run.exitCode == healthy.exitCode) {
-        if (run.out == healthy.out)
+        // A count's exit code is its answer: a run that gives the same count may name a failure
+        // it met on the way (a controller it could not count fails the count), and nothing else.
+        const std::vector<std::string> diff = diffLines(healthy.out, run.out);
+        const bool onlyAdded = std::none_of(diff.begin(), diff.end(), [](const std::string& l) { return l[0] == '-'; });
+        if (healthy.exitCode != 0 && onlyAdded && shown.empty() && named)
             return {};
         return {"ends as the healthy run with other output: a failed read shown as content",
                 sampleOf(diffLines(healthy.out, run.out))};
     }
     // Lines may go; a line that comes must name a failure (or be blank), and one must.
-    const std::vector<std::string> diff = diffLines(withoutClosingLines(healthy.out), withoutClosingLines(run.out));
-    bool named = false;
-    for (const std::string& line : diff) {
-        if (line[0] != '+' || line.size() == 2)
-            continue;
-        if (!namesFailure(line.substr(2)))
-            return {"shows a line the healthy run does not, naming no failure: another value", line};
-        named = true;
-    }
+    if (!shown.empty())
+        return {"shows a line the healthy run does not, naming no failure: another value", shown};
     if (named)
         return {};
     const bool described = run.out.find("FW error description") != std::string::npos;
