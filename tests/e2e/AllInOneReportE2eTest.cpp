@@ -1,6 +1,7 @@
 // The all-in-one diagnostic report ("-AdpAlILog") through the real binary and simulated hosts:
-// the whole report against a checked-in expected text, the banner, the host lines, the defect
-// counts a drive refuses, the event history's batches, and the failures that end the report.
+// the whole report against a checked-in expected text, the banner, the host lines, the event
+// history's batches, and every read that fails named on its line, with the first failure's
+// status as the result.
 #include "FirmwareCaseE2e.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ std::string between(const std::string& text, const std::string& from, const std:
 
 // Drives in and outside an enclosure, two logical drives (one of two spans on two arrays), a
 // battery, events of three kinds and terminal-log text: the whole report, then the commands it
-// sent to the drives themselves (drive 9 refuses its grown list, drive 20 its primary one).
+// sent to the drives themselves.
 TEST_F(AllInOneReportE2e, WholeReport)
 {
     const std::string dir = reportHost();
@@ -100,12 +101,13 @@ TEST_F(AllInOneReportE2e, WholeReport)
                                      "status=0x00 target=8 cdb=b71500",
                                      "status=0x00 target=8 cdb=b70d00",
                                      "status=0x00 target=9 cdb=b71500",
-                                     "status=0x2d target=9 cdb=b70d00",
+                                     "status=0x00 target=9 cdb=b70d00",
                                      "status=0x00 target=10 cdb=b71500",
                                      "status=0x00 target=10 cdb=b70d00",
                                      "status=0x00 target=11 cdb=b71500",
                                      "status=0x00 target=11 cdb=b70d00",
-                                     "status=0x2d target=20 cdb=b71500",
+                                     "status=0x00 target=20 cdb=b71500",
+                                     "status=0x00 target=20 cdb=b70d00",
                                  }));
     // The temporary file of the host pipelines is gone.
     EXPECT_EQ(readFile(dir + "/..rdlog.tmp.tmp"), "");
@@ -251,52 +253,177 @@ TEST_F(AllInOneReportE2e, EventHistoryBatches)
               std::string::npos);
 }
 
-// Failures: the controller information read ends the command with only its message; a failed
-// read of a section ends the report there with its status; a failed battery read or terminal
-// log read leaves the rest of the report.
-TEST_F(AllInOneReportE2e, Failures)
+// Failures: the controller information read ends the command with only its message.
+TEST_F(AllInOneReportE2e, ControllerInformationUnreadable)
 {
-    const std::string busy =
-        "\nFW error description: \n The requested operation could not be completed as device is busy or "
-        "unexpected error occurred.  \n";
-    std::string dir = reportHost();
+    const std::string dir = reportHost();
     EXPECT_EQ(addSimFault(dir, {"status", INFO, "0x2d", "--from", "3"}), "");
     RunResult r = run(dir, {"-AdpAlILog", "-a0"});
     EXPECT_EQ(r.exitCode, 0x2d);
-    EXPECT_EQ(r.out, BLANK_OUT + "Adapter #0: Failed to Perform AdpAll information Operation.\n" + busy + exitLine("2d"));
+    EXPECT_EQ(r.out, BLANK_OUT + "Adapter #0: Failed to Perform AdpAll information Operation.\n" +
+                         "\nFW error description: \n The requested operation could not be completed as device is busy or "
+                         "unexpected error occurred.  \n" + exitLine("2d"));
+}
 
+// A read that fails is never shown as content: its line names it in place of the lines it would
+// have given, and the report ends with the first failure's status and description. A drive's,
+// a logical drive's, a defect list's, the battery's and the terminal log's reads leave the rest
+// of the report; the drive list, the logical-drive list and the event log end it after their
+// line.
+TEST_F(AllInOneReportE2e, ReadsThatFailAreNamed)
+{
+    const std::string busy = "\nFW error description: \n The requested operation could not be completed as device is "
+                             "busy or unexpected error occurred.  \n";
+    const std::string noDevice = "\nFW error description: \n The requested command cannot be completed, as the "
+                                 "specified device does not exist.  \n";
+    const std::string inUse = "\nFW error description: \n The requested command cannot be completed, as specified "
+                              "resources are already in use.  \n";
+    const std::string termLog = "Firmware Term Log Information on controller 0:\n\n";
     struct Row {
         const char* what;
-        const char* opcode;
-        const char* endsWith;
+        std::vector<Lines> faults;
+        nlohmann::json controllerEdit;
+        int exitCode;
+        std::string end;      // the report's last lines, the exit line included
+        Lines shown;          // lines (or runs of lines) the report holds
+        Lines notShown;       // texts it does not hold
     };
     const Row rows[] = {
-        {"drive list", "0x02010000", "learnCycleTimeout:                            No        \n\n\n\n"},
-        {"logical-drive list", "0x03010000", "Slot Number          5 \n\n\n"},
-        {"event-log information", "0x01040100", "Device IDs:     11 \n\n\n"},
+        {"battery status", {{"status", "0x05010000", "0x0c", "--from", "1"}}, nullptr, 0x0c,
+         noDevice + exitLine("0c"),
+         {"\n\nBBU Properties\n--------------\nAdapter #0: Failed to Perform get battery status Operation.\n\n\n\n\n"
+          "                              Device Information",
+          termLog + "T0: firmware started\n"},
+         {"BBU Battery Type:", "No Battery", "BBU Voltage:", "learnCycleTimeout:"}},
+        {"battery status, failed ioctl", {{"ioctl", "--opcode", "0x05010000", "--from", "1"}}, nullptr, 0xff,
+         "\n" + exitLine("ffff"), {"--------------\nAdapter #0: Failed to Perform get battery status Operation.\n\n"},
+         {"BBU Battery Type:", "No Battery"}},
+        {"battery design of a type named by it", {{"status", "0x05030000", "0x0b", "--from", "1"}},
+         {{"battery", {{"status", {{"type", 6}}}}}}, 0x0b, inUse + exitLine("0b"),
+         {"--------------\nAdapter #0: Failed to Perform get battery design info Operation.\n\n"
+          "BBU Voltage:                                  4050 mV\n"},
+         {"BBU Battery Type:"}},
+        {"drive list", {{"status", "0x02010000", "0x2d", "--from", "3"}}, nullptr, 0x2d,
+         "Adapter #0: Failed to Perform get PD list Operation.\n" + busy + exitLine("2d"), {},
+         {"Device Information", "Online History"}},
+        {"one drive's information: the other drives follow",
+         {{"status", "0x02020000", "0x0c", "--mailbox", "0=09", "--from", "2"}}, nullptr, 0x0c,
+         noDevice + exitLine("0c"),
+         {"\n\nAdapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-2)\n\nDevice Name:",
+          "Device ID:           10 ", "Online History"},
+         {"Device ID:           9 "}},
+        {"a drive's information read again for the logical drives",
+         {{"status", "0x02020000", "0x0c", "--mailbox", "0=09", "--from", "3"}}, nullptr, 0x0c,
+         noDevice + exitLine("0c"),
+         {"Number of Physical Devices  : 2 \nDevice IDs:     8 \n"
+          "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-2)\n\n\n\n",
+          "Device ID:           9 ", "Online History"},
+         {"Device IDs:     9", "Device IDs:     0"}},
+        {"logical-drive list", {{"status", "0x03010000", "0x2d", "--from", "1"}}, nullptr, 0x2d,
+         "Slot Number          5 \n\n\nFailed to get Virtual Drive list\n" + busy + exitLine("2d"), {},
+         {"# of Logical Drives", "Online History"}},
+        {"each logical drive's information: the next drive follows", {{"status", "0x03020000", "0x0b", "--from", "1"}},
+         nullptr, 0x0b, inUse + exitLine("0b"),
+         {"Size                 : 244 MB\nFailed to get VD data on Adapter 0, VD 0\n",
+          "Size                 : 1953 MB\nFailed to get VD data on Adapter 0, VD 1\n", "Online History"},
+         {"Detail Logical Drive Information", "Device IDs:"}},
+        {"event-log information", {{"status", "0x01040100", "0x2d", "--from", "1"}}, nullptr, 0x2d,
+         "\n\nAdapter #0: Failed to Perform get event log information Operation.\n" + busy + exitLine("2d"), {},
+         {"Sequence # of", "Online History"}},
+        {"events", {{"status", "0x01040300", "0x2d", "--from", "1"}}, nullptr, 0x2d,
+         "EVENT DETAILS\n------------\nAdapter #0: Failed to Perform get events Operation.\n" + busy + exitLine("2d"),
+         {}, {"Online History"}},
+        {"terminal log", {{"status", "0x01090200", "0x2d", "--from", "1"}}, nullptr, 0x2d, busy + exitLine("2d"),
+         {termLog + "Error reading firmware term log data.\n\n\nDate/Time:"}, {"T0: firmware started"}},
+        {"the first failure gives the result", {{"status", "0x05010000", "0x0c", "--from", "1"},
+                                                {"status", "0x01090200", "0x2d", "--from", "1"}},
+         nullptr, 0x0c, noDevice + exitLine("0c"),
+         {"Adapter #0: Failed to Perform get battery status Operation.\n", "Error reading firmware term log data.\n"},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        dir = reportHost();
-        // The refresh before the command reads the drive list itself: only the report's reads fail.
-        EXPECT_EQ(addSimFault(dir, {"status", row.opcode, "0x2d", "--from", row.opcode == std::string("0x02010000") ? "3" : "1"}), "");
-        r = run(dir, {"-AdpAlILog", "-a0"});
-        EXPECT_EQ(r.exitCode, 0x2d);
-        const std::string tail = std::string(row.endsWith) + busy + exitLine("2d");
-        ASSERT_GE(r.out.size(), tail.size());
-        EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-        EXPECT_EQ(r.out.find("Online History"), std::string::npos);
+        const std::string dir = reportHost(nullptr, row.controllerEdit);
+        for (const Lines& fault : row.faults)
+            EXPECT_EQ(addSimFault(dir, fault), "");
+        RunResult r = run(dir, {"-AdpAlILog", "-a0"});
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        ASSERT_GE(r.out.size(), row.end.size());
+        EXPECT_EQ(r.out.substr(r.out.size() - row.end.size()), row.end);
+        for (const std::string& text : row.shown)
+            EXPECT_NE(r.out.find(text), std::string::npos) << text;
+        for (const std::string& text : row.notShown)
+            EXPECT_EQ(r.out.find(text), std::string::npos) << text;
     }
+}
 
-    dir = reportHost();
-    EXPECT_EQ(addSimFault(dir, {"status", "0x01090200", "0x2d"}), "");
-    EXPECT_EQ(addSimFault(dir, {"status", "0x05010000", "0x2d"}), "");
-    r = run(dir, {"-AdpAlILog", "-a0"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.out.find("BBU Battery Type:                             No Battery\n\n\n\n\n"), std::string::npos);
-    EXPECT_NE(r.out.find("Firmware Term Log Information on controller 0:\n\nError reading firmware term log data.\n\n\n"
-                         "Date/Time:"),
+// A drive that refuses a defect list: the list is named in place of the counts it did not give
+// (a primary list refused leaves both out, the grown list is not asked for), the drive's other
+// lines follow, and the report ends with the drive's status.
+TEST_F(AllInOneReportE2e, RefusedDefectLists)
+{
+    nlohmann::json state = nlohmann::json::parse(readFile(dataFile("allinone-host.json")));
+    nlohmann::json pds = state["controllers"][0]["drives"];
+    for (nlohmann::json& pd : pds) {
+        if (pd["deviceId"] == 9)
+            pd["rejectsGrownDefects"] = true;
+        if (pd["deviceId"] == 20)
+            pd["rejectsPrimaryDefects"] = true;
+    }
+    const std::string dir = reportHost(nullptr, {{"drives", pds}});
+    RunResult r = run(dir, {"-AdpAlILog", "-a0"});
+    EXPECT_EQ(r.exitCode, 0x2d);
+    EXPECT_NE(r.out.find("DDF State:           SATA\nPrimary Defect:    0                        \n"
+                         "Adapter #0: Failed to Perform get grown defect list Operation.\n\n"
+                         "Raw size:          3906 MB                  Non-coerced size:    3902 MB\n"),
               std::string::npos);
+    EXPECT_NE(r.out.find("DDF State:           SAS\nAdapter #0: Failed to Perform get primary defect list Operation.\n\n"
+                         "Raw size:"),
+              std::string::npos);
+    EXPECT_EQ(r.out.find("Defect:    ---"), std::string::npos);
+    EXPECT_EQ(r.out.find("Defect:        ---"), std::string::npos);
+    EXPECT_NE(r.out.find("Online History"), std::string::npos);
+    const std::string tail = "\nFW error description: \n The requested operation could not be completed as device is "
+                             "busy or unexpected error occurred.  \n" + exitLine("2d");
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+    EXPECT_EQ(passThroughs(dir), (Lines{
+                                     "status=0x00 target=8 cdb=b71500",
+                                     "status=0x00 target=8 cdb=b70d00",
+                                     "status=0x00 target=9 cdb=b71500",
+                                     "status=0x2d target=9 cdb=b70d00",
+                                     "status=0x00 target=10 cdb=b71500",
+                                     "status=0x00 target=10 cdb=b70d00",
+                                     "status=0x00 target=11 cdb=b71500",
+                                     "status=0x00 target=11 cdb=b70d00",
+                                     "status=0x2d target=20 cdb=b71500",
+                                 }));
+}
+
+// -aALL with one controller's reads failing: that adapter's failed records are named in its
+// own report, and the command ends with the first failure's status.
+TEST_F(AllInOneReportE2e, OneControllerOfTwoFails)
+{
+    nlohmann::json state = nlohmann::json::parse(readFile(dataFile("allinone-host.json")));
+    nlohmann::json second = state["controllers"][0];
+    second["host"] = 3;
+    second["pci"] = {{"bus", 4}};
+    state["controllers"].push_back(second);
+    const std::string dir = makeSimHostFrom(state.dump(2));
+    cleanup.push_back(dir.substr(0, dir.rfind('/')));
+    EXPECT_EQ(addSimFault(dir, {"status", "0x05010000", "0x0c", "--host", "3", "--from", "1"}), "");
+    EXPECT_EQ(addSimFault(dir, {"status", "0x01090200", "0x2d", "--host", "3", "--from", "1"}), "");
+    RunResult r = run(dir, {"-AdpAlILog", "-aALL"});
+    EXPECT_EQ(r.exitCode, 0x0c);
+    const size_t second1 = r.out.find("\nAdapter #1\n");
+    ASSERT_NE(second1, std::string::npos);
+    // Adapter 0's report is whole: nothing in it failed.
+    EXPECT_EQ(r.out.find("Adapter #0: Failed"), std::string::npos);
+    EXPECT_GT(r.out.find("Adapter #1: Failed to Perform get battery status Operation.\n"), second1);
+    EXPECT_NE(r.out.find("BBU Battery Type:                             QBU-Li100"), std::string::npos);
+    EXPECT_GT(r.out.find("Firmware Term Log Information on controller 1:\n\nError reading firmware term log data.\n"), second1);
+    const std::string tail = "\nFW error description: \n The requested command cannot be completed, as the specified "
+                             "device does not exist.  \n" + exitLine("0c");
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }
 
 // Counts that lie are clamped to the room of their record: a logical-drive list claiming 200

@@ -10,7 +10,6 @@
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/Reports/AdpTTYLogCp.h"
 #include "CpMgmt/CmdPro/Display/InterfaceNames.h"
-#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerProperties.h"
 
@@ -66,6 +65,10 @@ const char* yesNo(uint8_t value, const char* yes, const char* no)
 {
     return value != 0 ? yes : no;
 }
+
+// The battery's reads, named when they fail.
+const char* const BATTERY_STATUS_READ_NAME = "get battery status";
+const char* const BATTERY_DESIGN_READ_NAME = "get battery design info";
 
 } // namespace
 
@@ -237,8 +240,23 @@ void AdpAlIInLogCp::printBattery()
     printMessage(MSG_NEWLINE);
     printMessage(MSG_TEXT, "BBU Properties\n");
     printMessage(MSG_TEXT, "--------------");
-    printMessage(MSG_TEXT, "\nBBU Battery Type:                             ");
-    printMessage(MSG_TEXT, batteryTypeName(status, ZprBbuDesignInfo(bbuDesignInfo, sizeof bbuDesignInfo), deviceName));
+    if (bbuStatusRead.status() != 0) {
+        // The battery's type and readings are unknown, not absent: the read is named in their place.
+        printMessage(MSG_NEWLINE);
+        noteFailure(readFailed(BATTERY_STATUS_READ_NAME, bbuStatusRead.end(0)));
+        printMessage(MSG_NEWLINE);
+        return;
+    }
+    const char* type = batteryTypeName(status, ZprBbuDesignInfo(bbuDesignInfo, sizeof bbuDesignInfo), deviceName);
+    // A type the table has no name for is named by the design record: without that record its
+    // name is unknown, and its line gives way to the one naming the read.
+    if (type == deviceName && bbuDesignRead.status() != 0) {
+        printMessage(MSG_NEWLINE);
+        noteFailure(readFailed(BATTERY_DESIGN_READ_NAME, bbuDesignRead.end(0)));
+    } else {
+        printMessage(MSG_TEXT, "\nBBU Battery Type:                             ");
+        printMessage(MSG_TEXT, type);
+    }
     if (status.type() != 0) {
         const LeView& bytes = status.view();
         printReading("\nBBU Voltage:                                  ", "%d mV", status.voltage());
@@ -272,6 +290,8 @@ void AdpAlIInLogCp::printTermLog(CpController* cpController, uint8_t adapterNumb
         printMessage(MSG_NEWLINE);
     printMessage(MSG_TTY_LOG_HEADER, static_cast<int>(adapterNumber));
     printMessage(MSG_NEWLINE);
-    ignoreStatus(printFirmwareTermLog(cpController),
-                 "a failed read has printed its message; the report finishes whatever the log section returns");
+    // A failed read has named itself ("Error reading firmware term log data."); the report
+    // finishes and ends with the first failure.
+    if (int status = printFirmwareTermLog(cpController))
+        noteFailure(status);
 }

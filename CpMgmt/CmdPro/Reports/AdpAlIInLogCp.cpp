@@ -61,7 +61,8 @@ const char* skipBlanks(const char* text, size_t size)
 
 } // namespace
 
-AdpAlIInLogCp::AdpAlIInLogCp() : raidManager(nullptr)
+AdpAlIInLogCp::AdpAlIInLogCp()
+    : raidManager(nullptr), adapter(0)
 {
     std::memset(controllerInfo, 0, sizeof controllerInfo);
     std::memset(bbuStatus, 0, sizeof bbuStatus);
@@ -79,9 +80,13 @@ int AdpAlIInLogCp::process(CpController* cpController, ParsedObject* request)
     CpStartOnController<AdpAllInOneLogParsedObject> start(cpController, request, REQUEST_TEXT);
     if (!start)
         return start.result();
-    // Without a battery reading the battery section shows type 0 and nothing more.
+    adapter = start.number();
+    failures = FirstFailure();
+    // The battery section looks at the statuses of the battery's reads: a record that could not
+    // be read is named there in place of its lines.
     std::memset(bbuStatus, 0, sizeof bbuStatus);
-    if (sendDcmd(cpController, DCMD_BBU_GET_STATUS, bbuStatus) != 0)
+    bbuStatusRead = FirstFailure();
+    if (bbuStatusRead.note(sendDcmd(cpController, DCMD_BBU_GET_STATUS, bbuStatus)) != 0)
         std::memset(bbuStatus, 0, sizeof bbuStatus);
     int status = sendDcmd(cpController, DCMD_ADP_GET_INFO, controllerInfo);
     if (status != 0) {
@@ -89,9 +94,21 @@ int AdpAlIInLogCp::process(CpController* cpController, ParsedObject* request)
         return start.failed(INFO_READ_NAME, status);
     }
     std::memset(bbuDesignInfo, 0, sizeof bbuDesignInfo);
-    if (sendDcmd(cpController, DCMD_BBU_GET_DESIGN_INFO, bbuDesignInfo) != 0)
+    bbuDesignRead = FirstFailure();
+    if (bbuDesignRead.note(sendDcmd(cpController, DCMD_BBU_GET_DESIGN_INFO, bbuDesignInfo)) != 0)
         std::memset(bbuDesignInfo, 0, sizeof bbuDesignInfo);
     return printControllerSummary(cpController, start.request()->getAdapterNumber());
+}
+
+int AdpAlIInLogCp::readFailed(const char* what, int status) const
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapter), what);
+    return status != 0 ? status : -1;
+}
+
+void AdpAlIInLogCp::noteFailure(int status)
+{
+    failures.note(status != 0 ? status : -1);
 }
 
 int AdpAlIInLogCp::printControllerSummary(CpController* cpController, uint8_t adapterNumber)
@@ -112,24 +129,23 @@ int AdpAlIInLogCp::printControllerSummary(CpController* cpController, uint8_t ad
     printBattery();
     printMessage(MSG_NEWLINE);
     printMessage(MSG_NEWLINE);
-    int result = printDevices(cpController);
-    if (result != 0)
-        return result;
+    // A section that cannot go on has named its read; the report ends there with the first
+    // failure, which may be an earlier one.
+    if (int status = printDevices(cpController))
+        return failures.end(failures.note(status));
     printMessage(MSG_NEWLINE);
-    result = printLogicalDrives(cpController);
-    if (result != 0)
-        return result;
+    if (int status = printLogicalDrives(cpController))
+        return failures.end(failures.note(status));
     printMessage(MSG_NEWLINE);
-    result = printEventHistory(cpController);
-    if (result != 0)
-        return result;
+    if (int status = printEventHistory(cpController))
+        return failures.end(failures.note(status));
     printTermLog(cpController, adapterNumber);
     printMessage(MSG_NEWLINE);
     printMessage(MSG_NEWLINE);
     printDateTime();
     printMessage(MSG_NEWLINE);
     printMessage(MSG_NEWLINE);
-    return 0;
+    return failures.end(0);
 }
 
 void AdpAlIInLogCp::printBanner()

@@ -17,9 +17,13 @@
 #include "RaidManager/Zpr/Records/Battery/ZprBbuDesignInfo.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuStatus.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
+#include "System/PavError.h"
 
 class Array;
+class PhysicalDevice;
 class RaidManager;
+template <typename T>
+class ArrayList;
 
 // The PCI vendor id of the OEM whose controllers carry the Kolvex brand: their reports begin
 // with the Kolvex banner.
@@ -29,11 +33,13 @@ class AdpAlIInLogCp : public CpFrame<AdpAlIInLogCp, TOKEN_ADPALILOG> {
 public:
     AdpAlIInLogCp();
     // 0 success; -1 without a RAID manager or request; the firmware status when the controller
-    // information cannot be read, or that of the section that ended the report.
+    // information cannot be read; else the status of the first read that failed during the
+    // report (0xffff after a failed ioctl, -1 for a failure without a status): each is named on
+    // a line of its own in place of the lines it would have given.
     int process(CpController* cpController, ParsedObject* request) override;
     ~AdpAlIInLogCp() override {}
 
-    // The whole report in its order; 0 or the result of the section that ended it.
+    // The whole report in its order; 0 or the status of the first read that failed.
     int printControllerSummary(CpController* cpController, uint8_t adapterNumber);
 
     // Host lines: each prints one line, or nothing when its source cannot be read.
@@ -43,13 +49,16 @@ public:
     void printDriverVersion();
     void printProcessor();
 
-    // Report sections: 0, -1 or a firmware status (which ends the report).
+    // Report sections: 0, or the status of a failed read of what the whole section depends on
+    // (the drive list, the logical-drive list, the configuration, the event log), which ends
+    // the report. A failed read of one drive's or one logical drive's own record is named and
+    // kept as the report's result (noteFailure), and the section goes on with the next one.
     int printDevices(CpController* cpController);
-    // A drive's primary and grown defect counts ("---" for a count that cannot be read): 0, or
-    // the status of the read that failed.
+    // A drive's primary and grown defect counts: 0, or the status of the read that failed, named
+    // on its line in place of the counts.
     [[nodiscard]] int printDefectCounts(CpController* cpController, uint8_t target);
     int printLogicalDrives(CpController* cpController);
-    int printRedundantSpace(CpController* cpController, const uint8_t* ldInfo, size_t size);
+    void printRedundantSpace(const uint8_t* ldInfo, size_t size, uint16_t sectorSize);
     int printLdDrives(CpController* cpController, uint8_t targetId);
     int printEventHistory(CpController* cpController);
 
@@ -61,6 +70,11 @@ private:
     void printControllerInformation();
     void printControllerProperties();
     void printBattery();
+    // The line that names a failed read ("Adapter #N: Failed to Perform ... Operation."): the
+    // read's status, or -1 when it gave none.
+    int readFailed(const char* what, int status) const;
+    // Keeps the first failure of the report as its result.
+    void noteFailure(int status);
     void printTermLog(CpController* cpController, uint8_t adapterNumber);
     // The first line of the temporary file that `pipeline` fills, from byte `skip`, at most
     // `limit` bytes, leading blanks skipped; false when the file cannot be read.
@@ -69,10 +83,22 @@ private:
     void printDiskRows(CpController* cpController, const uint8_t* info, size_t size);
     int printLogicalDrive(CpController* cpController, const uint8_t* ldList, size_t listSize, uint32_t index);
     void printLdBlocks(const uint8_t* ldInfo, size_t size);
-    uint16_t ldSectorSize(uint8_t targetId);
+    // The logical drive's sector size, that of its first drive (512 when the configuration
+    // gives it none): 0, or the status of the read that failed: the configuration's, or, with
+    // `unread` set, that drive's information.
+    [[nodiscard]] int ldSectorSize(uint8_t targetId, uint16_t* size, PhysicalDevice** unread);
     int printArrayDrives(Array* array, uint8_t targetId);
+    void printDriveIds(ArrayList<PhysicalDevice*>& drives);
 
     RaidManager* raidManager;
+    uint8_t adapter;
+    // The first failure of the report, with the last-error word it left: the exit line names it,
+    // not a read that succeeded after it.
+    FirstFailure failures;
+    // The failures of the battery's reads, which the battery section names (with the last-error
+    // word each left).
+    FirstFailure bbuStatusRead;
+    FirstFailure bbuDesignRead;
     uint8_t controllerInfo[ZprControllerInfo::SIZE];
     uint8_t bbuStatus[ZprBbuStatus::SIZE];
     uint8_t bbuDesignInfo[ZprBbuDesignInfo::SIZE];

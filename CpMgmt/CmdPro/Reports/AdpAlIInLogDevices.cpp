@@ -12,7 +12,6 @@
 #include "CpMgmt/CmdPro/ScsiPassThrough.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "DataProvider/DpParams.h"
-#include "PavUtil/IgnoreStatus.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveInfo.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
 #include "RaidManager/Zpr/Records/Drive/ZprScsiPages.h"
@@ -20,6 +19,11 @@
 namespace {
 
 const unsigned BYTES_PER_MB_SHIFT = 20;
+
+// The reads named when they fail.
+const char* const PD_LIST_READ_NAME = "get PD list";
+const char* const PRIMARY_DEFECTS_READ_NAME = "get primary defect list";
+const char* const GROWN_DEFECTS_READ_NAME = "get grown defect list";
 
 // A name by value; the last row (value -1) names every other value.
 struct ValueName {
@@ -132,7 +136,7 @@ int AdpAlIInLogCp::printDevices(CpController* cpController)
     FirmwareBlock list;
     int status = readFirmwarePdList(cpController, list);
     if (status != 0)
-        return status;
+        return readFailed(PD_LIST_READ_NAME, status);
     const ZprPdList drives = pdListOf(list);
     printMessage(MSG_TEXT, "\n                              Device Information");
     printMessage(MSG_TEXT, "\n                              ==================");
@@ -142,9 +146,12 @@ int AdpAlIInLogCp::printDevices(CpController* cpController)
         uint8_t info[ZprDriveInfo::SIZE] = {};
         const ZprPdListEntry entry = drives.entry(i);
         status = sendDcmdWithWord(cpController, DCMD_PD_GET_INFO, entry.deviceId(), info, 0);
+        // A drive whose information cannot be read is named in place of its block; the others
+        // follow.
         if (status != 0)
-            return driveUnreadable(adapterNumberOf(cpController), entry.enclosureId(), entry.slotNumber(), status);
-        printDeviceBlock(cpController, info, sizeof info);
+            noteFailure(driveUnreadable(adapter, entry.enclosureId(), entry.slotNumber(), status));
+        else
+            printDeviceBlock(cpController, info, sizeof info);
     }
     return 0;
 }
@@ -204,8 +211,9 @@ void AdpAlIInLogCp::printDiskRows(CpController* cpController, const uint8_t* inf
     printMessage(MSG_COLUMN_25, nameOf(drive.linkSpeed(), LINK_SPEEDS));
     printMessage(MSG_TEXT, "DDF State:           ");
     printMessage(MSG_TEXT, nameOf(drive.interfaceType(), INTERFACES));
-    ignoreStatus(printDefectCounts(cpController, static_cast<uint8_t>(drive.deviceId() & 0xFF)),
-                 "a failed read shows \"---\" in place of a count; the drive's other lines follow all the same");
+    // A count that cannot be read is named in place of the counts; the drive's other lines follow.
+    if (int status = printDefectCounts(cpController, static_cast<uint8_t>(drive.deviceId() & 0xFF)))
+        noteFailure(status);
     const uint16_t sectorSize = drive.logicalSectorSize();
     printSize("\nRaw size:          ", MSG_COLUMN_25, drive.rawSize(), sectorSize);
     printSize("Non-coerced size:    ", MSG_TEXT, drive.nonCoercedSize(), sectorSize);
@@ -223,21 +231,21 @@ int AdpAlIInLogCp::printDefectCounts(CpController* cpController, uint8_t target)
     uint8_t reply[ZprDefectListHeader::SIZE] = {};
     int status = sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_PRIMARY,
                                      sizeof ZprDefectListHeader::CDB_PRIMARY, reply, sizeof reply);
-    char text[96];
     if (status != 0) {
-        snprintf(text, sizeof text, "\n%-19s%-25s%-21s---", "Primary Defect:", "---", "Grown Defect:");
-        printMessage(MSG_TEXT, text);
-        return status;
+        printMessage(MSG_NEWLINE);
+        return readFailed(PRIMARY_DEFECTS_READ_NAME, status);
     }
+    char text[96];
     snprintf(text, sizeof text, "\n%-19s%-25u", "Primary Defect:", ZprDefectListHeader::entryCount(reply, sizeof reply));
     printMessage(MSG_TEXT, text);
     std::memset(reply, 0, sizeof reply);
     status = sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_GROWN,
                                  sizeof ZprDefectListHeader::CDB_GROWN, reply, sizeof reply);
-    if (status != 0)
-        snprintf(text, sizeof text, "%-21s---", "Grown Defect:");
-    else
-        snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:", ZprDefectListHeader::entryCount(reply, sizeof reply));
+    if (status != 0) {
+        printMessage(MSG_NEWLINE);
+        return readFailed(GROWN_DEFECTS_READ_NAME, status);
+    }
+    snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:", ZprDefectListHeader::entryCount(reply, sizeof reply));
     printMessage(MSG_TEXT, text);
-    return status;
+    return 0;
 }

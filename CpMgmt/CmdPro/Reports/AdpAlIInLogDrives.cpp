@@ -11,7 +11,6 @@
 #include "CpMgmt/CmdPro/AdpDcmd.h"
 #include "CpMgmt/CmdPro/ReadFailure.h"
 #include "DataProvider/DcmdOpcodes.h"
-#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Array.h"
 #include "RaidManager/DiskGroup.h"
@@ -121,16 +120,25 @@ void printLdProgress(const ZprLdInfo& info)
 
 } // namespace
 
-uint16_t AdpAlIInLogCp::ldSectorSize(uint8_t targetId)
+int AdpAlIInLogCp::ldSectorSize(uint8_t targetId, uint16_t* size, PhysicalDevice** unread)
 {
+    *size = BASE_BLOCK_SIZE;
+    *unread = nullptr;
     if (raidManager == nullptr)
-        return BASE_BLOCK_SIZE;
+        return -1;
     ArrayList<PhysicalDevice*> drives(LD_DRIVE_ROOM);
-    uint16_t size = BASE_BLOCK_SIZE;
-    if (raidManager->getVdPds(&drives, targetId) == 0 && drives.count() > 0 && drives.get(0) != nullptr &&
-        drives.get(0)->getLogicalSectorSize(&size) != 0)
-        size = BASE_BLOCK_SIZE;
-    return size;
+    int status = raidManager->getVdPds(&drives, targetId);
+    if (status != 0)
+        return status;
+    PhysicalDevice* first = drives.count() > 0 ? drives.get(0) : nullptr;
+    if (first == nullptr)
+        return 0;
+    status = first->getLogicalSectorSize(size);
+    if (status != 0) {
+        *size = BASE_BLOCK_SIZE;
+        *unread = first;
+    }
+    return status;
 }
 
 int AdpAlIInLogCp::printLogicalDrives(CpController* cpController)
@@ -138,7 +146,7 @@ int AdpAlIInLogCp::printLogicalDrives(CpController* cpController)
     uint8_t list[ZprLdList::SIZE] = {};
     int status = sendDcmd(cpController, DCMD_LD_GET_LIST, list);
     if (status != 0)
-        return status;
+        return vdListUnreadable(status);
     // No more entries than the list has room for (64).
     const uint32_t count = ZprLdList(list, sizeof list).entryCount();
     printMessage(MSG_TEXT, "\n\n# of Logical Drives :");
@@ -163,7 +171,16 @@ int AdpAlIInLogCp::printLogicalDrive(CpController* cpController, const uint8_t* 
     printMessage(MSG_DECIMAL, static_cast<int>(targetId));
     printMessage(MSG_TEXT, "\n        Sequence Number      : ");
     printMessage(MSG_DECIMAL, static_cast<int>(list.sequenceNumber(index)));
-    const uint16_t sectorSize = ldSectorSize(targetId);
+    // Every size of the drive is counted in its sectors: without their size, the drive's
+    // block gives way to the line naming the read, and the next drive follows.
+    uint16_t sectorSize = BASE_BLOCK_SIZE;
+    PhysicalDevice* unread = nullptr;
+    if (int status = ldSectorSize(targetId, &sectorSize, &unread)) {
+        // The sequence line above has no line end of its own.
+        printMessage(MSG_NEWLINE);
+        noteFailure(unread != nullptr ? driveUnreadable(adapter, unread, status) : vdListUnreadable(status));
+        return 0;
+    }
     std::string text;
     appendNumber(text, "\n        Size                 : %lld MB",
                  static_cast<long long>(blocksToMb(list.sizeBlocks(index), sectorSize)));
@@ -171,9 +188,11 @@ int AdpAlIInLogCp::printLogicalDrive(CpController* cpController, const uint8_t* 
     uint8_t record[ZprLdInfo::SIZE] = {};
     int status = sendDcmdWithWord(cpController, DCMD_LD_GET_INFO, targetId, record, 0);
     if (status != 0) {
-        // The size line above has no line end of its own.
+        // The size line above has no line end of its own. The drive is named in place of its
+        // details; the next drive follows.
         printMessage(MSG_NEWLINE);
-        return vdUnreadable(adapterNumberOf(cpController), targetId, status);
+        noteFailure(vdUnreadable(adapter, targetId, status));
+        return 0;
     }
     const ZprLdInfo info(record, sizeof record);
     const ZprLdRecord ld(info.view().sub(0, ZprLdRecord::SIZE));
@@ -188,7 +207,7 @@ int AdpAlIInLogCp::printLogicalDrive(CpController* cpController, const uint8_t* 
     ld.name(name, sizeof name);
     printMessage(MSG_TEXT, "\nLogical Drive name             : ");
     printMessage(MSG_TEXT, makePrintable(name));
-    printRedundantSpace(cpController, record, sizeof record);
+    printRedundantSpace(record, sizeof record, sectorSize);
     printLdBlocks(record, sizeof record);
     for (uint32_t s = 0; s < ld.spanEntryCount(); ++s) {
         const ZprSpanRecord span = ld.span(s);
@@ -254,7 +273,7 @@ void AdpAlIInLogCp::printLdBlocks(const uint8_t* ldInfo, size_t size)
     printMessage(MSG_TEXT, parameters.c_str());
 }
 
-int AdpAlIInLogCp::printRedundantSpace(CpController*, const uint8_t* ldInfo, size_t size)
+void AdpAlIInLogCp::printRedundantSpace(const uint8_t* ldInfo, size_t size, uint16_t sectorSize)
 {
     const ZprLdInfo info(ldInfo, size);
     const ZprLdRecord ld(info.view().sub(0, ZprLdRecord::SIZE));
@@ -280,9 +299,8 @@ int AdpAlIInLogCp::printRedundantSpace(CpController*, const uint8_t* ldInfo, siz
     }
     char line[96];
     snprintf(line, sizeof line, "\n%s %u\n", "Total Redundant space(MB)       :",
-             static_cast<unsigned>(blocksToMb(redundant, ldSectorSize(ld.targetId()))));
+             static_cast<unsigned>(blocksToMb(redundant, sectorSize)));
     printMessage(MSG_TEXT, line);
-    return 0;
 }
 
 int AdpAlIInLogCp::printLdDrives(CpController* cpController, uint8_t targetId)
@@ -339,18 +357,33 @@ int AdpAlIInLogCp::printArrayDrives(Array* array, uint8_t targetId)
         printMessage(MSG_TEXT, "Number of Physical Devices  : ");
         printMessage(MSG_DECIMAL, static_cast<int>(drives->count()));
         printMessage(MSG_NEWLINE);
-        for (unsigned char j = 0; j < drives->count(); ++j) {
-            uint16_t deviceId = 0;
-            if (drives->get(j) != nullptr)
-                ignoreStatus(drives->get(j)->getDeviceId(&deviceId),
-                             "an unread id keeps 0 and is printed as such");
-            if (j % DRIVE_IDS_PER_LINE != 0)
-                printMessage(MSG_NEWLINE);
-            printMessage(MSG_TEXT, "Device IDs:     ");
-            printMessage(MSG_DECIMAL, static_cast<int>(deviceId));
-        }
+        printDriveIds(*drives);
         // The array's other logical drives are not looked at.
         return 0;
     }
     return 0;
+}
+
+void AdpAlIInLogCp::printDriveIds(ArrayList<PhysicalDevice*>& drives)
+{
+    // Whether a line is open: a drive whose id cannot be read is named on a line of its own in
+    // place of its id, and the next id begins a line.
+    bool lineOpen = false;
+    for (unsigned char j = 0; j < drives.count(); ++j) {
+        uint16_t deviceId = 0;
+        PhysicalDevice* drive = drives.get(j);
+        const int status = drive != nullptr ? drive->getDeviceId(&deviceId) : -1;
+        if (status != 0) {
+            if (lineOpen)
+                printMessage(MSG_NEWLINE);
+            noteFailure(driveUnreadable(adapter, drive, status));
+            lineOpen = false;
+            continue;
+        }
+        if (j % DRIVE_IDS_PER_LINE != 0 && lineOpen)
+            printMessage(MSG_NEWLINE);
+        printMessage(MSG_TEXT, "Device IDs:     ");
+        printMessage(MSG_DECIMAL, static_cast<int>(deviceId));
+        lineOpen = true;
+    }
 }

@@ -19,6 +19,10 @@
 
 namespace {
 
+// The reads named when they fail.
+const char* const EVENT_LOG_INFO_READ_NAME = "get event log information";
+const char* const EVENTS_READ_NAME = "get events";
+
 // Events asked for in one request.
 const uint32_t EVENT_BATCH = 32;
 const uint32_t SECONDS_PER_DAY = 86400;
@@ -133,7 +137,7 @@ int AdpAlIInLogCp::printEventHistory(CpController* cpController)
     const uint8_t* record = nullptr;
     int status = adapter->getEventLogInfo(&record);
     if (status != 0)
-        return status;
+        return readFailed(EVENT_LOG_INFO_READ_NAME, status);
     const ZprEventLogInfo info(record, ZprEventLogInfo::SIZE);
     printMessage(MSG_TEXT, "                            NVRAM Event History");
     printMessage(MSG_TEXT, "\n                           ===================");
@@ -155,12 +159,14 @@ int AdpAlIInLogCp::printEventHistory(CpController* cpController)
         const uint32_t asked = remaining > static_cast<int32_t>(EVENT_BATCH) ? EVENT_BATCH : static_cast<uint32_t>(remaining);
         const uint32_t size = ZprEventList::sizeFor(asked);
         uint8_t* buffer = new (std::nothrow) uint8_t[size]();
-        if (buffer == nullptr)
+        if (buffer == nullptr) {
+            printMessage(MSG_NO_MEMORY, "getting events");
             return -1;
+        }
         status = adapter->getEvents(start, buffer, size, EVENT_FILTER_FROM_INFO);
         if (status != 0) {
             delete[] buffer;
-            return status;
+            return readFailed(EVENTS_READ_NAME, status);
         }
         const ZprEventList batch(buffer, size);
         const uint32_t count = batch.eventCount(asked);
