@@ -267,15 +267,24 @@ void removeMade(const std::string& dir)
         std::filesystem::remove_all(dir, ignored);
 }
 
-// Adds a fault to the host's description as "quillsim fault" would, without a program start
-// per run: the description's "faults" entry (Simulator/README.md) is written directly. "" when done.
-std::string addFault(const std::string& hostDir, const std::string& fault)
+// The wall clock of a sweep's host that does not set its own: every run of a line then shows
+// the same time (the all-in-one report prints the host's time), and a time a failed read would
+// leave at its default (0, 1970) differs from it.
+const unsigned long SWEEP_HOST_TIME = 1781094600;   // Wed Jun 10 2026, 12:30 UTC
+
+// Sets the host's clock when its description leaves it to the real time, and adds the fault
+// (a description's "faults" entry, Simulator/README.md) when there is one, as "quillsim fault"
+// would, without a program start per run. "" when done.
+std::string prepareHost(const std::string& hostDir, const std::string& fault)
 {
     const std::string path = hostDir + "/state.json";
     nlohmann::json state = nlohmann::json::parse(readFile(path), nullptr, false);
     if (state.is_discarded())
         return "the host's state.json cannot be read";
-    state["faults"].push_back(nlohmann::json::parse(fault));
+    if (state.value("hostTime", 0UL) == 0)
+        state["hostTime"] = SWEEP_HOST_TIME;
+    if (!fault.empty())
+        state["faults"].push_back(nlohmann::json::parse(fault));
     std::ofstream(path) << state.dump(1);
     return "";
 }
@@ -350,7 +359,7 @@ SweepRun runSwept(const SweepLine& line, const std::string& fault)
                                 ? makeSimHostFrom(readFile(std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/" + name))
                                 : makeSimHost(name);
     SweepRun run;
-    const std::string problem = fault.empty() ? std::string() : addFault(dir, fault);
+    const std::string problem = prepareHost(dir, fault);
     if (!problem.empty()) {
         run.out = problem;
     } else {
@@ -631,19 +640,24 @@ bool gluedInHealthy(const std::string& line, const std::vector<std::string>& hea
     return false;
 }
 
-// The first line the run adds that neither names a failure nor is blank or a glued heading of
-// the healthy run; "" when there is none. `named`: whether a line that names a failure is added.
+// The first line of the run that is not one of the healthy run's lines in their order (the
+// run's lines, less blank ones and those that name a failure, must be a subsequence of the
+// healthy run's), nor a heading the healthy run glued to the line before; "" when there is none.
+// `named`: whether the run shows a line that names a failure more often than the healthy run.
 std::string addedValue(const std::string& healthy, const std::string& run, bool* named)
 {
     const std::vector<std::string> healthyLines = linesOf(healthy);
-    *named = false;
-    for (const std::string& line : diffLines(healthy, run)) {
-        if (line[0] != '+' || line.size() == 2)
+    *named = !failureLine(run, healthy).empty();
+    size_t at = 0;
+    for (const std::string& line : linesOf(run)) {
+        if (line.find_first_not_of(' ') == std::string::npos || namesFailure(line))
             continue;
-        if (namesFailure(line.substr(2)))
-            *named = true;
-        else if (!gluedInHealthy(line.substr(2), healthyLines))
-            return line;
+        // The earliest match keeps the most of the healthy run for the lines after it.
+        const auto found = std::find(healthyLines.begin() + static_cast<std::ptrdiff_t>(at), healthyLines.end(), line);
+        if (found != healthyLines.end())
+            at = static_cast<size_t>(found - healthyLines.begin()) + 1;
+        else if (!gluedInHealthy(line, healthyLines))
+            return "+ " + line;
     }
     return "";
 }

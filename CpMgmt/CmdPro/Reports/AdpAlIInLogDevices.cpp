@@ -228,24 +228,26 @@ void AdpAlIInLogCp::printDiskRows(CpController* cpController, const uint8_t* inf
 
 int AdpAlIInLogCp::printDefectCounts(CpController* cpController, uint8_t target)
 {
-    uint8_t reply[ZprDefectListHeader::SIZE] = {};
+    // Both lists are read before the line is printed: the line shows both counts or is replaced
+    // by the line naming the list that could not be read.
+    uint8_t primary[ZprDefectListHeader::SIZE] = {};
     int status = sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_PRIMARY,
-                                     sizeof ZprDefectListHeader::CDB_PRIMARY, reply, sizeof reply);
+                                     sizeof ZprDefectListHeader::CDB_PRIMARY, primary, sizeof primary);
     if (status != 0) {
         printMessage(MSG_NEWLINE);
         return readFailed(PRIMARY_DEFECTS_READ_NAME, status);
     }
-    char text[96];
-    snprintf(text, sizeof text, "\n%-19s%-25u", "Primary Defect:", ZprDefectListHeader::entryCount(reply, sizeof reply));
-    printMessage(MSG_TEXT, text);
-    std::memset(reply, 0, sizeof reply);
+    uint8_t grown[ZprDefectListHeader::SIZE] = {};
     status = sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_GROWN,
-                                 sizeof ZprDefectListHeader::CDB_GROWN, reply, sizeof reply);
+                                 sizeof ZprDefectListHeader::CDB_GROWN, grown, sizeof grown);
     if (status != 0) {
         printMessage(MSG_NEWLINE);
         return readFailed(GROWN_DEFECTS_READ_NAME, status);
     }
-    snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:", ZprDefectListHeader::entryCount(reply, sizeof reply));
+    char text[96];
+    snprintf(text, sizeof text, "\n%-19s%-25u", "Primary Defect:", ZprDefectListHeader::entryCount(primary, sizeof primary));
+    printMessage(MSG_TEXT, text);
+    snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:", ZprDefectListHeader::entryCount(grown, sizeof grown));
     printMessage(MSG_TEXT, text);
     return 0;
 }
