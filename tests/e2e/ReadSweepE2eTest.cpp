@@ -71,6 +71,20 @@ const std::vector<SweepLine> LINES = {
     {"CfgEachDskRaid0", "configs", {"-CfgEachDskRaid0", "-a0"}},
     {"PdMakeJbod", "one", {"-PDMakeJBOD", "-PhysDrv[252:3]", "-a0"}},
     {"AdpBootDriveSet", "drives-host.json", {"-AdpBootDrive", "-Set", "-L2", "-a0"}},
+    // The mirror view, the progress lines and displays (progress-host.json: a rebuild, a clear,
+    // a consistency check and a reconstruction running, mirrors reported) and the expansion
+    // walks (expansion-host.json: two drives with room to grow).
+    {"LdViewMirror", "progress-host.json", {"-LDViewMirror", "-LALL", "-a0"}},
+    {"PdRbldShowProg", "progress-host.json", {"-PDRbld", "-ShowProg", "-PhysDrv[252:1,252:0]", "-a0"}},
+    {"PdRbldProgDsply", "progress-host.json", {"-PDRbld", "-ProgDsply", "-PhysDrv[252:1,252:0]", "-a0"}},
+    {"PdClearShowProg", "progress-host.json", {"-PDClear", "-ShowProg", "-PhysDrv[252:6]", "-a0"}},
+    {"PdClearProgDsply", "progress-host.json", {"-PDClear", "-ProgDsply", "-PhysDrv[252:6]", "-a0"}},
+    {"LdCcShowProg", "progress-host.json", {"-LDCC", "-ShowProg", "-LALL", "-a0"}},
+    {"LdCcProgDsply", "progress-host.json", {"-LDCC", "-ProgDsply", "-LALL", "-a0"}},
+    {"LdReconShowProg", "progress-host.json", {"-LDRecon", "-ShowProg", "-L0", "-a0"}},
+    {"LdReconProgDsply", "progress-host.json", {"-LDRecon", "-ProgDsply", "-L0", "-a0"}},
+    {"GetLdExpansionInfo", "expansion-host.json", {"-getLdExpansionInfo", "-LALL", "-a0"}},
+    {"LdExpansion", "expansion-host.json", {"-LdExpansion", "-p20", "-LALL", "-a0"}},
 };
 
 const char* const CONTROLLER_INFO = "0x01010000";
