@@ -1,5 +1,7 @@
 #include "CpMgmt/CmdPro/ReadFailure.h"
 
+#include <cstdio>
+
 #include "CpMgmt/EnclosureIdText.h"
 #include "Output/VoMessage.h"
 #include "Output/VtMessages.h"
@@ -100,6 +102,21 @@ int allowedOperationsUnreadable(uint8_t adapterNumber, int status)
 int patrolReadUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get Patrol Read info");
+    return failure(status);
+}
+
+int driveProgressUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, int status)
+{
+    char what[64] = {};
+    snprintf(what, sizeof what, "get progress on Device(Encl-%s Slot-%d)", formatEnclosureId(enclosureId),
+             static_cast<int>(slot));
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), what);
+    return failure(status);
+}
+
+int mirrorInfoUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get mirror information");
     return failure(status);
 }
 

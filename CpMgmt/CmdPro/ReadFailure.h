@@ -46,6 +46,12 @@ int allowedOperationsUnreadable(uint8_t adapterNumber, int status);
 // The patrol read's properties or status record (or the controller properties that tell its
 // mode on SSDs) could not be read: message 0x36017 naming that read.
 int patrolReadUnreadable(uint8_t adapterNumber, int status);
+// The progress record of a drive's long operation (rebuild, copyback, clear) could not be read:
+// the operation is unknown, not "not running". Message 0x36017 naming that read and the drive.
+int driveProgressUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, int status);
+// The information of a virtual drive's mirror could not be read: message 0x36017 naming that
+// read.
+int mirrorInfoUnreadable(uint8_t adapterNumber, int status);
 
 // Why a status of a record read is not looked at: an earlier read of the same command loaded
 // the record, and a loaded record answers without a read (ignoreStatus, PavUtil/IgnoreStatus.h).

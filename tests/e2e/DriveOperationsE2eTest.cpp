@@ -197,11 +197,12 @@ TEST_F(DriveOperationsE2e, ProgressReadFailingForOneDriveOnly)
 {
     const std::string dir = host({{"drives", {drive(8, 0, 0x10), drive(9, 1, 0x10)}}});
     run(dir, {"-PDRbld", "-Start", "-PhysDrv[252:0,252:1]", "-a0"});
-    // Only the progress read of drive 9 (mailbox bytes 0-1) fails: drive 8's line is shown, and
-    // the last drive's status is the result.
+    // Only the progress read of drive 9 (mailbox bytes 0-1) fails: drive 8's line is shown, drive
+    // 9's read is named, and its status is the result.
     ASSERT_EQ(addSimFault(dir, {"status", PROGRESS, "0x0c", "--mailbox", "0=0900"}), "");
     expectRun(dir, {"-PDRbld", "-ShowProg", "-PhysDrv[252:0,252:1]", "-a0"}, 0x0c,
               BLANK_OUT + "Rebuild Progress on Device at Enclosure 252, Slot 0 Completed 0% in 0 Minutes.\n" +
+                  "Adapter #0: Failed to Perform get progress on Device(Encl-252 Slot-1) Operation.\n" +
                   "\nFW error description: \n The requested command cannot be completed, as the specified device "
                   "does not exist.  \n" + exitLine("0c"),
               {sent(PROGRESS), sent(PROGRESS, "0x0c")});

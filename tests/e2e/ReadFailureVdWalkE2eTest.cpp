@@ -280,3 +280,125 @@ TEST_F(ReadFailureVdWalkE2e, SecondAdapter)
          {change(2, LD_DELETE, "0x00010000")}},
     });
 }
+
+// -LDViewMirror names a mirror information it cannot read, and a view whose listing stops at a
+// failed read ends with that read's status, not 0. The host (tests/e2e/data/progress-host.json)
+// reports mirrors.
+TEST_F(ReadFailureVdWalkE2e, MirrorViewNamesTheFailedRead)
+{
+    const char* const HOST = "progress-host.json";
+    const char* const MIRROR_VIEW = "0x03110200";
+    const std::string mirrorFailed = "Adapter #0: Failed to Perform get mirror information Operation.\n";
+    expectRows({
+        {"the mirror information's ioctl fails", HOST, nullptr, {{"ioctl", "--opcode", MIRROR_VIEW}},
+         {"-LDViewMirror", "-L0", "-a0"}, 255, BLANK_OUT + mirrorFailed + exitLine("ffff"), {}},
+        {"the mirror information fails with 0x0C", HOST, nullptr, {{"status", MIRROR_VIEW, "0x0c"}},
+         {"-LDViewMirror", "-L0", "-a0"}, 12, BLANK_OUT + mirrorFailed + NO_DEVICE + exitLine("0c"), {}},
+        {"the listed drive's information fails with 0x0B: its line, and the status", HOST, nullptr,
+         {{"status", LD_INFO, "0x0b", "--mailbox", "0=00"}}, {"-LDViewMirror", "-L0", "-a0"}, 11,
+         BLANK_OUT + "Number of DISK GROUPS: 1\n\nDISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\n" +
+             "Span Reference: 0x00\nNumber of PDs: 2\nNumber of VDs: 1\nNumber of dedicated Hotspares: 1\n" +
+             "Virtual Drive Information:\nVirtual Drive: 0 (Target Id: 0)\n" + vdDataUnreadable(0, 0) + IN_USE +
+             exitLine("0b"),
+         {}},
+    });
+}
+
+// The progress lines and displays name a progress read that fails in the first pass, and end
+// with its status; the lines of the other drives stay. The host
+// (tests/e2e/data/progress-host.json) rebuilds the drive in slot 1.
+TEST_F(ReadFailureVdWalkE2e, ProgressReadsThatFailAreNamed)
+{
+    const char* const HOST = "progress-host.json";
+    const char* const PD_PROGRESS = "0x02060000";
+    const std::string slot1Failed =
+        "Adapter #0: Failed to Perform get progress on Device(Encl-252 Slot-1) Operation.\n";
+    expectRows({
+        {"-PDRbld -ShowProg: the first drive's progress fails, the second drive's line follows", HOST, nullptr,
+         {{"status", PD_PROGRESS, "0x0c", "--mailbox", "0=0900"}},
+         {"-PDRbld", "-ShowProg", "-PhysDrv[252:1,252:0]", "-a0"}, 12,
+         BLANK_OUT + slot1Failed + "Device(Encl-252 Slot-0) is not in rebuild process\n" + NO_DEVICE + exitLine("0c"),
+         {}},
+        {"-PDRbld -ProgDsply: the first pass's progress fails: no screen", HOST, nullptr,
+         {{"status", PD_PROGRESS, "3"}}, {"-PDRbld", "-ProgDsply", "-PhysDrv[252:1]", "-a0"}, 3,
+         BLANK_OUT + slot1Failed + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"-PDCpyBk -ShowProg: the progress fails with 0x0B", HOST, nullptr, {{"status", PD_PROGRESS, "0x0b"}},
+         {"-PDCpyBk", "-ShowProg", "-PhysDrv[252:1]", "-a0"}, 11, BLANK_OUT + slot1Failed + IN_USE + exitLine("0b"),
+         {}},
+    });
+}
+
+// A progress read of the screen that fails: the line shows ERROR (not what it showed before),
+// and once the screen is left the line naming the read, and its status. Run without a terminal,
+// as a script runs it. The host (tests/e2e/data/progress-host.json) rebuilds the drive in slot 1
+// and reconstructs virtual drive 0.
+TEST_F(ReadFailureVdWalkE2e, ProgressScreenNamesAFailedRefresh)
+{
+    struct ScreenRow {
+        const char* what;
+        Lines fault;
+        Lines args;
+        int exitStatus;
+        std::string out;
+    };
+    const std::string pressEscape = "\n\r    Press <ESC> key to quit...\n\r";
+    const std::string columns = "Percent Complete                       Time Elps\n\r";
+    const std::string errorBar = "**********************ERROR***********************";
+    const std::string rebuildScreen = "\n      Rebuild progress of physical drives...\n\n\r" +
+                                      std::string("  Enclosure:Slot               ") + columns +
+                                      "       252 :01     " + errorBar + " 00:00:01\n\r" + pressEscape;
+    const std::string reconScreen = "  Reconstruction\n Progress of Virtual Drives...\n\n\r" +
+                                    std::string("  Virtual Drive #              ") + columns +
+                                    "          0         " + errorBar + " 00:00:00\n\r" + pressEscape;
+    const std::string slot1Failed =
+        "Adapter #0: Failed to Perform get progress on Device(Encl-252 Slot-1) Operation.\n";
+    const std::vector<ScreenRow> rows = {
+        {"-PDRbld -ProgDsply: the screen's progress read fails with 0x03",
+         {"status", "0x02060000", "3", "--from", "2"}, {"-PDRbld", "-ProgDsply", "-PhysDrv[252:1]", "-a0"}, 3,
+         BLANK_OUT + rebuildScreen + slot1Failed + INVALID_ARGUMENTS + exitLine("03")},
+        {"-LDRecon -ProgDsply: the screen's progress read fails with 0x0C",
+         {"status", LD_PROGRESS, "0x0c", "--from", "2"},
+         {"-LDRecon", "-ProgDsply", "-L0", "-a0"}, 12,
+         BLANK_OUT + reconScreen + " Failed to get progress data for VD 0.\n" + NO_DEVICE + exitLine("0c")},
+        {"-LDRecon -ProgDsply: the screen's progress ioctl fails", {"ioctl", "--opcode", LD_PROGRESS, "--from", "2"},
+         {"-LDRecon", "-ProgDsply", "-L0", "-a0"}, 255,
+         BLANK_OUT + reconScreen + " Failed to get progress data for VD 0.\n" + exitLine("ffff")},
+    };
+    for (const ScreenRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string dir = hostNamed("progress-host.json", nullptr, {row.fault});
+        RunSpec spec;
+        spec.args = row.args;
+        spec.env = {{"QUILLCLI_SIM_HOST", dir}, {"TERM", "quill-no-such-terminal"}};
+        const RunResult r = runProgram(spec);
+        cleanup.push_back(r.workDir);
+        EXPECT_EQ(r.exitCode, row.exitStatus);
+        EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(changesLogged(dir, {}), Lines{});
+    }
+}
+
+// -getLdExpansionInfo and -LdExpansion: a drive of an array whose information cannot be read
+// leaves the array's smallest drive unknown: that drive's line instead of its virtual drive's
+// lines (no room computed without it, no array grown), and the walk goes on. The host
+// (tests/e2e/data/expansion-host.json): virtual drive 1 on the drives in slots 0 and 1, 2 on
+// those in slots 2 to 4, both with room to grow.
+TEST_F(ReadFailureVdWalkE2e, ExpansionNamesAnUnreadableDrive)
+{
+    const char* const HOST = "expansion-host.json";
+    const char* const PD_INFO = "0x02020000";
+    expectRows({
+        {"the info: the first array's drive fails with 0x0C", HOST, nullptr,
+         {{"status", PD_INFO, "0x0c", "--mailbox", "0=0800"}}, {"-getLdExpansionInfo", "-LALL", "-a0"}, 12,
+         BLANK_OUT + driveUnreadable(0, 0) + "\nVirtual Disk: 2 (Target Id: 2)\n" +
+             "Expansion                                                     : Possible\n" +
+             "Size available to grow within Array                           : 1.814 TB\n" +
+             "Size available to grow within Disks that belong to the Array  : 0 KB\n" + NO_DEVICE + exitLine("0c"),
+         {}},
+        {"the expansion: the second array's drive fails with 0x03: only drive 1 grows", HOST, nullptr,
+         {{"status", PD_INFO, "3", "--mailbox", "0=0a00"}}, {"-LdExpansion", "-p20", "-LALL", "-a0"}, 3,
+         BLANK_OUT + "Expansion of Virtual Drive 1 on Adapter 0 Success.\n" + driveUnreadable(0, 2) +
+             INVALID_ARGUMENTS + exitLine("03"),
+         {change(2, "0x04060000", "0x00000000"), change(2, "0x03070100", "0x00010001")}},
+    });
+}

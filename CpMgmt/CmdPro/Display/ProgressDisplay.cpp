@@ -20,6 +20,7 @@
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/Drive/ZprPdProgressBlock.h"
 #include "System/OsBoundary.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -168,7 +169,15 @@ struct CycleState {
     bool firstRead;
     bool allDone;
     int result;
+    FirstFailure failure;       // the first refresh read that failed
+    size_t failedItem;
 };
+
+bool readFailed(ProgressItems::ReadOutcome outcome, int status)
+{
+    return outcome == ProgressItems::ReadOutcome::FAILED || outcome == ProgressItems::ReadOutcome::UNCHANGED ||
+           (outcome == ProgressItems::ReadOutcome::NOT_SHOWN && status != 0);
+}
 
 bool showItem(ProgressItems& items, size_t index, std::vector<bool>& errors, CycleState& state,
               const ProgressDisplayStyle& style, FirstReadClears clears)
@@ -181,6 +190,10 @@ bool showItem(ProgressItems& items, size_t index, std::vector<bool>& errors, Cyc
     } else {
         ProgressItems::ReadOutcome outcome = ProgressItems::ReadOutcome::NOT_SHOWN;
         state.result = items.refresh(index, &outcome);
+        if (readFailed(outcome, state.result) && state.failure.status() == 0) {
+            state.failure.note(state.result != 0 ? state.result : -1);
+            state.failedItem = index;
+        }
         if (outcome == ProgressItems::ReadOutcome::NOT_SHOWN)
             return false;
         if (outcome == ProgressItems::ReadOutcome::FAILED) {
@@ -192,7 +205,8 @@ bool showItem(ProgressItems& items, size_t index, std::vector<bool>& errors, Cyc
                 state.firstRead = false;
             if (outcome == ProgressItems::ReadOutcome::RUNNING)
                 state.allDone = false;
-            errors[index] = false;
+            // A line whose read failed shows ERROR, not what it showed before.
+            errors[index] = !succeeded;
         }
     }
     char prefix[64];
@@ -207,7 +221,7 @@ int runProgressDisplay(ProgressItems& items, const ProgressDisplayStyle& style, 
 {
     FullScreen screen;
     std::vector<bool> errors(items.count(), false);
-    CycleState state = {0, true, true, 0};
+    CycleState state = {0, true, true, 0, FirstFailure(), 0};
     for (;; ++state.cycle) {
         state.allDone = true;
         if (style.lineEndFirst)
@@ -231,7 +245,10 @@ int runProgressDisplay(ProgressItems& items, const ProgressDisplayStyle& style, 
     screen.finish();
     if (style.clearAtEnd)
         runShell(CLEAR_SCREEN);
-    return state.result;
+    if (state.failure.status() == 0)
+        return state.result;
+    items.nameFailedRead(state.failedItem, state.failure.status());
+    return state.failure.end(state.result);
 }
 
 // ---- the drive members --------------------------------------------------------------------------
@@ -244,11 +261,16 @@ struct DriveItem {
     uint8_t slot;
     ProgressRecord record;
     uint8_t block[PdProgressBlock::SIZE];   // the last block read for this drive
+    // The read of this drive's first failed refresh: none yet, the drive list, the progress.
+    enum class Unread { NONE, DRIVE_LIST, PROGRESS } unread;
 };
 
 class DriveItems : public ProgressItems {
 public:
-    DriveItems(RaidManager* manager, const DriveProgressMember& member) : manager(manager), member(member) {}
+    DriveItems(RaidManager* manager, uint8_t adapterNumber, const DriveProgressMember& member)
+        : manager(manager), adapterNumber(adapterNumber), member(member)
+    {
+    }
 
     std::vector<DriveItem> items;
 
@@ -264,6 +286,7 @@ public:
             EnclSlotId address(item.enclosureId, item.slot);
             item.pd = nullptr;
             if (const int unread = manager->findPdByEnclSlot(&address, &item.pd)) {
+                noteUnread(item, DriveItem::Unread::DRIVE_LIST);
                 // A drive list that cannot be read says nothing of the drive: it has not gone
                 // away, and its line keeps what it showed (or shows the error).
                 *outcome = member.showsErrors ? ReadOutcome::FAILED : ReadOutcome::UNCHANGED;
@@ -278,13 +301,13 @@ public:
         }
         uint8_t fresh[PdProgressBlock::SIZE] = {};
         const int status = item.pd->getProgress(fresh);
-        if (status != 0 && member.showsErrors) {
-            *outcome = ReadOutcome::FAILED;
+        if (status != 0) {
+            // The drive's last block is no answer for now: the line shows the failure.
+            noteUnread(item, DriveItem::Unread::PROGRESS);
+            *outcome = member.showsErrors ? ReadOutcome::FAILED : ReadOutcome::UNCHANGED;
             return status;
         }
-        // Without errors shown, a failed read leaves the line on the drive's last block.
-        if (status == 0)
-            memcpy(item.block, fresh, sizeof fresh);
+        memcpy(item.block, fresh, sizeof fresh);
         PdProgressBlock block(item.block, sizeof item.block);
         if ((block.running() & member.runningBit) != 0) {
             item.record.progress = block.progress(member.entry);
@@ -295,6 +318,15 @@ public:
             *outcome = ReadOutcome::ENDED;
         }
         return status;
+    }
+
+    void nameFailedRead(size_t index, int status) override
+    {
+        const DriveItem& item = items[index];
+        if (item.unread == DriveItem::Unread::PROGRESS)
+            driveProgressUnreadable(adapterNumber, item.enclosureId, item.slot, status);
+        else
+            driveUnreadable(adapterNumber, item.enclosureId, item.slot, status);
     }
 
     void prefix(size_t index, char* out, size_t size) override
@@ -314,12 +346,19 @@ public:
     }
 
 private:
+    static void noteUnread(DriveItem& item, DriveItem::Unread read)
+    {
+        if (item.unread == DriveItem::Unread::NONE)
+            item.unread = read;
+    }
+
     RaidManager* manager;
+    uint8_t adapterNumber;
     const DriveProgressMember& member;
 };
 
 // What the first pass found for one drive.
-enum class FirstPass { KEPT, LEFT_OUT, NOT_RUNNING, ENDS };
+enum class FirstPass { KEPT, LEFT_OUT, NOT_RUNNING, UNREAD, ENDS };
 
 void reportNotRunning(const DriveProgressMember& member, const DriveItem& item, bool suspended)
 {
@@ -362,9 +401,9 @@ FirstPass passDrive(CpController* cpController, RaidManager* manager, const Driv
     }
     status = item.pd->getProgress(item.block);
     if (status != 0) {
-        // No block to judge by: the drive is left out, and the status stays the result.
-        *result = status;
-        return FirstPass::LEFT_OUT;
+        // No block to judge by: the drive is named and left out, and the display goes on.
+        *result = driveProgressUnreadable(adapterNumberOf(cpController), item.enclosureId, item.slot, status);
+        return FirstPass::UNREAD;
     }
     PdProgressBlock block(item.block, sizeof item.block);
     const bool running = (block.running() & member.runningBit) != 0;
@@ -388,8 +427,9 @@ int showDriveProgress(CpController* cpController, const std::vector<DriveAddress
     RaidManager* manager = controller != nullptr ? getRaidManager(controller) : nullptr;
     if (manager == nullptr)
         return -1;
-    DriveItems items(manager, member);
+    DriveItems items(manager, adapterNumberOf(cpController), member);
     int result = 0;
+    FirstFailure unread;
     bool notRunningShown = false;
     for (const DriveAddress& address : drives) {
         DriveItem item;
@@ -400,15 +440,19 @@ int showDriveProgress(CpController* cpController, const std::vector<DriveAddress
         case FirstPass::NOT_RUNNING:
             notRunningShown = true;
             break;
+        case FirstPass::UNREAD:
+            unread.note(result);
+            break;
         case FirstPass::LEFT_OUT:
             break;
         case FirstPass::ENDS:
-            return result;
+            return unread.end(result);
         }
     }
     if (notRunningShown)
         pauseAfterNotRunningLines();
     if (items.items.empty())
-        return result;
-    return runProgressDisplay(items, member.style, member.firstReadClears);
+        return unread.end(result);
+    const int shown = runProgressDisplay(items, member.style, member.firstReadClears);
+    return unread.end(shown);
 }

@@ -80,8 +80,13 @@ public:
     virtual size_t count() const = 0;
     // False when the item is not to be shown in this cycle (without a line).
     virtual bool present(size_t /*index*/) { return true; }
-    // Reads the item's progress afresh into its record; the status of the read (or lookup).
+    // Reads the item's progress afresh into its record; the status of the read (or lookup). A
+    // read that fails gives FAILED or UNCHANGED (or NOT_SHOWN when the item's lookup failed)
+    // with its status: the record is never filled from another read's bytes.
     virtual int refresh(size_t index, ReadOutcome* outcome) = 0;
+    // Prints the line that names the read that failed at the item's last refresh, once the
+    // screen is left.
+    virtual void nameFailedRead(size_t index, int status) = 0;
     virtual ProgressRecord& record(size_t index) = 0;
     virtual void prefix(size_t index, char* out, size_t size) = 0;
 };
@@ -92,8 +97,11 @@ enum class FirstReadClears {
     AT_SUCCESSFUL_READ,
 };
 
-// The screen loop over items that passed a first pass: returns the status of the last refresh
-// read (0 when it succeeded, also when left with Escape).
+// The screen loop over items that passed a first pass. A refresh read that fails shows ERROR on
+// its item's line (never the line it showed before), and once the screen is left the first
+// such failure is named on a line of its own and is the result, its last-error word set again.
+// Without one, the result is the status of the last refresh (0 when it succeeded, also when
+// left with Escape).
 int runProgressDisplay(ProgressItems& items, const ProgressDisplayStyle& style, FirstReadClears clears);
 
 // Runs the pause that lets a not-running line be read before the screen is cleared.
@@ -133,8 +141,10 @@ struct DriveProgressMember {
     ProgressDisplayStyle style;
 };
 
-// The drive display: first pass over the drives, the pause, then the screen. The result is the
-// display's (0 when nothing runs; -1 for a first-pass failure; else the last read's status).
+// The drive display: first pass over the drives, the pause, then the screen. A drive whose
+// progress cannot be read in the first pass is named and left out, the others go on. The
+// result is the display's: the first failed progress read's status (first pass or screen);
+// else 0 when nothing runs, -1 for a first-pass refusal, or the last read's status.
 int showDriveProgress(CpController* cpController, const std::vector<DriveAddress>& drives,
                       const DriveProgressMember& member);
 
@@ -148,6 +158,14 @@ struct VdProgressMember {
     unsigned int notRunningMessage;   // with the target id
     ProgressDisplayStyle style;
 };
+
+// The read of a virtual drive's refresh that failed first: none yet, the drive's lookup (the
+// configuration), its progress.
+enum class VdUnread { NONE, LOOKUP, PROGRESS };
+// Keeps `read` when no failure was noted before.
+void noteVdUnread(VdUnread* unread, VdUnread read);
+// The line naming that read: "Failed to get VD object", or message 0x32317 for the progress.
+void nameVdUnread(VdUnread unread, uint8_t targetId);
 
 // The display of the virtual drives of a request's logical-drive list (or all of them), reading
 // into the processor's progress block. The logical-drive list or the configuration that cannot

@@ -16,6 +16,8 @@ namespace {
 struct VdItem {
     uint8_t targetId;
     ProgressRecord record;
+    // The read of this drive's first failed refresh: none yet, its lookup, its progress.
+    VdUnread unread;
 };
 
 class VdItems : public ProgressItems {
@@ -44,12 +46,14 @@ public:
         VdLookup lookup;
         int status = lookup.lookUp(manager, item.targetId);
         if (status != 0 || lookup.get() == nullptr) {
+            noteVdUnread(&item.unread, VdUnread::LOOKUP);
             *outcome = ReadOutcome::NOT_SHOWN;
             return status != 0 ? status : -1;
         }
         status = lookup.get()->getProgress(block);
         if (status != 0) {
-            // The block then holds another read's bytes: the line keeps what it showed.
+            // The block then holds another read's bytes: the line shows the failure.
+            noteVdUnread(&item.unread, VdUnread::PROGRESS);
             *outcome = ReadOutcome::UNCHANGED;
             return status;
         }
@@ -66,6 +70,7 @@ public:
     }
 
     void prefix(size_t index, char* out, size_t size) override { formatVdPrefix(items[index].targetId, out, size); }
+    void nameFailedRead(size_t index, int) override { nameVdUnread(items[index].unread, items[index].targetId); }
 
 private:
     RaidManager* manager;
@@ -74,6 +79,22 @@ private:
 };
 
 }  // namespace
+
+void noteVdUnread(VdUnread* unread, VdUnread read)
+{
+    if (*unread == VdUnread::NONE)
+        *unread = read;
+}
+
+void nameVdUnread(VdUnread unread, uint8_t targetId)
+{
+    if (unread == VdUnread::LOOKUP) {
+        printMessage(MSG_GET_FAILED, "VD object");
+        return;
+    }
+    printMessage(MSG_VD_PROGRESS_READ_FAILED, static_cast<int>(targetId));
+    printMessage(MSG_NEWLINE);
+}
 
 int showVdProgress(CpController* cpController, const LdParsedObject* request, LdProgressBlock* block,
                    const VdProgressMember& member)
@@ -100,7 +121,7 @@ int showVdProgress(CpController* cpController, const LdParsedObject* request, Ld
     bool notRunningShown = false;
     size_t running = 0;
     const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
-        VdItem item = {targetId, {0, 0}};
+        VdItem item = {targetId, {0, 0}, VdUnread::NONE};
         VdLookup lookup;
         int status = walk.lookUp(targetId, &lookup);
         if (status == 0 && (status = lookup.get()->getProgress(block)) != 0) {
@@ -133,5 +154,6 @@ int showVdProgress(CpController* cpController, const LdParsedObject* request, Ld
         pauseAfterNotRunningLines();
     if (running == 0)
         return walk.end(0);
-    return runProgressDisplay(items, member.style, FirstReadClears::AT_ANY_REFRESH);
+    // A drive named in the first pass keeps its failure the result, whatever the screen read.
+    return walk.end(runProgressDisplay(items, member.style, FirstReadClears::AT_ANY_REFRESH));
 }

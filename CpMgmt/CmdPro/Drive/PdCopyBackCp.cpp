@@ -35,12 +35,11 @@ const DriveSuspendResume RESUME = {
     "Failed to get copyback resume allowed. pdid = ", "PD Copy Back Resume Operation is not allowed. PDID=",
     "Resume Copy Back Operation Failed. PdId = ", "Resume Copy Back Operation Successfull. PdId = "};
 
-int showCopybackLine(PhysicalDevice* pd, uint16_t enclosureId, uint8_t slot)
+int showCopybackLine(uint8_t adapterNumber, PhysicalDevice* pd, uint16_t enclosureId, uint8_t slot)
 {
     uint8_t raw[PdProgressBlock::SIZE] = {};
-    const int status = pd->getProgress(raw);
-    if (status != 0)
-        return status;
+    if (const int unread = pd->getProgress(raw))
+        return driveProgressUnreadable(adapterNumber, enclosureId, slot, unread);
     PdProgressBlock block(raw, sizeof raw);
     if ((block.running() & PdProgressBlock::OP_COPYBACK) == 0)
         printMessage(MSG_PD_NOT_IN_COPYBACK);
@@ -114,7 +113,7 @@ int PdCopyBackCp::process(CpController* cpController, ParsedObject* request)
     ignoreStatus(drive.pd->getDeviceId(&deviceId), LOADED_BY_DRIVE_LOOKUP);
     switch (action) {
     case TOKEN_SHOWPROG:
-        return showCopybackLine(drive.pd, drive.enclosureId, drive.slot);
+        return showCopybackLine(start.number(), drive.pd, drive.enclosureId, drive.slot);
     case TOKEN_SUSPEND:
     case TOKEN_RESUME:
         suspendOrResumeDrive(drive.pd, deviceId, action == TOKEN_SUSPEND ? SUSPEND : RESUME);

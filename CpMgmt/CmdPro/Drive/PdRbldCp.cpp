@@ -16,6 +16,7 @@
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 #include "RaidManager/Zpr/Records/Drive/ZprPdProgressBlock.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -54,12 +55,13 @@ void reportStartStop(int adapter, uint16_t enclosureId, uint8_t slot, bool start
         printMessage(MSG_OPERATION_FAILED, adapter, "rebuild");
 }
 
-void showRebuildLine(PhysicalDevice* pd, uint16_t enclosureId, uint8_t slot, int* result)
+// One "-ShowProg" line: 0, or the status of the failed progress read after the line naming it
+// (the walk goes on to the next drive).
+int showRebuildLine(uint8_t adapterNumber, PhysicalDevice* pd, uint16_t enclosureId, uint8_t slot)
 {
     uint8_t raw[PdProgressBlock::SIZE] = {};
-    *result = pd->getProgress(raw);
-    if (*result != 0)
-        return;
+    if (const int unread = pd->getProgress(raw))
+        return driveProgressUnreadable(adapterNumber, enclosureId, slot, unread);
     PdProgressBlock block(raw, sizeof raw);
     const char* enclosure = formatEnclosureId(enclosureId);
     if ((block.running() & PdProgressBlock::OP_REBUILD) == 0)
@@ -70,6 +72,7 @@ void showRebuildLine(PhysicalDevice* pd, uint16_t enclosureId, uint8_t slot, int
         printMessage(MSG_PD_REBUILD_PROGRESS, enclosure, slot,
                      progressPercent(block.progress(PdProgressBlock::REBUILD_OR_COPYBACK)),
                      block.elapsedSeconds(PdProgressBlock::REBUILD_OR_COPYBACK) / 60);
+    return 0;
 }
 
 // The adapter checks before any drive: 0 to go on, else the command's result.
@@ -120,16 +123,19 @@ int PdRbldCp::process(CpController* cpController, ParsedObject* request)
     int result = checkAdapter(manager, action);
     if (result != 0)
         return result;
+    // The progress lines go on past a drive whose progress cannot be read, and end with the
+    // first such failure's status.
+    FirstFailure unread;
     for (const DriveAddress& address : driveAddressesOf(own->driveList)) {
         DriveInRequest drive;
         const int found = findRequestedDrive(cpController, manager, address, &drive);
         if (found != 0)
-            return found;
+            return unread.end(found);
         uint16_t deviceId = 0xFFFF;
         ignoreStatus(drive.pd->getDeviceId(&deviceId), LOADED_BY_DRIVE_LOOKUP);
         switch (action) {
         case TOKEN_SHOWPROG:
-            showRebuildLine(drive.pd, drive.enclosureId, drive.slot, &result);
+            result = unread.note(showRebuildLine(adapterNumber, drive.pd, drive.enclosureId, drive.slot));
             break;
         case TOKEN_SUSPEND:
         case TOKEN_RESUME:
@@ -145,7 +151,7 @@ int PdRbldCp::process(CpController* cpController, ParsedObject* request)
             return -1;
         }
     }
-    return result;
+    return unread.end(result);
 }
 
 namespace {

@@ -84,14 +84,17 @@ int LdMirrorCp::mirrorOneVd(LdMirrorParsedObject* request, RaidManager* manager,
         return -1;
     }
     if (request->getCommandToken() == TOKEN_LDVIEWMIRROR) {
+        // A view goes on to the next drive past a mirror it cannot read or list whole: the
+        // failure is named (the listing names the read that stopped it) and the walk ends with
+        // the first one's status.
+        *ends = false;
         uint8_t* buffer = nullptr;
         int status = vd->getMirrorInfo(&buffer);
         if (status != 0 || buffer == nullptr)
-            return status != 0 ? status : -1;
-        showMirror(manager, buffer);
+            return walk->failed(mirrorInfoUnreadable(adapterNumber, status));
+        status = showMirror(manager, buffer);
         delete[] buffer;
-        *ends = false;
-        return 0;
+        return status != 0 ? walk->failed(status) : 0;
     }
     if (request->getDataSource() == DATA_FROM_DRIVES && request->force == 0) {
         printMessage(MSG_TEXT, "Performing this operation will change the Data on Source VD.\n");

@@ -54,11 +54,18 @@ public:
         VdLookup lookup;
         int status = lookup.lookUp(manager, targetId);
         if (status != 0 || lookup.get() == nullptr) {
+            noteVdUnread(&unread, VdUnread::LOOKUP);
             *outcome = ReadOutcome::NOT_SHOWN;
             return status != 0 ? status : -1;
         }
-        // A failed read leaves the block as it stands; its status becomes the result.
+        // A failed read leaves the block as it stands, which is no answer: the line shows the
+        // failure, which is named once the screen is left.
         status = lookup.get()->getProgress(block);
+        if (status != 0) {
+            noteVdUnread(&unread, VdUnread::PROGRESS);
+            *outcome = ReadOutcome::UNCHANGED;
+            return status;
+        }
         const ProgressEntry entry = block->entry(RECONSTRUCTION_DISPLAY.entry);
         shown.progress = entry.progress;
         shown.elapsedSeconds = entry.elapsedSeconds;
@@ -67,11 +74,14 @@ public:
         return status;
     }
 
+    void nameFailedRead(size_t, int) override { nameVdUnread(unread, targetId); }
+
 private:
     RaidManager* manager;
     LdProgressBlock* block;
     uint8_t targetId;
     ProgressRecord shown;
+    VdUnread unread = VdUnread::NONE;
 };
 
 // The drive the request names: 0 with it in `lookup`; -1 after message 0x32005 when the
