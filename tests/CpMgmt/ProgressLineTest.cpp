@@ -60,7 +60,8 @@ TEST(ProgressLine, ZeroShowsFullOnlyOnceReadAndOnlyWhereTheMemberSaysSo)
 
 TEST(ProgressLine, ErrorOverTheLastBar)
 {
-    EXPECT_EQ(rest(32768, 61, STARS, false, true), repeat('#', 22) + "ERROR" + repeat('*', 23) + " 00:01:01\n\r");
+    // A refresh that failed shows no elapsed time: the record holds none that was read now.
+    EXPECT_EQ(rest(32768, 61, STARS, false, true), repeat('#', 22) + "ERROR" + repeat('*', 23) + "\n\r");
 }
 
 TEST(ProgressLine, ElapsedTime)

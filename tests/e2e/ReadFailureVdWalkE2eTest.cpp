@@ -328,7 +328,7 @@ TEST_F(ReadFailureVdWalkE2e, ProgressReadsThatFailAreNamed)
     });
 }
 
-// A progress read of the screen that fails: the line shows ERROR (not what it showed before),
+// A progress read of the screen that fails: the line shows ERROR and no time (not what it showed before),
 // and once the screen is left the line naming the read, and its status. Run without a terminal,
 // as a script runs it. The host (tests/e2e/data/progress-host.json) rebuilds the drive in slot 1
 // and reconstructs virtual drive 0.
@@ -346,10 +346,10 @@ TEST_F(ReadFailureVdWalkE2e, ProgressScreenNamesAFailedRefresh)
     const std::string errorBar = "**********************ERROR***********************";
     const std::string rebuildScreen = "\n      Rebuild progress of physical drives...\n\n\r" +
                                       std::string("  Enclosure:Slot               ") + columns +
-                                      "       252 :01     " + errorBar + " 00:00:01\n\r" + pressEscape;
+                                      "       252 :01     " + errorBar + "\n\r" + pressEscape;
     const std::string reconScreen = "  Reconstruction\n Progress of Virtual Drives...\n\n\r" +
                                     std::string("  Virtual Drive #              ") + columns +
-                                    "          0         " + errorBar + " 00:00:00\n\r" + pressEscape;
+                                    "          0         " + errorBar + "\n\r" + pressEscape;
     const std::string slot1Failed =
         "Adapter #0: Failed to Perform get progress on Device(Encl-252 Slot-1) Operation.\n";
     const std::vector<ScreenRow> rows = {

@@ -134,9 +134,13 @@ std::string dataDifference(const std::vector<SweepCommand>& healthy, const Sweep
 bool namesFailure(const std::string& line)
 {
     static const std::regex failure(
-        "\\b(Failed|failed|FAILED)\\b|\\bFail [Tt]o\\b|Unable to|unable to|could not|can not|Cannot |not possible|ERROR:|"
+        "\\b(Failed|failed|FAILED)\\b|\\bFail [Tt]o\\b|Unable to|unable to|could not|can not|Cannot |not possible|\\bERROR\\b|"
         "Error Occured|Error reading|Error clearing|Error writing");
-    return line.find(" :") == std::string::npos && std::regex_search(line, failure);
+    // A display's field ("Failed Disks    : 0", "Key : value Failed ...") names no failure: no
+    // " : " on the line, and no " :" after the word.
+    std::smatch found;
+    return line.find(" : ") == std::string::npos && std::regex_search(line, found, failure) &&
+           found.suffix().str().find(" :") == std::string::npos;
 }
 
 std::string failureLine(const std::string& out, const std::string& healthy)
@@ -625,6 +629,14 @@ std::string sampleOf(const std::vector<std::string>& diff)
 
 namespace {
 
+// A line as the screen shows it: without the terminal's control sequences (a full-screen
+// display enters and leaves its screen with them, where its lines end) and carriage returns.
+std::string screenText(const std::string& line)
+{
+    static const std::regex control("\x1b\\[[0-9;?]*[ -/]*[@-~]|\x1b[()][A-Za-z0-9]|\x1b[=>]|\r");
+    return std::regex_replace(line, control, "");
+}
+
 // Whether `line` is shown by the healthy run at the end of one of its lines: a display that left
 // its last line open has the next adapter's heading glued to it there, and a run without that
 // display shows the heading alone.
@@ -646,10 +658,13 @@ bool gluedInHealthy(const std::string& line, const std::vector<std::string>& hea
 // `named`: whether the run shows a line that names a failure more often than the healthy run.
 std::string addedValue(const std::string& healthy, const std::string& run, bool* named)
 {
-    const std::vector<std::string> healthyLines = linesOf(healthy);
+    std::vector<std::string> healthyLines = linesOf(healthy);
+    for (std::string& line : healthyLines)
+        line = screenText(line);
     *named = !failureLine(run, healthy).empty();
     size_t at = 0;
-    for (const std::string& line : linesOf(run)) {
+    for (const std::string& shown : linesOf(run)) {
+        const std::string line = screenText(shown);
         if (line.find_first_not_of(' ') == std::string::npos || namesFailure(line))
             continue;
         // The earliest match keeps the most of the healthy run for the lines after it.

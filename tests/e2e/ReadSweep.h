@@ -87,9 +87,10 @@ struct SweepRun {
 };
 
 // Whether `line` names a failure: it holds "Failed", "failed" or "FAILED" as a word, "Fail to",
-// "Fail To", "Unable to", "unable to", "could not", "can not", "Cannot ", "not possible", "ERROR:",
-// "Error Occured", "Error reading", "Error clearing", "Error writing", and no " :" (a display's
-// field, "Failed Disks    : 0", "Security Key Failed    : No", is no such line). A line that
+// "Fail To", "Unable to", "unable to", "could not", "can not", "Cannot ", "not possible", "ERROR" as a word,
+// "Error Occured", "Error reading", "Error clearing", "Error writing", with no " : " on the line
+// and no " :" after the word (a display's field, "Failed Disks    : 0", "Security Key Failed    :
+// No", or a line glued after a field's value, is no such line). A line that
 // says something is absent ("not found", "does not exist", "not present") names no failure:
 // that is what a failed read must not turn into.
 bool namesFailure(const std::string& line);

@@ -130,8 +130,12 @@ void formatProgressBar(const ProgressRecord& record, bool firstRead, bool error,
         bar[PERCENT_COLUMN + 3] = ' ';
         bar[PERCENT_COLUMN + 4] = '%';
     }
+    // A record that could not be read has no elapsed time to show either.
     const unsigned seconds = record.elapsedSeconds;
-    snprintf(out, size, "%s %.2u:%.2u:%.2u\n\r", bar, seconds / 3600, seconds % 3600 / 60, seconds % 60);
+    if (error)
+        snprintf(out, size, "%s\n\r", bar);
+    else
+        snprintf(out, size, "%s %.2u:%.2u:%.2u\n\r", bar, seconds / 3600, seconds % 3600 / 60, seconds % 60);
 }
 
 void formatDrivePrefix(uint16_t enclosureId, uint8_t slot, char* out, size_t size)
