@@ -212,6 +212,21 @@ TEST_F(AdapterSettingsE2e, RefusalsAndFailures)
         {"the block cannot be read", OEM8, {{"status", GET_DEFAULTS, "0x2d"}}, PROGRAM, "FLUSHTIME=5\n", 0x2d,
          "\nFailed to get current setting on the adapter\n" + DEVICE_BUSY + exitLine("2d"),
          after({sent(OEM), sent(GET_DEFAULTS, "0x2d")}), nullptr},
+        {"the OEM cannot be read: named, not taken for another OEM", OEM8, {{"status", OEM, "0x0c", "--from", "2"}},
+         PROGRAM, "FLUSHTIME=5\n", 0x0c,
+         "Adapter #0: Failed to Perform get OEM data Operation.\n\nFW error description: \n The requested command "
+         "cannot be completed, as the specified device does not exist.  \n" + exitLine("0c"),
+         after({sent(OEM, "0x0c")}), nullptr},
+        {"the OEM read's ioctl fails, for the check too", OEM8, {{"ioctl", "--opcode", OEM}}, PROGRAM, "FLUSHTIME=5\n",
+         0xff, "Adapter #0: Failed to Perform get OEM data Operation.\n" + exitLine("ffff"),
+         Lines{sent(INFO)} + refreshReads(2) +
+             Lines{"host=2 opcode=0x010e8481 ioctl=-1", "host=2 opcode=0x010e8481 ioctl=-1"},
+         nullptr},
+        {"the controller information after the block cannot be read: nothing written", OEM8,
+         {{"status", INFO, "0x0b", "--from", "3"}}, PROGRAM, "FLUSHTIME=5\n", 0x0b,
+         "Adapter #0: Failed to Perform get adapter info Operation.\n\nFW error description: \n The requested "
+         "command cannot be completed, as specified resources are already in use.  \n" + exitLine("0b"),
+         after({sent(OEM), sent(GET_DEFAULTS), sent(INFO, "0x0b")}), nullptr},
         {"the block cannot be written", OEM8, {{"status", SET_DEFAULTS, "0x2d"}}, PROGRAM, "FLUSHTIME=5\n", 0x2d,
          "\nFailed to Program the Adapter because of invalid value of key: settings.txt.\n" + DEVICE_BUSY +
              exitLine("2d"),

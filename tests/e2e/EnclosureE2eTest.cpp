@@ -294,6 +294,18 @@ protected:
         return out;
     }
 
+    // The command run on the host folder `dir` (a preset's), both removed after the test.
+    RunResult runOn(const std::string& dir, const Lines& args)
+    {
+        cleanup.push_back(dir.substr(0, dir.rfind('/')));
+        RunSpec spec;
+        spec.args = args;
+        spec.env = {{"QUILLCLI_SIM_HOST", dir}};
+        RunResult r = runProgram(spec);
+        cleanup.push_back(r.workDir);
+        return r;
+    }
+
     void expectRuns(const std::vector<Case>& runs)
     {
         for (const Case& c : runs) {
@@ -347,8 +359,10 @@ TEST_F(EnclosureE2e, InformationOfEachEnclosure)
          INFO_READS_253},
         {"no enclosure", [](Json& c) { c["enclosures"] = Json::array(); }, {}, ENC_INFO, 0,
          BLANK_OUT + infoCount(0) + exitLine("00"), {}},
-        {"no enclosure list", nullptr, {"status", "0x09010000", "0x03"}, ENC_INFO, 1,
-         BLANK_OUT + "Failed to get Enclosure List...\n" + exitLine("01"), {}},
+        {"no enclosure list: its status", nullptr, {"status", "0x09010000", "0x03"}, ENC_INFO, 3,
+         BLANK_OUT + "Failed to get Enclosure List...\n" + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"the enclosure list's ioctl fails", nullptr, {"ioctl", "--opcode", "0x09010000"}, ENC_INFO, 255,
+         BLANK_OUT + "Failed to get Enclosure List...\n" + exitLine("ffff"), {}},
     });
 }
 
@@ -585,6 +599,44 @@ TEST_F(EnclosureE2e, PageReadFailures)
              exitLine("2d"),
          {pageRead(252, 1, 1008), refusedRead(2048)}},
     });
+}
+
+// Adapter 0's display ends on an open line ("Number of Chassis"): on a healthy host adapter 1's
+// first line follows on it, as it always has; a failure of adapter 1's enclosure list is named on
+// a line of its own and ends the command with its status.
+TEST_F(EnclosureE2e, AnAdaptersFailedListStartsALineOfItsOwn)
+{
+    const std::string chassis = "Number of Chassis             : 0 ";
+    const RunResult healthy = runOn(makeSimHost("two"), {"-EncInfo", "-a0,1"});
+    EXPECT_EQ(healthy.exitCode, 0);
+    EXPECT_NE(healthy.out.find(chassis + "    Number of enclosures on adapter 1 -- 1\n"), std::string::npos)
+        << healthy.out;
+    struct Row {
+        const char* what;
+        Lines fault;
+        Lines args;
+        int exitCode;
+        std::string tail;
+    };
+    const std::string failed = chassis + "\nFailed to get Enclosure List...\n";
+    const std::string noDevice =
+        "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
+        "exist.  \n";
+    for (const Row& row : std::vector<Row>{
+             {"every adapter, status 0x0c", {"status", "0x09010000", "0x0c", "--host", "3"}, {"-EncInfo", "-aALL"}, 12,
+              failed + noDevice + exitLine("0c")},
+             {"a list of adapters, a failed ioctl", {"ioctl", "--opcode", "0x09010000", "--host", "3"},
+              {"-EncInfo", "-a0,1"}, 255, failed + exitLine("ffff")},
+         }) {
+        SCOPED_TRACE(row.what);
+        const std::string dir = makeSimHost("two");
+        EXPECT_EQ(addSimFault(dir, row.fault), "");
+        const RunResult r = runOn(dir, row.args);
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        ASSERT_GE(r.out.size(), row.tail.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - row.tail.size()), row.tail);
+        EXPECT_EQ(r.out.find("adapter 1"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

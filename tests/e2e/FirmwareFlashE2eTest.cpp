@@ -268,9 +268,9 @@ TEST_F(FirmwareFlashE2e, ComponentOrderAndModuleImages)
          IDENTITY + MODULE + "FW version of the image file: 01.30.01 \n" + TWO_PIECES + FLASHED + REBOOT +
              exitLine("00"),
          {INFO, BBU_DESIGN, CLOSE, OPEN_64K, PIECE_0, PIECE_1, INFO, COMMIT}},
-        {"battery design read fails", "", {{"status", "0x05030000", "4"}},
-         image64k({component("KPRB", 0, "01.31.00")}), {}, 1,
-         IDENTITY + "Adapter 0: Get BBU Design Info Failed.\n" + exitLine("01"),
+        {"battery design read fails: its status", "", {{"status", "0x05030000", "4"}},
+         image64k({component("KPRB", 0, "01.31.00")}), {}, 4,
+         IDENTITY + "Adapter 0: Get BBU Design Info Failed.\n" + FAILED + exitLine("04"),
          {INFO, cmd("0x05030000", 0, 64, "0x04")}},
         {"zero length: the walk ends at the first header", "", {}, image64k({component("APP ", 0, "4.810", 0)}), {},
          0, IDENTITY + FW_NOW + "FW version of the image file: 4.810 \n" + TWO_PIECES + FLASHED + REBOOT + exitLine("00"),
@@ -326,9 +326,13 @@ TEST_F(FirmwareFlashE2e, FlashingAndItsFirmwareFailures)
          then(DOWNLOADED, {cmd("0x010f0300", 0, 0, "0x10"), CLOSE})},
         {"first information read fails", "", {{"status", "0x01010000", "0x04", "--from", "2"}}, ANY, UNCHECKED, 4,
          NO_INFO + FAILED + exitLine("04"), {cmd("0x01010000", 0, 2048, "0x04")}},
-        {"second information read fails", "", {{"status", "0x01010000", "0x04", "--from", "3"}}, ANY, UNCHECKED, 4,
-         IDENTITY + TWO_PIECES + NO_INFO + exitLine("04"),
-         {INFO, CLOSE, OPEN_64K, PIECE_0, PIECE_1, cmd("0x01010000", 0, 2048, "0x04"), CLOSE}},
+        {"second information read fails: nothing sent after it", "", {{"status", "0x01010000", "0x04", "--from", "3"}},
+         ANY, UNCHECKED, 4, IDENTITY + TWO_PIECES + NO_INFO + FAILED + exitLine("04"),
+         {INFO, CLOSE, OPEN_64K, PIECE_0, PIECE_1, cmd("0x01010000", 0, 2048, "0x04")}},
+        {"second information read's ioctl fails", "", {{"ioctl", "--opcode", "0x01010000", "--from", "3"}}, ANY,
+         UNCHECKED, 255, IDENTITY + TWO_PIECES + NO_INFO + exitLine("ffff"),
+         {INFO, CLOSE, OPEN_64K, PIECE_0, PIECE_1,
+          "host=2 frame=5 opcode=0x01010000 mbox=0x00000000,0x00000000,0x00000000 len=2048 ioctl=-1 errno=5"}},
     });
 }
 

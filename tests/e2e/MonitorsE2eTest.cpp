@@ -373,6 +373,14 @@ TEST_F(MonitorsE2e, EventCaptureControlAndSettings)
          {"opcode=0x01180100 mbox=0x00000005,0x00000005,0x00000004"}},
         {"a refused control command: -1, nothing printed", STOPPED, {{"status", AEC_CONTROL, "0x2d"}},
          {"-AdpAEC", "-Stop", "-a0"}, 1, exitLine("01"), after(true, {sent(AEC_CONTROL, "0x2d")}), {}},
+        {"show: the settings cannot be read, status 0x0b", STOPPED, {{"status", AEC_SETTINGS, "0x0b"}},
+         {"-AdpAEC", "-Show", "-a0"}, 0x0b,
+         "Adapter #0: Failed to Perform get AEC settings Operation.\n\nFW error description: \n"
+         " The requested command cannot be completed, as specified resources are already in use.  \n" + exitLine("0b"),
+         after(true, {sent(AEC_SETTINGS, "0x0b")}), {}},
+        {"show: the settings read's ioctl fails", STOPPED, {{"ioctl", "--opcode", AEC_SETTINGS}},
+         {"-AdpAEC", "-Show", "-a0"}, 0xff, "Adapter #0: Failed to Perform get AEC settings Operation.\n" + exitLine("ffff"),
+         after(true, {"host=2 opcode=0x01180300 ioctl=-1"}), {}},
     });
     EXPECT_EQ(controllerState()["eventCapture"]["filterMask"], "0xc");
 }
@@ -404,6 +412,25 @@ TEST_F(MonitorsE2e, EventCaptureCopiedToAFile)
          after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP, "0x61")}), {}},
     });
     EXPECT_EQ(r.files["KWAEC.dat"], "");
+
+    r = expectRuns({
+        {"the settings cannot be read: named, nothing captured", STOPPED, {{"status", AEC_SETTINGS, "0x0c"}},
+         {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 0x0c,
+         "Adapter #0: Failed to Perform get AEC settings Operation.\n\nFW error description: \n"
+         " The requested command cannot be completed, as the specified device does not exist.  \n" + exitLine("0c"),
+         after(true, {sent(AEC_SETTINGS, "0x0c")}), {}},
+    });
+    EXPECT_EQ(r.files["cap.dat"], "");
+
+    r = expectRuns({
+        {"the second segment cannot be read: named, never written as events", STOPPED,
+         {{"status", AEC_DUMP, "0x1a", "--from", "2"}}, {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 0x1a,
+         "Adapter #0: Failed to Perform get AEC data Operation.\n\nFW error description: \n"
+         " Requested command cannot be completed as maximum supported virtual disks are already configured.  \n" +
+             exitLine("1a"),
+         after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP), sent(AEC_DUMP, "0x1a")}), {}},
+    });
+    EXPECT_EQ(r.files["cap.dat"].size(), 32768u);
 
     expectRuns({
         {"a file that cannot be created", STOPPED, {}, {"-AdpAEC", "-Get", "-f", "no/such/dir/cap.dat", "-a0"}, 1,

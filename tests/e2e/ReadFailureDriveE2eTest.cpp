@@ -132,6 +132,16 @@ TEST_F(ReadFailureDriveE2e, TheCommandsOwnReadsOfTheFirmware)
         {"a stop: its allowed operations", "erase-host.json", ERASE_RUNNING_ON_VD1,
          {{"ioctl", "--opcode", "0x030b0000"}}, {"-SecureErase", "-Stop", "-L1", "-a0"}, 255,
          BLANK_OUT + ALLOWED_OPS_UNREADABLE + exitLine("ffff"), {}},
+        {"drive firmware: whether the download is blocked (the controller information after the check)", "one",
+         nullptr, {{"status", "0x01010000", "0x0c", "--from", "3"}},
+         {"-PdFwFlash", "-PhysDrv[252:3]", "-f", "fw.bin", "-a0"}, 12,
+         BLANK_OUT + ALLOWED_OPS_UNREADABLE +
+             "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
+             "exist.  \n" + exitLine("0c"),
+         {}},
+        {"drive firmware: the same read's ioctl fails", "one", nullptr,
+         {{"ioctl", "--opcode", "0x01010000", "--from", "3"}}, {"-PdFwDownload", "-PhysDrv[252:2]", "-f", "fw.bin", "-a0"},
+         255, BLANK_OUT + ALLOWED_OPS_UNREADABLE + exitLine("ffff"), {}},
     });
 }
 

@@ -62,6 +62,23 @@ int control(Adapter* adapter, AdAECPo* request, const char** done)
     }
 }
 
+// The reads named when they fail.
+const char* const SETTINGS_READ = "get AEC settings";
+const char* const SEGMENT_READ = "get AEC data";
+
+// A segment that was not read: while the capture runs the controller refuses the copy (its own
+// answer, -1); any other status leaves the segment unknown, so it is named, never written as
+// captured events, and its status ends the command. The segments before it stay in the file.
+int segmentUnread(const CpOpening& start, int status)
+{
+    if (status == STATUS_CAPTURE_RUNNING) {
+        printText("Advanced Event Capture is not stopped.");
+        printMessage(MSG_NEWLINE);
+        return -1;
+    }
+    return start.failed(SEGMENT_READ, status);
+}
+
 } // namespace
 
 int AdAECCp::process(CpController* cpController, ParsedObject* request)
@@ -73,9 +90,9 @@ int AdAECCp::process(CpController* cpController, ParsedObject* request)
     Adapter* adapter = start.adapter();
     switch (own->getAction()) {
     case ACTION_GET:
-        return copyToFile(adapter, own);
+        return copyToFile(start, own);
     case ACTION_SHOW:
-        return showSettings(adapter);
+        return showSettings(start);
     case ACTION_START:
     case ACTION_STOP:
     case ACTION_DISABLE:
@@ -93,11 +110,14 @@ int AdAECCp::process(CpController* cpController, ParsedObject* request)
     }
 }
 
-int AdAECCp::showSettings(Adapter* adapter)
+// A settings record that cannot be read is no answer: the read is named and its status ends
+// the command.
+int AdAECCp::showSettings(const CpOpening& start)
 {
     uint8_t settings[ZprEventCaptureSettings::SIZE] = {};
-    if (adapter->getEventCaptureSettings(settings) != 0)
-        return -1;
+    const int status = start.adapter()->getEventCaptureSettings(settings);
+    if (status != 0)
+        return start.failed(SETTINGS_READ, status);
     const ZprEventCaptureSettings s(settings, sizeof settings);
     printText("Advanced Event Capture Settings: \n\n");
     printMessage(MSG_AEC_ENABLED, s.enabled() ? "Yes" : "No");
@@ -111,8 +131,9 @@ int AdAECCp::showSettings(Adapter* adapter)
     return 0;
 }
 
-int AdAECCp::copyToFile(Adapter* adapter, AdAECPo* request)
+int AdAECCp::copyToFile(const CpOpening& start, AdAECPo* request)
 {
+    Adapter* adapter = start.adapter();
     const string fileName = request->getFileName();
     FileIO* io = FileIO::instance();
     FileHandle* file = io->open(fileName.c_str(), "wb");
@@ -122,9 +143,10 @@ int AdAECCp::copyToFile(Adapter* adapter, AdAECPo* request)
         return -1;
     }
     uint8_t settings[ZprEventCaptureSettings::SIZE] = {};
-    if (adapter->getEventCaptureSettings(settings) != 0) {
+    const int settingsStatus = adapter->getEventCaptureSettings(settings);
+    if (settingsStatus != 0) {
         io->close(file);
-        return -1;
+        return start.failed(SETTINGS_READ, settingsStatus);
     }
     // Segments beyond the last one a mailbox byte can name would repeat the first ones.
     uint32_t segments = ZprEventCaptureSettings(settings, sizeof settings).segmentCount();
@@ -140,12 +162,11 @@ int AdAECCp::copyToFile(Adapter* adapter, AdAECPo* request)
         std::memset(segment, 0, ZprEventCaptureData::SIZE);
         uint32_t returned = 0;
         // The mailbox carries the segment number in one byte.
-        if (adapter->getEventCaptureData(segment, static_cast<uint8_t>(i), &returned) == STATUS_CAPTURE_RUNNING) {
-            printText("Advanced Event Capture is not stopped.");
-            printMessage(MSG_NEWLINE);
+        const int status = adapter->getEventCaptureData(segment, static_cast<uint8_t>(i), &returned);
+        if (status != 0) {
             delete[] segment;
             io->close(file);
-            return -1;
+            return segmentUnread(start, status);
         }
         written = io->write(segment, 1, ZprEventCaptureData::SIZE, file) == ZprEventCaptureData::SIZE;
     }

@@ -8,18 +8,18 @@
 #include "Parser/TokenIds.h"
 
 class AdAECPo;
-class Adapter;
 
 class AdAECCp : public CpFrame<AdAECCp, TOKEN_ADPAEC> {
 public:
     AdAECCp() {}
-    // 0 success; -1 for every failure (the controller's refusals included).
+    // 0 success; -1 for a refusal of the controller or of the command itself; a read that
+    // fails (the settings, a segment) is named and its status ends the command.
     int process(CpController* cpController, ParsedObject* request) override;
     ~AdAECCp() override {}
 
 private:
-    static int copyToFile(Adapter* adapter, AdAECPo* request);
-    static int showSettings(Adapter* adapter);
+    static int copyToFile(const CpOpening& start, AdAECPo* request);
+    static int showSettings(const CpOpening& start);
 };
 
 #endif

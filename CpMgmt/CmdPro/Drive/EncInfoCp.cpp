@@ -11,6 +11,7 @@
 #include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "DataProvider/DcmdOpcodes.h"
+#include "Output/VoMessage.h"
 #include "Parser/PdParsedObjects.h"
 #include "Parser/TokenIds.h"
 #include "PavUtil/apstring.h"
@@ -57,6 +58,15 @@ void showField(const char* label, const uint8_t* bytes, size_t count)
     printMessage(MSG_TEXT, label);
     printMessage(MSG_TEXT, value);
     printMessage(MSG_NEWLINE);
+}
+
+// A read the adapter's enclosures depend on failed: its line, on a line of its own (the
+// output of the adapter before this one may end in an open line), and its status.
+int failedRead(unsigned messageId, uint8_t adapterNumber, int status)
+{
+    startOwnLine();
+    printMessage(messageId, static_cast<int>(adapterNumber));
+    return status != 0 ? status : -1;
 }
 
 }  // namespace
@@ -108,6 +118,7 @@ int EncInfoCp::showInquiry(Walk& walk, uint16_t deviceId)
     memset(walk.driveInfo, 0, ZprDriveInfo::SIZE);
     const int status = sendDcmd(walk.cpController, DCMD_PD_GET_INFO, deviceId, walk.driveInfo);
     if (status != 0) {
+        startOwnLine();
         printMessage(MSG_ADAPTER_TEXT, static_cast<int>(walk.adapterNumber),
                      "Failed to get Inquiry data of the Enclosure\n");
         return status;
@@ -171,8 +182,10 @@ int EncInfoCp::showEnclosure(Walk& walk, const ZprEnclosureEntry& entry, uint32_
     // up is not known to be absent.
     PhysicalDevice* device = nullptr;
     const int lookup = walk.manager->findPdByDeviceId(entry.deviceId(), &device);
-    if (lookup != 0)
+    if (lookup != 0) {
+        startOwnLine();
         return driveUnreadable(walk.adapterNumber, nullptr, lookup);
+    }
     if (device == nullptr)
         return 0;
     if (walk.information) {
@@ -215,16 +228,13 @@ int EncInfoCp::process(CpController* cpController, ParsedObject* request)
     Walk walk = {cpController, adapterNumber, request->getCommandToken() == TOKEN_ENCINFO, start.manager(),
                  start.adapter(), false, nullptr, 0};
     uint8_t supported = 0;
-    if (walk.adapter->isConnectorInfoSupported(&supported) != 0) {
-        printMessage(MSG_ADAPTER_COMM_FAILED, static_cast<int>(adapterNumber));
-        return -1;
-    }
-    walk.connectorInfo = supported != 0;
+    int status = walk.adapter->isConnectorInfoSupported(&supported);
     uint8_t connectors = 0;
-    if (walk.connectorInfo && walk.adapter->getConnectorInfoCount(&connectors) != 0) {
-        printMessage(MSG_ADAPTER_COMM_FAILED, static_cast<int>(adapterNumber));
-        return -1;
-    }
+    if (status == 0 && supported != 0)
+        status = walk.adapter->getConnectorInfoCount(&connectors);
+    if (status != 0)
+        return failedRead(MSG_ADAPTER_COMM_FAILED, adapterNumber, status);
+    walk.connectorInfo = supported != 0;
 
     std::unique_ptr<uint8_t[]> list(new (std::nothrow) uint8_t[ZprEnclosureList::SIZE]());
     if (!list) {
@@ -237,16 +247,15 @@ int EncInfoCp::process(CpController* cpController, ParsedObject* request)
         return -1;
     }
     walk.driveInfo = driveInfo.get();
-    if (sendDcmd(cpController, DCMD_ENCL_GET_LIST, 0, list.get()) != 0) {
-        printMessage(MSG_ENCLOSURE_LIST_FAILED);
-        return -1;
-    }
+    status = sendDcmd(cpController, DCMD_ENCL_GET_LIST, 0, list.get());
+    if (status != 0)
+        return failedRead(MSG_ENCLOSURE_LIST_FAILED, adapterNumber, status);
     const ZprEnclosureList enclosures(list.get(), ZprEnclosureList::SIZE);
     if (walk.information)
         printMessage(MSG_ENCLOSURE_COUNT, static_cast<int>(adapterNumber), static_cast<int>(enclosures.count()));
     const uint32_t count = enclosures.entryCount();
     for (uint32_t i = 0; i < count; ++i) {
-        const int status = showEnclosure(walk, enclosures.entry(i), i);
+        status = showEnclosure(walk, enclosures.entry(i), i);
         if (status != 0)
             return status;
     }

@@ -10,6 +10,7 @@
 #include "CpMgmt/CmdPro/Drive/EncInfoCp.h"
 #include "CpMgmt/CmdPro/ScsiPassThrough.h"
 #include "DataProvider/DpParams.h"
+#include "Output/VoMessage.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ int EncInfoCp::readConfigurationPage(uint8_t /*adapterNumber*/, uint16_t deviceI
     const int status = receiveDiagnostic(cpController, deviceId, ZprSesConfigPage::CODE,
                                          buffer->bytes + ZprSesConfigBuffer::PAGE, ZprSesConfigBuffer::PAGE_SIZE);
     if (status != 0) {
+        startOwnLine();
         printMessage(MSG_SES_PAGE_READ_FAILED, ZprSesConfigPage::CODE, static_cast<int>(deviceId), status);
         return status;
     }
@@ -274,6 +276,7 @@ int GetEnclStatusExFunc(EncInfoCp*, uint8_t adapterNumber, uint16_t deviceId, ui
     status = EncInfoCp::receiveDiagnostic(cpController, deviceId, ZprSesStatusPage::CODE, statusPage.get(),
                                           STATUS_PAGE_SIZE_EX);
     if (status != 0) {
+        startOwnLine();
         printMessage(MSG_SES_PAGE_READ_FAILED, ZprSesStatusPage::CODE, static_cast<int>(deviceId), status);
         return status;
     }

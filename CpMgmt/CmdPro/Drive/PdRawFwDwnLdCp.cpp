@@ -295,11 +295,12 @@ int findDrive(const Download& d, RaidManager* manager, const EnclSlotId& entry, 
         printMessage(MSG_PD_NOT_FOUND, d.adapter, formatEnclosureId(enclosureId), static_cast<int>(device->slot));
         return 1;
     }
+    const uint8_t adapter = static_cast<uint8_t>(d.adapter);
     if (sataBridge != 0) {
         uint8_t bridge = 0;
         status = pd->hasSasSataBridge(&bridge);
         if (status != 0)
-            return status;
+            return driveUnreadable(adapter, enclosureId, device->slot, status);
         if (bridge == 0) {
             printMessage(MSG_PD_NOT_SATA_BRIDGE, d.adapter, formatEnclosureId(enclosureId), static_cast<int>(device->slot));
             return -1;
@@ -311,10 +312,12 @@ int findDrive(const Download& d, RaidManager* manager, const EnclSlotId& entry, 
             return -1;
         }
     }
+    // A drive whose allowed operations cannot be read was not refused: its answer is unknown,
+    // and nothing is sent to it.
     uint8_t blocked = 1;
     status = pd->isFirmwareDownloadBlocked(&blocked);
     if (status != 0)
-        return status;
+        return allowedOperationsUnreadable(adapter, status);
     if (blocked != 0) {
         printMessage(MSG_PD_FW_DOWNLOAD_NOT_ALLOWED, formatEnclosureId(enclosureId), static_cast<int>(device->slot),
                      d.adapter);
@@ -323,7 +326,7 @@ int findDrive(const Download& d, RaidManager* manager, const EnclSlotId& entry, 
     status = pd->getDeviceId(&device->deviceId);
     if (status == 0)
         status = pd->getInterfaceType(&device->interfaceType);
-    return status;
+    return status != 0 ? driveUnreadable(adapter, enclosureId, device->slot, status) : 0;
 }
 
 // The device of an "-EncdevId" entry: it must be an enclosure device of this adapter.
@@ -355,7 +358,8 @@ int findEnclosureDevice(const Download& d, RmData* rmData, const EnclSlotId& ent
         printMessage(MSG_PD_NOT_FOUND, d.adapter, formatEnclosureId(device->enclosureId), 0);
         return -1;
     }
-    return pd->getInterfaceType(&device->interfaceType);
+    read = pd->getInterfaceType(&device->interfaceType);
+    return read != 0 ? driveUnreadable(static_cast<uint8_t>(d.adapter), device->enclosureId, 0, read) : 0;
 }
 
 int downloadToDevices(const Download& d, const PdFwDownloadPo& request)

@@ -137,7 +137,7 @@ int AdpFwFlashCp::flash(CpController* cpController, const AdpFwFlashPo& request,
         printMessage(MSG_IMAGE_NOT_NEWER);
         return -1;
     case ImageCheck::FAILED:
-        return -1;
+        return failedReadStatus;
     case ImageCheck::PASS:
         break;
     }
@@ -220,7 +220,8 @@ AdpFwFlashCp::ImageCheck AdpFwFlashCp::checkAppVersion(const FlashImageHeader& h
 AdpFwFlashCp::ImageCheck AdpFwFlashCp::checkModuleVersion(CpController* cpController, const FlashImageHeader& header)
 {
     std::vector<uint8_t> record(ZprBbuDesignInfo::SIZE, 0);
-    if (sendDcmdWithWord(cpController, DCMD_BBU_GET_DESIGN_INFO, 0, record.data(), 0) != 0) {
+    failedReadStatus = sendDcmdWithWord(cpController, DCMD_BBU_GET_DESIGN_INFO, 0, record.data(), 0);
+    if (failedReadStatus != 0) {
         printMessage(MSG_ADAPTER_TEXT, static_cast<int>(adapterNumberOf(cpController)), "Get BBU Design Info Failed.");
         return ImageCheck::FAILED;
     }
@@ -281,11 +282,13 @@ int AdpFwFlashCp::download(CpController* cpController, FileHandle* file, uint32_
 
 int AdpFwFlashCp::commit(CpController* cpController, bool online)
 {
+    // The image is downloaded but not written yet. A controller whose information cannot be
+    // read now is sent nothing more, not even the close: the download left open changes
+    // nothing, and the next flash closes it before it opens its own.
     std::vector<uint8_t> record;
     int status = readControllerInfo(cpController, record);
     if (status != 0) {
         printMessage(MSG_FLASH_CTRL_INFO_FAILED);
-        closeDownload(cpController);
         return status;
     }
     printMessage(MSG_FLASHING_IMAGE);

@@ -41,6 +41,8 @@ private:
     int commit(CpController* cpController, bool online);
 
     uint8_t fwType = 0;
+    // The status of the read that stopped the image's check (ImageCheck::FAILED).
+    int failedReadStatus = -1;
     // The image's component headers, read once by the checks.
     FlashImageReader imageHeaders;
 };

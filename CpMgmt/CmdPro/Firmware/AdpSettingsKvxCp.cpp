@@ -5,6 +5,7 @@
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
 #include "CpMgmt/CmdPro/Files/MfcSettingsFile.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "Output/PavaneLog.h"
@@ -79,8 +80,12 @@ int AdpSettingsKvxCp::process(CpController* cpController, ParsedObject* request)
     if (!start)
         return start.result();
     AdpSettingsPo* settings = start.request();
+    // An OEM that cannot be read is not another OEM: the read is named and ends the command.
     int32_t oemId = 0;
-    if (start.adapter()->getOemId(&oemId) != 0 || oemId != SETTINGS_OEM || settings->getDirection() == DIRECTION_WRITE)
+    const int status = start.adapter()->getOemId(&oemId);
+    if (status != 0)
+        return oemDataUnreadable(start.number(), status);
+    if (oemId != SETTINGS_OEM || settings->getDirection() == DIRECTION_WRITE)
         return -1;
     return programFromFile(cpController, settings);
 }
@@ -94,9 +99,10 @@ int AdpSettingsKvxCp::programFromFile(CpController* cpController, AdpSettingsPo*
     }
     const unsigned featureLevel = mfcFeatureLevel(LeView(defaults, sizeof defaults));
     uint8_t info[ZprControllerInfo::SIZE] = {};
+    // The limits some values are checked against; nothing is written without them.
     status = sendDcmd(cpController, DCMD_ADP_GET_INFO, info);
     if (status != 0)
-        return status;
+        return controllerInfoUnreadable(adapterNumberOf(cpController), status);
     const LeView infoView(static_cast<const uint8_t*>(info), sizeof info);
 
     const string fileName = request->getFileName();
