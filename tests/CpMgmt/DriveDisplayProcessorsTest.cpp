@@ -136,3 +136,53 @@ TEST_F(DriveDisplayProcessors, DriveListOrderIsByEnclosureThenSlotUnreadableLast
         delete drive;
     releaseRaidManagers();
 }
+
+namespace {
+
+// A drive whose identity block reads and whose state (or security) details do not: what a
+// controller answering the drive's record and then failing a later read of its details gives.
+class DetailsUnreadable : public PdDataZpr {
+public:
+    DetailsUnreadable(Controller* controller, uint16_t id, bool state, int status)
+        : PdDataZpr(controller, new PdIdZpr(0, 0, id, 252)), failState(state), status(status)
+    {
+    }
+    int formatStateDetails(string* text) override
+    {
+        return failState ? status : PdDataZpr::formatStateDetails(text);
+    }
+    int formatSecurityDetails(string* text) override
+    {
+        return failState ? PdDataZpr::formatSecurityDetails(text) : status;
+    }
+
+private:
+    bool failState;
+    int status;
+};
+
+} // namespace
+
+// A drive's block is shown whole or replaced by the line naming the drive: nothing of its
+// identity is printed when a later part of the block cannot be read.
+TEST_F(DriveDisplayProcessors, DriveBlockIsWholeOrReplacedByItsLine)
+{
+    simhost::SimHostFixture host("one");
+    simhost::SimControllers controllers;
+    Controller* controller = controllers.controller(0);
+    ASSERT_NE(controller, nullptr);
+    const struct {
+        const char* what;
+        bool state;
+        int status;
+    } cases[] = {{"state details", true, 0x0c}, {"state details, failed ioctl", true, 0xFFFF},
+                 {"security details", false, 0x03}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = screen().size();
+        PhysicalDevice drive(new DetailsUnreadable(controller, 8, c.state, c.status), controller);
+        EXPECT_EQ(printDriveBlocks(0, &drive), c.status);
+        EXPECT_EQ(screen().substr(before), "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)\n");
+    }
+    releaseRaidManagers();
+}
