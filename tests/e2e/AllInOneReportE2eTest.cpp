@@ -33,6 +33,19 @@ protected:
         return dir;
     }
 
+    // The report's host with a second controller like the first (SCSI host 3, PCI bus 4).
+    std::string twoControllerHost()
+    {
+        nlohmann::json state = nlohmann::json::parse(readFile(dataFile("allinone-host.json")));
+        nlohmann::json second = state["controllers"][0];
+        second["host"] = 3;
+        second["pci"] = {{"bus", 4}};
+        state["controllers"].push_back(second);
+        const std::string dir = makeSimHostFrom(state.dump(2));
+        cleanup.push_back(dir.substr(0, dir.rfind('/')));
+        return dir;
+    }
+
     static std::string dataFile(const char* name) { return std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/" + name; }
 
     // The command on a host, in UTC.
@@ -118,13 +131,7 @@ TEST_F(AllInOneReportE2e, WholeReport)
 // -aALL and -a0,1: one complete report per controller, each with its banner and its own number.
 TEST_F(AllInOneReportE2e, OneReportPerController)
 {
-    nlohmann::json state = nlohmann::json::parse(readFile(dataFile("allinone-host.json")));
-    nlohmann::json second = state["controllers"][0];
-    second["host"] = 3;
-    second["pci"] = {{"bus", 4}};
-    state["controllers"].push_back(second);
-    const std::string dir = makeSimHostFrom(state.dump(2));
-    cleanup.push_back(dir.substr(0, dir.rfind('/')));
+    const std::string dir = twoControllerHost();
     RunResult r = run(dir, {"-AdpAlILog", "-aALL"});
     EXPECT_EQ(r.exitCode, 0);
     std::string report = readFile(dataFile("allinone-report.txt"));
@@ -403,13 +410,7 @@ TEST_F(AllInOneReportE2e, RefusedDefectLists)
 // own report, and the command ends with the first failure's status.
 TEST_F(AllInOneReportE2e, OneControllerOfTwoFails)
 {
-    nlohmann::json state = nlohmann::json::parse(readFile(dataFile("allinone-host.json")));
-    nlohmann::json second = state["controllers"][0];
-    second["host"] = 3;
-    second["pci"] = {{"bus", 4}};
-    state["controllers"].push_back(second);
-    const std::string dir = makeSimHostFrom(state.dump(2));
-    cleanup.push_back(dir.substr(0, dir.rfind('/')));
+    const std::string dir = twoControllerHost();
     EXPECT_EQ(addSimFault(dir, {"status", "0x05010000", "0x0c", "--host", "3", "--from", "1"}), "");
     EXPECT_EQ(addSimFault(dir, {"status", "0x01090200", "0x2d", "--host", "3", "--from", "1"}), "");
     RunResult r = run(dir, {"-AdpAlILog", "-aALL"});
