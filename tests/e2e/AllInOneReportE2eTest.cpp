@@ -380,7 +380,8 @@ TEST_F(AllInOneReportE2e, RefusedDefectLists)
     const std::string dir = reportHost(nullptr, {{"drives", pds}});
     RunResult r = run(dir, {"-AdpAlILog", "-a0"});
     EXPECT_EQ(r.exitCode, 0x2d);
-    EXPECT_NE(r.out.find("DDF State:           SATA\nPrimary Defect:    0                        \n"
+    // The counts are shown both or not at all: the primary count is left out with the grown list.
+    EXPECT_NE(r.out.find("DDF State:           SATA\n"
                          "Adapter #0: Failed to Perform get grown defect list Operation.\n\n"
                          "Raw size:          3906 MB                  Non-coerced size:    3902 MB\n"),
               std::string::npos);
