@@ -76,8 +76,11 @@ int readWriteBackPossible(CpController* cpController, bool* possible)
             continue;
         // A drive whose progress cannot be read may be under reconstruction: the answer is
         // unknown, never "nothing running".
-        if (const int unread = vd->getProgress(&progress))
-            return vdUnreadable(adapterNumber, targetIdOf(vd), unread);
+        if (const int unread = vd->getProgress(&progress)) {
+            printMessage(MSG_VD_PROGRESS_READ_FAILED, static_cast<int>(targetIdOf(vd)));
+            printMessage(MSG_NEWLINE);
+            return failedRead(unread);
+        }
         if ((progress.running() & LdProgressBlock::RUNNING_RECONSTRUCTION) != 0) {
             printMessage(MSG_RECON_IN_PROGRESS);
             return 0;
