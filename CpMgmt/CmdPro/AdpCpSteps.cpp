@@ -1,6 +1,7 @@
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 
 #include "ControllerMgmt/Controller.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CpController.h"
 #include "DataProvider/ControllerId.h"
 #include "PavUtil/PrintableText.h"
@@ -57,6 +58,17 @@ int checkBackgroundSuspendResume(Adapter* adapter)
         return -1;
     }
     return 0;
+}
+
+int checkBackgroundSuspendResume(Adapter* adapter, uint8_t adapterNumber)
+{
+    uint8_t allowed = 0;
+    if (adapter == nullptr)
+        return -1;
+    if (const int unread = adapter->getAllowedOperations(&allowed))
+        return controllerInfoUnreadable(adapterNumber, unread);
+    // The record is loaded now: the check below answers from it without a second read.
+    return checkBackgroundSuspendResume(adapter);
 }
 
 bool refusesName(const char* name, uint8_t adapterNumber)

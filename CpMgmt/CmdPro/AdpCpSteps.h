@@ -41,6 +41,10 @@ int takeDiskGroups(RaidManager* manager, ArrayList<DiskGroup*>** groups);
 // of a failed read (no message); -1 after "FW Not Allowed Suspend-Resume on BG Operations.\n"
 // when it cannot.
 int checkBackgroundSuspendResume(Adapter* adapter);
+// The same for a command on a numbered adapter, which names the permission's read when it fails
+// (the controller information, controllerInfoUnreadable) and gives its status back: a permission
+// that could not be read is never reported as one the firmware refuses.
+int checkBackgroundSuspendResume(Adapter* adapter, uint8_t adapterNumber);
 
 // A logical-drive name the user gave is written into the controller and shown later on every
 // terminal that lists the drive: true, after message 0x3200c, when it holds a control character

@@ -28,6 +28,8 @@ const char* const CONTROLLER_INFO = "0x01010000";
 const char* const PR_STATUS = "0x01070100";
 const char* const PR_PROPERTIES = "0x01070200";
 const char* const CC_SCHEDULE = "0x01140200";
+const char* const LD_PROGRESS = "0x03080000";
+const char* const LD_SET_PROPERTIES = "0x03040000";
 
 // Deleting a virtual drive: the change these rows may send.
 const char* const LD_DELETE = "0x03090000";
@@ -84,6 +86,12 @@ std::string writeBackPossible(int adapter)
 std::string batteryFailed(int adapter)
 {
     return "Adapter " + std::to_string(adapter) + ": Get BBU Status Failed.\n";
+}
+
+// A virtual drive's progress could not be read.
+std::string progressFailed(int target)
+{
+    return " Failed to get progress data for VD " + std::to_string(target) + ".\n";
 }
 
 std::string pdListFailed(int adapter)
@@ -221,7 +229,40 @@ TEST_F(ReadFailureDispatchE2e, WriteBackSupport)
          BLANK_OUT + VD_LIST_FAILED + VD_MAXIMUM + exitLine("1a"), {}},
         {"the configuration's ioctl fails", "one", none, {{"ioctl", "--opcode", CFG_READ}}, args, 255,
          BLANK_OUT + VD_LIST_FAILED + exitLine("ffff"), {}},
+        {"a virtual drive's progress, status 3: no claim that nothing is reconstructing", "one", none,
+         {{"status", LD_PROGRESS, "3"}}, args, 3, BLANK_OUT + progressFailed(0) + INVALID_ARGUMENTS + exitLine("03"),
+         {}},
         {"healthy", "one", none, {}, args, 0, BLANK_OUT + writeBackPossible(0) + exitLine("00"), {}},
+    });
+}
+
+// -LDSetProp WB asks the same check. With -Immediate the policy is written only where the check
+// passes: a read it cannot make ends the command with its status, nothing written. Without it
+// the policy is written whatever the check answers (the check only says whether it takes effect
+// at once): a read that failed is named, never told as "will not come into effect
+// immediately", and its status ends the command, after the other adapters of a list ran.
+TEST_F(ReadFailureDispatchE2e, WriteBackPolicyWhoseCheckCannotBeRead)
+{
+    const nlohmann::json none;
+    const std::string setOn0 = "Set Write Policy to WriteBack on Adapter 0, VD 0 (target id: 0) success\n";
+    const std::string setOn1 = "Set Write Policy to WriteBack on Adapter 1, VD 0 (target id: 0) success\n";
+    expectRows({
+        {"adapter 0's battery status 0x0C: both written, the read's status ends the list", "two", none,
+         {{"status", BBU_STATUS, "0x0c", "--host", "2"}}, {"-LDSetProp", "WB", "-L0", "-a0,1"}, 12,
+         LIST_OF_TWO + batteryFailed(0) + setOn0 + setOn1 + NO_SUCH_DEVICE + exitLine("0c"),
+         {change(2, LD_SET_PROPERTIES, "0x00010000"), change(3, LD_SET_PROPERTIES, "0x00010000")}},
+        {"adapter 1's battery status by a failed ioctl", "two", none, {{"ioctl", "--opcode", BBU_STATUS, "--host", "3"}},
+         {"-LDSetProp", "WB", "-L0", "-a0,1"}, 255, LIST_OF_TWO + setOn0 + batteryFailed(1) + setOn1 + exitLine("ffff"),
+         {change(2, LD_SET_PROPERTIES, "0x00010000"), change(3, LD_SET_PROPERTIES, "0x00010000")}},
+        {"-Immediate, the battery status by a failed ioctl: nothing written", "one", none,
+         {{"ioctl", "--opcode", BBU_STATUS}}, {"-LDSetProp", "WB", "-Immediate", "-L0", "-a0"}, 255,
+         BLANK_OUT + batteryFailed(0) + exitLine("ffff"), {}},
+        {"-Immediate, a virtual drive's progress 0x0B: nothing written", "one", none, {{"status", LD_PROGRESS, "0x0b"}},
+         {"-LDSetProp", "WB", "-Immediate", "-L0", "-a0"}, 11, BLANK_OUT + progressFailed(0) + RESOURCES_IN_USE +
+         exitLine("0b"), {}},
+        {"healthy, both adapters", "two", none, {}, {"-LDSetProp", "WB", "-L0", "-a0,1"}, 0,
+         LIST_OF_TWO + setOn0 + setOn1 + exitLine("00"),
+         {change(2, LD_SET_PROPERTIES, "0x00010000"), change(3, LD_SET_PROPERTIES, "0x00010000")}},
     });
 }
 
@@ -374,6 +415,22 @@ TEST_F(ReadFailureDispatchE2e, PatrolReadWithoutItsRecords)
     });
 }
 
+// Suspending and resuming the patrol read need the firmware's permission, a bit of the
+// controller information (its 3rd send, after the controller check and the refresh): unread,
+// the permission is named, not refused, and nothing is suspended or resumed.
+TEST_F(ReadFailureDispatchE2e, PatrolReadSuspendWithoutThePermission)
+{
+    const std::string infoFailed = "Adapter #0: Failed to Perform get adapter info Operation.\n";
+    expectRows({
+        {"suspend, status 0x0C", "sweep-host.json", nullptr, {{"status", CONTROLLER_INFO, "0x0c", "--from", "3"}},
+         {"-AdpPR", "-Suspend", "-a0"}, 12, BLANK_OUT + infoFailed + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"resume, a failed ioctl", "sweep-host.json", nullptr, {{"ioctl", "--opcode", CONTROLLER_INFO, "--from", "3"}},
+         {"-AdpPR", "-Resume", "-a0"}, 255, BLANK_OUT + infoFailed + exitLine("ffff"), {}},
+        {"healthy suspend", "sweep-host.json", nullptr, {}, {"-AdpPR", "-Suspend", "-a0"}, 0,
+         BLANK_OUT + "Patrol Read Suspend Successfull.\n" + exitLine("00"), {change(2, "0x01070600", "0x00000000")}},
+    });
+}
+
 // Only the firmware's refusal of the schedule's opcode says "not supported"; any other failed
 // read of the schedule is named as such, with its status.
 TEST_F(ReadFailureDispatchE2e, CheckScheduleThatCannotBeRead)
@@ -453,6 +510,7 @@ TEST_F(ReadFailureDispatchE2e, AdapterPropertiesNameTheReadsTheyDependOn)
     const std::string propertiesFailed = "Adapter 0: Failed to Get Adapter Properties.\n";
     const Lines powerSaving = {"-AdpGetProp", "DefaultLdPSPolicy", "-a0"};
     const Lines rebuildRate = {"-AdpSetProp", "RebuildRate", "40", "-a0"};
+    const Lines perfModeSet = {"-AdpSetProp", "-PerfMode", "1", "-MaxFlushLines", "4", "-NumIOsToOrder", "8", "-a0"};
     expectRows({
         {"a gated property, the controller information 0x0C", "one", nullptr,
          {{"status", "0x01010000", "0x0c", "--from", "3"}}, powerSaving, 12,
@@ -464,5 +522,18 @@ TEST_F(ReadFailureDispatchE2e, AdapterPropertiesNameTheReadsTheyDependOn)
          BLANK_OUT + propertiesFailed + INVALID_ARGUMENTS + exitLine("03"), {}},
         {"a change, the properties by a failed ioctl", "one", nullptr, {{"ioctl", "--opcode", "0x01020100"}},
          rebuildRate, 255, BLANK_OUT + propertiesFailed + exitLine("ffff"), {}},
+        {"the tuning mode's change, the controller information 0x0B: not 'Fw Not Support'", "sweep-host.json",
+         nullptr, {{"status", CONTROLLER_INFO, "0x0b", "--from", "3"}}, perfModeSet, 11,
+         BLANK_OUT + infoFailed + RESOURCES_IN_USE + exitLine("0b"), {}},
+        {"the tuning modes' values, the controller information by a failed ioctl", "sweep-host.json", nullptr,
+         {{"ioctl", "--opcode", CONTROLLER_INFO, "--from", "3"}}, {"-AdpGetProp", "PerfModeValues", "-a0"}, 255,
+         BLANK_OUT + infoFailed + exitLine("ffff"), {}},
+        {"the tuning mode, the controller information 3", "sweep-host.json", nullptr,
+         {{"status", CONTROLLER_INFO, "3", "--from", "3"}}, {"-AdpGetProp", "PerfMode", "-a0"}, 3,
+         BLANK_OUT + infoFailed + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"the tuning mode's change, healthy", "sweep-host.json", nullptr, {}, perfModeSet, 0,
+         BLANK_OUT + "Adapter 0: Set Perf Mode :  1 Max Flush Lines :  4 , Number of Order IOs : 8 \n success.\n" +
+             exitLine("00"),
+         {change(2, "0x01020200", "0x00000000")}},
     });
 }

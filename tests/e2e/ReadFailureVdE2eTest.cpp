@@ -156,6 +156,32 @@ const std::string LD_PD_HEAD = "Adapter #0\n\nNumber of Virtual Disks: ";
 
 } // namespace
 
+// -LDSetPowerPolicy reads the controller information (its 3rd send, after the discovery's and
+// the controller check's) and the manufacturing defaults before any drive: unread, the
+// controller is not said to lack power savings, the read is named, no drive is written, and
+// the read's status ends the command.
+TEST_F(ReadFailureVdE2e, PowerPolicyNamesTheControllerReads)
+{
+    const char* const SWEEP_HOST = "sweep-host.json";
+    const Lines automatic = {"-LDSetPowerPolicy", "-Automatic", "-LALL", "-a0"};
+    const std::string infoFailed = "Adapter #0: Failed to Perform get adapter info Operation.\n";
+    const std::string defaultsFailed = "\nFailed to read MFC default data from adapter\n";
+    expectRows({
+        {"the controller information 0x0C", SWEEP_HOST, nullptr, {{"status", "0x01010000", "0x0c", "--from", "3"}},
+         automatic, 12, BLANK_OUT + infoFailed + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"the controller information by a failed ioctl", SWEEP_HOST, nullptr,
+         {{"ioctl", "--opcode", "0x01010000", "--from", "3"}}, automatic, 255, BLANK_OUT + infoFailed + exitLine("ffff"),
+         {}},
+        {"the manufacturing defaults 0x0B", SWEEP_HOST, nullptr, {{"status", MFC_DEFAULTS, "0x0b"}},
+         {"-LDSetPowerPolicy", "-Maximum", "-L0", "-a0"}, 11, BLANK_OUT + defaultsFailed + RESOURCES_IN_USE +
+         exitLine("0b"), {change(2, MFC_DEFAULTS, "0x00000000", "0x0b")}, {MFC_DEFAULTS}},
+        {"healthy", SWEEP_HOST, nullptr, {}, automatic, 0,
+         BLANK_OUT + "Set LdPowerPolicy on Adapter 0, VD 0 (target id: 0) success\n" +
+             "Set LdPowerPolicy on Adapter 0, VD 2 (target id: 2) success\n" + exitLine("00"),
+         {change(2, "0x03040000", "0x00010000"), change(2, "0x03040000", "0x00010002")}},
+    });
+}
+
 // A virtual drive's block is made from reads after the drive's information: the manufacturing
 // OEM data (read again, here failing from its second send) and the SSD-cache association list
 // on a controller that relies on it. Either failing is named by the drive's read line and no

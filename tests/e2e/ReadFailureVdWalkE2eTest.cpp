@@ -23,6 +23,7 @@ const char* const LD_INFO = "0x03020000";
 const char* const ALLOWED_OPS = "0x030b0000";
 const char* const LD_PROGRESS = "0x03080000";
 const char* const ASSOCIATIONS = "0x03100200";
+const char* const INFO = "0x01010000";
 
 // The firmware's descriptions of statuses 0x01, 0x0B and 0x0C.
 std::string described(const char* text)
@@ -71,6 +72,16 @@ const nlohmann::json ALLOWED_WORDS = nlohmann::json::parse("{" R"("info": {"repo
 const nlohmann::json CHECKING_0 = nlohmann::json::parse("{" TWO_MIRRORS_DRIVES R"("lds": [
     {"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}],
      "progress": [{"operation": "consistencyCheck", "progress": 60000, "elapsed": 30}]}, )" MIRROR_1 "]}");
+
+// Two mirrors, each with a consistency check running, on a controller that allows background
+// operations to be suspended and reports each drive's allowed operations.
+const nlohmann::json CHECKING_BOTH =
+    nlohmann::json::parse("{" R"("info": {"piFeatures": "0x80", "reportingFeatures": "0x40"},)" TWO_MIRRORS_DRIVES R"("lds": [
+    {"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}],
+     "progress": [{"operation": "consistencyCheck", "progress": 60000, "elapsed": 30}]},
+    {"targetId": 1, "raidLevel": 1, "drivesPerSpan": 2, "drives": [10, 11], "spans": [{"array": 1}],
+     "progress": [{"operation": "consistencyCheck", "progress": 30000, "elapsed": 30}]}]})");
+const char* const BG_SUSPEND = "0x03120200";
 
 // Two solid-state drives, free, and room for one SSD cache.
 #define SSD_DRIVES                                                                              \
@@ -182,6 +193,21 @@ TEST_F(ReadFailureVdWalkE2e, Operations)
          BLANK_OUT + " Failed to get progress data for VD 0. Failed.\n" + "Check Consistency on VD #1 is not in progress.\n" +
              INVALID_ARGUMENTS + exitLine("03"),
          {}},
+        {"-LDCC -Suspend -LALL, drive 0's allowed operations 0x0C: drive 1 is suspended, the read's status ends it",
+         "one", CHECKING_BOTH, {{"status", ALLOWED_OPS, "0x0c", "--once"}}, {"-LDCC", "-Suspend", "-LALL", "-a0"}, 12,
+         BLANK_OUT + "Fail to Get VD Allowed operation. VD = 0 \n" + "CC/BGI Suspend operation successful on VD - 1 \n" +
+             NO_DEVICE + exitLine("0c"),
+         {change(2, BG_SUSPEND, "0x00010001")}},
+        {"-LDBI -Suspend -LALL, every allowed-operations ioctl fails: each drive named, nothing suspended", "one",
+         CHECKING_BOTH, {{"ioctl", "--opcode", ALLOWED_OPS}}, {"-LDBI", "-Suspend", "-LALL", "-a0"}, 255,
+         BLANK_OUT + "Fail to Get VD Allowed operation. VD = 0 \n" + "Fail to Get VD Allowed operation. VD = 1 \n" +
+             exitLine("ffff"),
+         {}},
+        {"-LDCC -Resume -LALL, drive 1's allowed operations 0x0B: not called unresumable", "one", CHECKING_BOTH,
+         {{"status", ALLOWED_OPS, "0x0b", "--from", "2"}}, {"-LDCC", "-Resume", "-LALL", "-a0"}, 11,
+         BLANK_OUT + "CC/BGI Resume not allowed operation on this VD = 0 \n" +
+             "Fail to Get VD Allowed operation. VD = 1 \n" + IN_USE + exitLine("0b"),
+         {}},
     });
 }
 
@@ -195,6 +221,39 @@ TEST_F(ReadFailureVdWalkE2e, SsdCache)
         {"the configuration unreadable: no claim that there is no SSD cache", "one", CACHE_SERVES_0,
          {{"status", CFG_READ, "3"}}, {"-Tidewell", "-assign", "-L1", "-a0"}, 3,
          BLANK_OUT + VD_LIST_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+    });
+}
+
+// The SSD-cache commands read the controller information for the controller's SSD-cache
+// features, its room for caches, the permission to associate drives by hand and the size of
+// the caches (the 3rd send is the first after the controller check and the refresh; the 4th the
+// association step's own). Unread, none of them is "not supported", "not allowed" or "no
+// cache": the read is named, nothing is deleted, made or associated, and its status ends it.
+TEST_F(ReadFailureVdWalkE2e, SsdCacheWithoutTheControllerInformation)
+{
+    const char* const SSC_HOST = "ssc-host.json";
+    const std::string infoFailed = "Adapter #0: Failed to Perform get adapter info Operation.\n";
+    expectRows({
+        {"-CfgTidewellDel: the SSD caching unread is not 'not supported'", SSC_HOST, nullptr,
+         {{"status", INFO, "0x0c", "--from", "3"}}, {"-CfgTidewellDel", "-L4", "-a0"}, 12,
+         BLANK_OUT + infoFailed + NO_DEVICE + exitLine("0c"), {}},
+        {"-CfgLdDel: a drive that may be a cache is not deleted", SSC_HOST, nullptr,
+         {{"ioctl", "--opcode", INFO, "--from", "3"}}, {"-CfgLdDel", "-L0", "-a0"}, 255,
+         BLANK_OUT + infoFailed + exitLine("ffff"), {}},
+        {"-CfgTidewellAdd: the room for caches unread", SSC_HOST, nullptr, {{"status", INFO, "3", "--from", "3"}},
+         {"-CfgTidewellAdd", "-PhysDrv[252:5]", "-Name", "fast", "WT", "-a0"}, 3,
+         BLANK_OUT + infoFailed + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"-Tidewell -assign: the permission unread is not 'not allowed'", SSC_HOST, nullptr,
+         {{"status", INFO, "0x0b", "--from", "3"}}, {"-Tidewell", "-assign", "-L0", "-a0"}, 11,
+         BLANK_OUT + infoFailed + IN_USE + exitLine("0b"), {}},
+        {"-Tidewell -assign: the caches' size unread is not 'no Tidewell'", SSC_HOST, nullptr,
+         {{"ioctl", "--opcode", INFO, "--from", "4"}}, {"-Tidewell", "-assign", "-L0", "-a0"}, 255,
+         BLANK_OUT + infoFailed + exitLine("ffff"), {}},
+        {"-Tidewell -remove: the caches' size unread is not 'no drive associated'", SSC_HOST, nullptr,
+         {{"status", INFO, "0x0c", "--from", "4"}}, {"-Tidewell", "-remove", "-L2", "-a0"}, 12,
+         BLANK_OUT + infoFailed + NO_DEVICE + exitLine("0c"), {}},
+        {"healthy: the cache is deleted", SSC_HOST, nullptr, {}, {"-CfgTidewellDel", "-L4", "-a0"}, 0,
+         BLANK_OUT + deleted(0, 4) + exitLine("00"), {change(2, LD_DELETE, "0x00010004")}},
     });
 }
 

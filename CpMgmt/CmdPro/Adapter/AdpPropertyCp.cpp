@@ -44,6 +44,16 @@ const CapabilityGate CAPABILITY_GATES[] = {
     {TOKEN_ENBL_E_SMARTER, Info::SPARE_FEATURES, Info::EMERGENCY_SPARES_BIT, "Adapter does not support Emergency Spare.\n"},
 };
 
+// Whether the row of the code reads the controller information that the processor reads first:
+// a capability gate, the tuning mode rows, and the change of patrol read on SSDs.
+bool readsControllerInfo(unsigned short code, bool show)
+{
+    for (const CapabilityGate& gate : CAPABILITY_GATES)
+        if (gate.code == code)
+            return true;
+    return code == TOKEN_PERFMODE || code == TOKEN_PERFMODEVALUES || (!show && code == TOKEN_SUPPORTSSDPATROLREAD);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The show rows that read one value and print it in one line.
 
@@ -286,8 +296,11 @@ int showPerfModeValues(PropertyRun& run, int provisional)
         uint8_t flushLines = 255;
         uint8_t second = 255;
         status = run.adapter->getPerfModeValues(mode, &flushLines, &second);
-        if (status != 0)
-            continue;
+        if (status != 0) {
+            // A mode whose values cannot be read is named, never left out in silence.
+            run.endNow = true;
+            return controllerInfoUnreadable(run.adapterNumber, status);
+        }
         char line[96];
         snprintf(line, sizeof line, "Perf Tuned Mode : %d, %s = %d, %s = %d\n", static_cast<int>(mode),
                  " Max Flush lines", static_cast<int>(flushLines), latency ? " Max PD I/O Latency(ms)" : " Number Order IOs ",
@@ -352,14 +365,13 @@ int AdpPropertyCp::process(CpController* cpController, ParsedObject* request)
 
     uint8_t info[Info::SIZE] = {};
     int status = sendDcmd(cpController, DCMD_ADP_GET_INFO, info);
-    // A failed read leaves every capability bit clear. A property that a capability bit gates
+    // A failed read leaves every capability bit clear. A property whose row reads the record
     // cannot be judged then: the read is named, never taken for "not supported" (before any
     // other read, so that its status stays the command's).
     if (status != 0) {
         memset(info, 0, sizeof info);
-        for (const CapabilityGate& gate : CAPABILITY_GATES)
-            if (gate.code == code)
-                return controllerInfoUnreadable(adapterNumber, status);
+        if (readsControllerInfo(code, own->getCommandToken() == TOKEN_GET_ADPPROPERTY))
+            return controllerInfoUnreadable(adapterNumber, status);
     }
     PropertyRun run = {cpController, adapter, own, adapterNumber, 0, info, sizeof info, false, {0}};
     if (adapter->getOemId(&run.oemId) != 0)

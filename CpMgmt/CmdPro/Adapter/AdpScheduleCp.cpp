@@ -134,14 +134,9 @@ int AdpPatrolReadCp::process(CpController* cpController, ParsedObject* request)
         return stop(adapter, adapterNumber);
     case TOKEN_SUSPEND:
     case TOKEN_RESUME: {
-        uint8_t allowed = 0;
-        status = adapter->getAllowedOperations(&allowed);
-        if (status != 0)
-            return status;
-        if (allowed == 0) {
-            printMessage(MSG_TEXT, "FW Not Allowed Suspend-Resume on BG Operations.\n");
-            return -1;
-        }
+        // Nothing is sent to a patrol read whose permission could not be read.
+        if (const int refused = checkBackgroundSuspendResume(adapter, adapterNumber))
+            return refused;
         return suspendOrResume(adapter, action == TOKEN_SUSPEND);
     }
     case TOKEN_PRSETDELAY: {

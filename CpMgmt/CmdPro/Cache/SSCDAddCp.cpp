@@ -73,11 +73,12 @@ int SSCDAddCp::process(CpController* cpController, ParsedObject* parsed)
     Adapter* adapter = nullptr;
     if (raidManager->getAdapter(&adapter) != 0 || adapter == nullptr)
         return -1;
-    if (int result = checkCacheRoom(adapter))
+    const uint8_t adapterNumber = request->getAdapterNumber();
+    if (int result = checkCacheRoom(adapter, adapterNumber))
         return result;
     uint8_t piSupported = 0;
     if (int status = adapter->isPiSupported(&piSupported))
-        return status;
+        return controllerInfoUnreadable(adapterNumber, status);
     if (request->getEnablePi() == 1 && piSupported == 0) {
         printMessage(MSG_TEXT, "Adapter Doesn't support PI\n");
         return -1;
@@ -87,14 +88,15 @@ int SSCDAddCp::process(CpController* cpController, ParsedObject* parsed)
     return createCache(cpController, request, adapter);
 }
 
-int SSCDAddCp::checkCacheRoom(Adapter* adapter)
+int SSCDAddCp::checkCacheRoom(Adapter* adapter, uint8_t adapterNumber)
 {
     uint16_t most = 0, used = 0;
     int status = adapter->getMaxSscCount(&most);
     if (status == 0)
         status = adapter->getSscCount(&used);
+    // Unread, the room is unknown: neither "not supported" nor "full".
     if (status != 0)
-        return status;
+        return controllerInfoUnreadable(adapterNumber, status);
     if (most == 0 || used > most) {
         printMessage(MSG_TEXT, "SSC is not supported \n");
         return -1;
@@ -114,10 +116,13 @@ int SSCDAddCp::createCache(CpController* cpController, CfgSSCDAddParsedObject* r
     if (request->getDriveList() == nullptr || request->getDriveList()->count() == 0)
         return -1;
     uint8_t writeBack = 0;
-    if (request->getWritePolicy() == WRITE_BACK &&
-        (adapter->isSscWriteBackSupported(&writeBack) != 0 || writeBack == 0)) {
-        printMessage(MSG_TEXT, "SSC is not supported WriteBack Mode \n");
-        return -1;
+    if (request->getWritePolicy() == WRITE_BACK) {
+        if (const int unread = adapter->isSscWriteBackSupported(&writeBack))
+            return controllerInfoUnreadable(static_cast<uint8_t>(adapterNumber), unread);
+        if (writeBack == 0) {
+            printMessage(MSG_TEXT, "SSC is not supported WriteBack Mode \n");
+            return -1;
+        }
     }
     if (int result = buildCacheDriveList(cpController, request))
         return result;
@@ -320,7 +325,9 @@ int SSCDAddCp::updateTidewellAssociations(CpController* cpController, CfgSSCDAdd
     if (manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr)
         return -1;
     uint8_t allowed = 0;
-    if (adapter->isManualSscAssociationAllowed(&allowed) != 0 || allowed == 0) {
+    if (const int unread = adapter->isManualSscAssociationAllowed(&allowed))
+        return controllerInfoUnreadable(request->getAdapterNumber(), unread);
+    if (allowed == 0) {
         printMessage(MSG_TEXT, "Manual SSC Association is not allowed\n");
         return -1;
     }
@@ -358,10 +365,8 @@ int SSCDAddCp::readAssociations(CpController* cpController, CfgSSCDAddParsedObje
     // The SSD-cache count is read from the controller information; one that cannot be read is
     // never taken as filled.
     uint8_t info[ZprControllerInfo::SIZE] = {};
-    if (sendDcmd(cpController, DCMD_ADP_GET_INFO, info) != 0) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(request->getAdapterNumber()), "get adapter info");
-        return -1;
-    }
+    if (const int unread = sendDcmd(cpController, DCMD_ADP_GET_INFO, info))
+        return controllerInfoUnreadable(request->getAdapterNumber(), unread);
     if (cacheTargetId == NO_CACHE) {
         VirtualDisk* cache = nullptr;
         if (const int unread = findFirstSsdCache(raidManager, &cache))

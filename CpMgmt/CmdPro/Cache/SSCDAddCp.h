@@ -41,8 +41,9 @@ protected:
 private:
     static const uint8_t NO_CACHE = 255;
 
-    // The controller's room for SSD caches: 0, or -1 after its text (or a read's status).
-    static int checkCacheRoom(Adapter* adapter);
+    // The controller's room for SSD caches: 0, or -1 after its text, or the status of the
+    // controller information's read after the line that names it.
+    static int checkCacheRoom(Adapter* adapter, uint8_t adapterNumber);
     // The create command after the common checks.
     int createCache(CpController* cpController, CfgSSCDAddParsedObject* request, Adapter* adapter);
     // The request's drives into the drive lists (one list): 0, or the result after its message.

@@ -154,8 +154,12 @@ LdDelCp::Step LdDelCp::checkKind(Adapter* adapter, LdDelParsedObject* request, V
                                  int isCache, bool* skip, int* result)
 {
     uint8_t ssdCaching = 0;
-    if (adapter->isSsdCachingSupported(&ssdCaching) != 0)
-        ssdCaching = 0;
+    if (const int unread = adapter->isSsdCachingSupported(&ssdCaching)) {
+        // Unread, the drive may be an SSD cache or one that a cache serves: it is not deleted,
+        // and the controller is not said to lack the SSD cache.
+        *result = controllerInfoUnreadable(request->getAdapterNumber(), unread);
+        return Step::END;
+    }
     const bool all = request->allDrives != 0;
     if (request->getCommandToken() == TOKEN_CFGTIDEWELLDEL) {
         if (ssdCaching != 1) {

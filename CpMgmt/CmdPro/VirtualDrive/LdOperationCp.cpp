@@ -256,7 +256,7 @@ int operateOnDrive(const DriveStep& step)
 }
 
 // Suspend and resume need the firmware's capability: 0 to go on, else the command's result.
-int checkSuspendResume(RaidManager* manager)
+int checkSuspendResume(RaidManager* manager, uint8_t adapterNumber)
 {
     Adapter* adapter = nullptr;
     int status = manager->getAdapter(&adapter);
@@ -264,7 +264,7 @@ int checkSuspendResume(RaidManager* manager)
         printMessage(MSG_TEXT, "Failed To Get Adapter.\n");
         return status != 0 ? status : -1;
     }
-    return checkBackgroundSuspendResume(adapter);
+    return checkBackgroundSuspendResume(adapter, adapterNumber);
 }
 
 }  // namespace
@@ -298,7 +298,7 @@ int LdOperationCp::process(CpController* cpController, ParsedObject* request)
     if (const int unread = walk.count(VdCountLine::LD_OPERATION))
         return unread;
     if (operationWord == TOKEN_SUSPEND || operationWord == TOKEN_RESUME) {
-        const int refused = checkSuspendResume(manager);
+        const int refused = checkSuspendResume(manager, adapter);
         if (refused != 0)
             return refused;
     }

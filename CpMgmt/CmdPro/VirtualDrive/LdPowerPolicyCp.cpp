@@ -2,6 +2,7 @@
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
+#include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/VdSelection.h"
 #include "CpMgmt/CpFactoryRegistry.h"
 #include "DataProvider/DcmdOpcodes.h"
@@ -32,21 +33,24 @@ uint8_t policyValue(unsigned short word, bool bothMaximum)
     }
 }
 
-// The controller's checks before any drive: -1 after the refusal's text.
-int checkController(CpController* cpController, unsigned short word, bool* bothMaximum, uint8_t* options)
+// The controller's checks before any drive: -1 after the refusal's text; the status of a read
+// that failed after the line that names it (nothing is written to a drive then).
+int checkController(CpController* cpController, uint8_t adapterNumber, unsigned short word, bool* bothMaximum,
+                    uint8_t* options)
 {
     uint8_t info[ZprControllerInfo::SIZE] = {};
-    // A controller whose information cannot be read is taken as one without the features.
-    sendDcmd(cpController, DCMD_ADP_GET_INFO, info);
+    // Unread, the controller's features are unknown: never taken for a controller without them.
+    if (const int unread = sendDcmd(cpController, DCMD_ADP_GET_INFO, info))
+        return controllerInfoUnreadable(adapterNumber, unread);
     ZprControllerInfo controller(info, sizeof info);
     if (controller.flag(ZprControllerInfo::LD_FEATURES, ZprControllerInfo::LD_POWER_SAVING_BIT) == 0) {
         printMessage(MSG_TEXT, "Adapter does not support Power savings on logical drives.\n");
         return -1;
     }
     uint8_t defaults[ZprMfcDefaults::SIZE] = {};
-    if (sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, defaults) != 0) {
+    if (const int unread = sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, defaults)) {
         printMessage(MSG_TEXT, "\nFailed to read MFC default data from adapter\n");
-        return -1;
+        return unread;
     }
     *options = ZprMfcDefaults(defaults, sizeof defaults).byteAt(ZprMfcDefaults::POWER_SAVING_OPTIONS);
     if (*options != ZprMfcDefaults::POWER_SAVING_UNSET && ((*options >> ZprMfcDefaults::NOT_PER_DRIVE_BIT) & 1u) != 0) {
@@ -74,8 +78,9 @@ int LdPowerPolicyCp::process(CpController* cpController, ParsedObject* request)
     RaidManager* manager = start.manager();
     bool bothMaximum = false;
     uint8_t options = 0;
-    if (checkController(cpController, own->getPowerSavePolicy(), &bothMaximum, &options) != 0)
-        return -1;
+    const int checked = checkController(cpController, adapterNumber, own->getPowerSavePolicy(), &bothMaximum, &options);
+    if (checked != 0)
+        return checked;
     VdWalk walk(manager, adapterNumber, own);
     if (const int counted = walk.count(VdCountLine::LD_OPERATION))
         return counted;

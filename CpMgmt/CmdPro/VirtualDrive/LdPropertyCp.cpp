@@ -218,7 +218,7 @@ int LdPropertyCp::process(CpController* cpController, ParsedObject* request)
     CpDeferredStart<LdPropParsedObject> start(cpController, request, "ldPropPoPtr");
     if (!start)
         return start.result();
-    Step step = {cpController, start.request(), nullptr, nullptr, start.number(), false, false};
+    Step step = {cpController, start.request(), nullptr, nullptr, start.number(), false, false, nullptr};
     const int a = static_cast<int>(step.adapterNumber);
     const unsigned short property = step.request->getProperty();
     unsigned n = step.request->getLdCount();
@@ -245,6 +245,7 @@ int LdPropertyCp::process(CpController* cpController, ParsedObject* request)
     if (const int counted = walk.count())
         return counted;
     step.all = walk.all();
+    step.walk = &walk;
     if (walk.vdCount() == 0) {
         printMessage(MSG_TEXT, "No Logical drive configured.\n");
         return -1;
@@ -435,15 +436,8 @@ int LdPropertyCp::applyChange(const Step& step, VirtualDisk* vd, char* text, siz
             return applyValue(vd, change);
         }
     }
-    if (property == TOKEN_WB) {
-        copyText(text, textSize, "Write Policy to WriteBack");
-        if (step.request->immediate != 0 && checkBatteryForWriteBack(vd, step.cpController) != 0)
-            return -1;
-        int status = vd->setDefaultCachePolicy(static_cast<uint8_t>(policy | CACHE_POLICY_WRITE_BACK));
-        if (status == 0 && step.request->immediate == 0 && checkBatteryForWriteBack(vd, step.cpController) != 0)
-            printMessage(MSG_WB_NOT_IMMEDIATE);
-        return status;
-    }
+    if (property == TOKEN_WB)
+        return applyWriteBack(step, vd, policy, text, textSize, ends);
     if (property == TOKEN_NAME) {
         // The name field holds 15 characters and the NUL: a longer name is refused by the
         // setter (nothing is copied), and the outcome text is cut to its buffer.
@@ -488,9 +482,32 @@ int LdPropertyCp::disablePi(const Step& step, VirtualDisk* vd, bool* ends)
     return status;
 }
 
-int LdPropertyCp::checkBatteryForWriteBack(VirtualDisk*, CpController* cpController)
+int LdPropertyCp::applyWriteBack(const Step& step, VirtualDisk* vd, uint8_t policy, char* text, size_t textSize,
+                                 bool* ends)
 {
-    return checkWriteBackPossible(cpController);
+    copyText(text, textSize, "Write Policy to WriteBack");
+    bool possible = false;
+    if (step.request->immediate != 0) {
+        // At once only where write-back can take effect: a check that could not be read ends
+        // the command with its read's status, the policy unchanged.
+        if (const int unread = readWriteBackPossible(step.cpController, &possible)) {
+            *ends = true;
+            return unread;
+        }
+        if (!possible)
+            return -1;
+    }
+    const int status = vd->setDefaultCachePolicy(static_cast<uint8_t>(policy | CACHE_POLICY_WRITE_BACK));
+    if (status != 0 || step.request->immediate != 0)
+        return status;
+    // Without -Immediate the change stands whatever the check answers: the check only tells
+    // whether it takes effect now. A check that could not be read says nothing of that; its
+    // line is printed and its status becomes the walk's.
+    if (const int unread = readWriteBackPossible(step.cpController, &possible))
+        step.walk->failed(unread);
+    else if (!possible)
+        printMessage(MSG_WB_NOT_IMMEDIATE);
+    return status;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 class Adapter;
 class LdPropParsedObject;
 class RaidManager;
+class VdWalk;
 class VirtualDisk;
 
 class LdPropertyCp : public CpFrame<LdPropertyCp, TOKEN_SET_LDPROPERTY, TOKEN_GET_LDPROPERTY> {
@@ -24,10 +25,6 @@ public:
     int process(CpController* cpController, ParsedObject* request) override;
     ~LdPropertyCp() override {}
 
-    // 0 when a write-back policy can take effect at once; else -1 after printing why (no or
-    // failing battery, a learn cycle, a reconstruction on any drive of the adapter).
-    int checkBatteryForWriteBack(VirtualDisk* vd, CpController* cpController);
-
 private:
     // One drive: `ends` is set when the command ends with the result returned.
     struct Step {
@@ -38,6 +35,7 @@ private:
         uint8_t adapterNumber;
         bool all;
         bool lastDrive;
+        VdWalk* walk;   // notes a failed read that does not stop the drive's change
     };
     int showProperty(const Step& step, VirtualDisk* vd, uint8_t targetId, bool* ends);
     int changeProperty(const Step& step, VirtualDisk* vd, uint8_t targetId, bool* ends);
@@ -45,6 +43,11 @@ private:
     int removeBlockedAccess(const Step& step, VirtualDisk* vd, uint8_t targetId, bool* ends);
     // The change itself on loaded properties: its status, and the text X of the outcome lines.
     int applyChange(const Step& step, VirtualDisk* vd, char* text, size_t textSize, bool* ends);
+    // The write-back policy on the loaded properties whose cache policy is `policy`, after the
+    // check that write-back can take effect (before the change with -Immediate, after it
+    // without): the setter's status; -1 when the check refuses an immediate change; the status
+    // of a check's read that failed, with `ends` set, before an immediate change.
+    int applyWriteBack(const Step& step, VirtualDisk* vd, uint8_t policy, char* text, size_t textSize, bool* ends);
     // Protection information off: the firmware's status; a refusal ends the command.
     int disablePi(const Step& step, VirtualDisk* vd, bool* ends);
 };

@@ -4,6 +4,7 @@
 #include "CpMgmt/CmdPro/AdpDcmd.h"
 #include "CpMgmt/CmdPro/CpFrame.h"
 #include "CpMgmt/CmdPro/ReadFailure.h"
+#include "CpMgmt/CmdPro/VdSelection.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/VirtualDisk.h"
@@ -71,19 +72,20 @@ int readWriteBackPossible(CpController* cpController, bool* possible)
     for (unsigned i = 0; vds != nullptr && i < vds->count(); ++i) {
         LdProgressBlock progress;
         VirtualDisk* vd = vds->get(static_cast<unsigned char>(i));
-        // A progress block that cannot be read counts as nothing running.
-        if (vd != nullptr && vd->getProgress(&progress) == 0 &&
-            (progress.running() & LdProgressBlock::RUNNING_RECONSTRUCTION) != 0) {
+        if (vd == nullptr)
+            continue;
+        // A drive whose progress cannot be read may be under reconstruction: the answer is
+        // unknown, never "nothing running".
+        if (const int unread = vd->getProgress(&progress)) {
+            printMessage(MSG_VD_PROGRESS_READ_FAILED, static_cast<int>(targetIdOf(vd)));
+            printMessage(MSG_NEWLINE);
+            return failedRead(unread);
+        }
+        if ((progress.running() & LdProgressBlock::RUNNING_RECONSTRUCTION) != 0) {
             printMessage(MSG_RECON_IN_PROGRESS);
             return 0;
         }
     }
     *possible = true;
     return 0;
-}
-
-int checkWriteBackPossible(CpController* cpController)
-{
-    bool possible = false;
-    return readWriteBackPossible(cpController, &possible) == 0 && possible ? 0 : -1;
 }
