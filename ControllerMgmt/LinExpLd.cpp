@@ -742,7 +742,8 @@ int LinExpLd::removeAllOnNewKernel(Controller* controller, uint8_t adapterNumber
     return result;
 }
 
-int LinExpLd::removeAll(Controller* controller, ExposeRead* unread)
+int LinExpLd::withLdList(Controller* controller, const std::function<int(const uint8_t* list)>& listed,
+                         const std::function<void(int status)>& unread)
 {
     if (controller == nullptr || controller->controllerId() == nullptr) {
         return -1;
@@ -753,12 +754,19 @@ int LinExpLd::removeAll(Controller* controller, ExposeRead* unread)
     }
     int result = get_ld_list(controller, list);
     if (result != 0) {
-        failedRead(unread, ExposeRead::Read::LD_LIST, 0, result);
+        unread(result);
     } else {
-        result = removeAllListed(controller, list, unread);
+        result = listed(list);
     }
     delete[] list;
     return result;
+}
+
+int LinExpLd::removeAll(Controller* controller, ExposeRead* unread)
+{
+    return withLdList(
+        controller, [&](const uint8_t* list) { return removeAllListed(controller, list, unread); },
+        [&](int status) { failedRead(unread, ExposeRead::Read::LD_LIST, 0, status); });
 }
 
 int LinExpLd::removeAllListed(Controller* controller, const uint8_t* list, ExposeRead* unread)
@@ -801,21 +809,9 @@ int LinExpLd::removeOne(Controller* controller, uint16_t targetId, int* unread)
 
 int LinExpLd::exposeWithRead(Controller* controller, uint16_t targetId, int operation, RemovalReads* reads)
 {
-    if (controller == nullptr || controller->controllerId() == nullptr) {
-        return -1;
-    }
-    uint8_t* list = new (noThrowNew) uint8_t[ZprLdList::SIZE];
-    if (list == nullptr) {
-        return -1;
-    }
-    int result = get_ld_list(controller, list);
-    if (result == 0) {
-        result = exposeListed(controller, targetId, operation, list, reads);
-    } else {
-        reads->any = result;
-    }
-    delete[] list;
-    return result;
+    return withLdList(
+        controller, [&](const uint8_t* list) { return exposeListed(controller, targetId, operation, list, reads); },
+        [&](int status) { reads->any = status; });
 }
 
 int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list,

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdList.h"
 
@@ -175,6 +176,10 @@ private:
         int info = 0;
         int any = 0;
     };
+    // Reads the logical-drive list and hands it to `listed`: -1 without a controller or memory;
+    // when the read fails, its status, which `unread` is told first; else what `listed` answers.
+    int withLdList(Controller* controller, const std::function<int(const uint8_t* list)>& listed,
+                   const std::function<void(int status)>& unread);
     // expose, the statuses of the reads that failed going to `reads`.
     int exposeWithRead(Controller* controller, uint16_t targetId, int operation, RemovalReads* reads);
     // The operation once the logical-drive list has been read.

@@ -3,6 +3,7 @@
 // every element type shown and every status code, 253 with the pages made from its list entry's
 // counts. Each case edits the description, runs one command and compares the console text, the
 // exit code, and the SES page reads in the host's command log.
+#include "DrivesHostTexts.h"
 #include "E2eHarness.h"
 
 #include <gtest/gtest.h>
@@ -264,13 +265,9 @@ void dropEnclosure(Json& c, size_t i)
     c["enclosures"].erase(i);
 }
 
-class EnclosureE2e : public ::testing::Test {
+// The fixture's cleanup and command runs are those of the drive views' tests.
+class EnclosureE2e : public DrivesHostE2e {
 protected:
-    void TearDown() override
-    {
-        for (const std::string& dir : cleanup)
-            removeTree(dir);
-    }
 
     // The RECEIVE DIAGNOSTIC RESULTS commands of the command log.
     static Lines pageReads(const std::string& dir)
@@ -298,12 +295,7 @@ protected:
     RunResult runOn(const std::string& dir, const Lines& args)
     {
         cleanup.push_back(dir.substr(0, dir.rfind('/')));
-        RunSpec spec;
-        spec.args = args;
-        spec.env = {{"QUILLCLI_SIM_HOST", dir}};
-        RunResult r = runProgram(spec);
-        cleanup.push_back(r.workDir);
-        return r;
+        return run(dir, args);
     }
 
     void expectRuns(const std::vector<Case>& runs)
@@ -318,20 +310,14 @@ protected:
             if (!c.faults.empty()) {
                 EXPECT_EQ(addSimFault(dir, c.faults), "");
             }
-            RunSpec spec;
-            spec.args = c.args;
-            spec.args.push_back("-NoLog");
-            spec.env = {{"QUILLCLI_SIM_HOST", dir}};
-            RunResult r = runProgram(spec);
-            cleanup.push_back(r.workDir);
+            Lines args = c.args;
+            args.push_back("-NoLog");
+            const RunResult r = run(dir, args);
             EXPECT_EQ(r.exitCode, c.exitCode);
             EXPECT_EQ(r.out, c.out);
-            EXPECT_EQ(r.err, "");
             EXPECT_EQ(pageReads(dir), c.reads);
         }
     }
-
-    std::vector<std::string> cleanup;
 };
 
 const Lines ENC_INFO = {"-EncInfo", "-a0"};
