@@ -544,7 +544,7 @@ struct PlannedFault {
     SweptRead read;
     size_t n;
     SweepFault kind;
-    bool answer;     // a status the code reads as an answer (SWEEP_ANSWERS)
+    const SweepAnswer* answer;     // a status the code reads as an answer (SWEEP_ANSWERS); null: none
 };
 
 // The arguments of "quillsim fault HOST ..." for the fault, for the reproduction.
@@ -571,13 +571,13 @@ std::string faultEntry(const PlannedFault& f)
 
 // Every fault of the sweep over the healthy run's reads: each read, each send, the fault kinds
 // of every read and the statuses the code reads as answers of that read.
-// Whether the status `status` of `opcode` is an answer on the line.
-bool isAnswer(const std::string& line, const std::string& opcode, const char* status)
+// The answer the status `status` of `opcode` stands for on the line; null when it is none.
+const SweepAnswer* isAnswer(const std::string& line, const std::string& opcode, const char* status)
 {
     for (const SweepAnswer& a : SWEEP_ANSWERS)
         if (status && opcode == a.opcode && std::string(status) == a.status && line.find(a.args) != std::string::npos)
-            return true;
-    return false;
+            return &a;
+    return nullptr;
 }
 
 std::vector<PlannedFault> plannedFaults(const std::string& line, const std::vector<SweepCommand>& healthy)
@@ -592,7 +592,7 @@ std::vector<PlannedFault> plannedFaults(const std::string& line, const std::vect
                     std::find_if(SWEEP_FAULTS.begin(), SWEEP_FAULTS.end(), [&](const SweepFault& f) {
                         return f.status && std::string(f.status) == a.status;
                     }) == SWEEP_FAULTS.end())
-                    planned.push_back({read, n, {a.meaning, a.status}, true});
+                    planned.push_back({read, n, {a.meaning, a.status}, &a});
         }
     return planned;
 }
@@ -680,11 +680,11 @@ std::string addedValue(const std::string& healthy, const std::string& run, bool*
 } // namespace
 
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
-                                             bool answer)
+                                             const JudgedFault& fault)
 {
     if (!changes.empty())
         return {"sends a change the healthy run does not send", changes.substr(changes.find_first_not_of(' '))};
-    if (answer || (run.exitCode == healthy.exitCode && run.out == healthy.out))
+    if (fault.answer || (run.exitCode == healthy.exitCode && run.out == healthy.out))
         return {};
     bool named = false;
     const std::string shown = addedValue(withoutClosingLines(healthy.out), withoutClosingLines(run.out), &named);
@@ -726,7 +726,7 @@ void sweep(const SweepLine& line)
         ASSERT_TRUE(fired(run, fault)) << "the fault " << joined(args) << " did not fire in " << text << " on "
                                        << line.host << ": the sweep is broken\n" << run.out;
         const std::string changes = unexpectedChanges(healthy.commands, run.commands);
-        const auto verdict = judgeRun(healthy, run, changes, fault.answer);
+        const auto verdict = judgeRun(healthy, run, changes, {fault.read.opcode, fault.kind.status, fault.answer});
         if (verdict.first.empty())
             continue;
         ++violations;

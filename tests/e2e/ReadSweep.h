@@ -128,10 +128,17 @@ std::vector<std::string> unreachedCommands(const std::vector<SweepCommand>& comm
 // Empty when they are.
 std::string unexpectedChanges(const std::vector<SweepCommand>& healthy, const std::vector<SweepCommand>& faulted);
 
+// The fault a run was judged under: the read that failed and how.
+struct JudgedFault {
+    std::string opcode;                   // the read's opcode ("0x010e8481"; a pass-through: its CDB's operation code)
+    const char* status = nullptr;         // the firmware status it failed with; null: the ioctl failed
+    const SweepAnswer* answer = nullptr;  // the status is one the code reads as an answer of this read (SWEEP_ANSWERS)
+};
+
 // What is wrong with a run, in a few words, and one line of it; both empty when the run holds
-// the rule above. `answer`: the fault is a status the code reads as an answer (SWEEP_ANSWERS).
+// the rule above.
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
-                                             bool answer);
+                                             const JudgedFault& fault);
 
 // Runs the line on a fresh host, with the fault (a description's "faults" entry, as JSON text)
 // added when not empty; the host and the run's folder are removed after.
