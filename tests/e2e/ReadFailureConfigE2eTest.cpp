@@ -166,7 +166,7 @@ TEST_F(ReadFailureConfigE2e, ARecordNoEarlierReadLoadedIsChecked)
 // check (its 1st send), then for the plan and its level: when a read the plan needs fails, the
 // default is unknown, so nothing is created (never a drive with the disk's default cache, which
 // nobody asked for); the line names the plan's defaults and the run ends with the read's status.
-// The healthy run of the same line creates the drive with its disk cache disabled.
+// An SSD cache likewise, on the "one" host with two SSDs and room for a cache. The healthy run of the same line creates the drive with its disk cache disabled.
 TEST_F(ReadFailureConfigE2e, APlanWhoseOemDefaultCannotBeReadCreatesNothing)
 {
     const char* const OEM7_HOST = "oem7-host.json";
@@ -176,6 +176,20 @@ TEST_F(ReadFailureConfigE2e, APlanWhoseOemDefaultCannotBeReadCreatesNothing)
     const std::string noSuchDevice =
         "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
     const std::string created = "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n";
+    // Room for one SSD cache, two SSDs at 252:6-7 beside virtual drives 0 (252:0-1) and 1 (252:2).
+    const nlohmann::json oem7SsdCache = nlohmann::json::parse(R"({"mfcOemData": {"oemId": 7},
+        "info": {"maxSscSizeGB": 1, "sscFeatures": "0x01"}, "enclosures": [{"deviceId": 252, "slots": 8}],
+        "spares": [], "drives": [{"deviceId": 252, "enclosureId": 252, "type": "0xd", "position": 1},
+          {"deviceId": 8, "enclosureId": 252, "slot": 0, "state": "0x18"},
+          {"deviceId": 9, "enclosureId": 252, "slot": 1, "state": "0x18"},
+          {"deviceId": 10, "enclosureId": 252, "slot": 2, "state": "0x18"},
+          {"deviceId": 11, "enclosureId": 252, "slot": 3},
+          {"deviceId": 14, "enclosureId": 252, "slot": 6, "media": "SSD"},
+          {"deviceId": 15, "enclosureId": 252, "slot": 7, "media": "SSD"}],
+        "arrays": [{"ref": 0, "drives": [8, 9]}, {"ref": 1, "drives": [10]}],
+        "lds": [{"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}]},
+                {"targetId": 1, "drives": [10], "spans": [{"array": 1}]}]})");
+    const Lines sscAdd = {"-CfgTidewellAdd", "-r0", "-Physdrv[252:6,252:7]", "-a0"};
     expectRows({
         {"OEM 7, healthy: the drive is made", OEM7_HOST, nullptr, {}, ldAdd, 0, BLANK_OUT + created + exitLine("00"),
          {change(2, CFG_ADD, "0x00000000")}},
@@ -198,6 +212,16 @@ TEST_F(ReadFailureConfigE2e, APlanWhoseOemDefaultCannotBeReadCreatesNothing)
          BLANK_OUT + defaultsFailed + INVALID_ARGUMENTS + exitLine("03"), {}},
         {"OEM 7, all free drives: the OEM data's ioctl fails from its 3rd send", OEM7_HOST, nullptr,
          {{"ioctl", "--opcode", OEM_DATA, "--from", "3"}}, {"-CfgAllFreeDrv", "-r0", "-a0"}, 255,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + exitLine("ffff"), {}},
+        // An SSD cache takes its write policy from the request: after the plan's own read (the
+        // 2nd send) only the level's, which it does not need, reads the OEM data again.
+        {"OEM 7, an SSD cache: healthy", "one", oem7SsdCache, {}, sscAdd, 0,
+         BLANK_OUT + "Adapter 0: Created VD 2\n" + exitLine("00"), {change(2, CFG_ADD, "0x00000000")}},
+        {"OEM 7, an SSD cache: the OEM data, 0x03 from its 2nd send", "one", oem7SsdCache,
+         {{"status", OEM_DATA, "3", "--from", "2"}}, sscAdd, 3,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"OEM 7, an SSD cache: the OEM data's ioctl fails from its 2nd send", "one", oem7SsdCache,
+         {{"ioctl", "--opcode", OEM_DATA, "--from", "2"}}, sscAdd, 255,
          BLANK_OUT + defaultsFailed + CFG_FAILED + exitLine("ffff"), {}},
     });
 }
