@@ -166,15 +166,16 @@ TEST_F(ReadFailureConfigE2e, ARecordNoEarlierReadLoadedIsChecked)
 // check (its 1st send), then for the plan and its level: when a read the plan needs fails, the
 // default is unknown, so nothing is created (never a drive with the disk's default cache, which
 // nobody asked for); the line names the plan's defaults and the run ends with the read's status.
-// An SSD cache likewise, on the "one" host with two SSDs and room for a cache. The healthy run of the same line creates the drive with its disk cache disabled.
+// An SSD cache likewise, on the "one" host with two SSDs and room for a cache. The healthy run
+// of the same line creates the drive with its disk cache disabled.
 TEST_F(ReadFailureConfigE2e, APlanWhoseOemDefaultCannotBeReadCreatesNothing)
 {
     const char* const OEM7_HOST = "oem7-host.json";
     const nlohmann::json oem9 = {{"mfcOemData", {{"oemId", 9}}}};
     const Lines ldAdd = {"-CfgLdAdd", "-r1[252:2,252:3]", "-a0"};
     const std::string defaultsFailed = "Adapter #0: Failed to Perform get VD defaults Operation.\n";
-    const std::string noSuchDevice =
-        "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
+    const std::string noSuchDevice = "\nFW error description: \n The requested command cannot be completed, as the "
+                                     "specified device does not exist.  \n";
     const std::string created = "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n";
     // Room for one SSD cache, two SSDs at 252:6-7 beside virtual drives 0 (252:0-1) and 1 (252:2).
     const nlohmann::json oem7SsdCache = nlohmann::json::parse(R"({"mfcOemData": {"oemId": 7},
