@@ -163,8 +163,13 @@ int SnapShotRaidManager::canCreateVdOnFreshPds(VdRoom* room)
             room->unreadableDrive = pd;
             return status;
         }
-        uint16_t piEligible = 1;
-        if (pd->isPiEligible(&piEligible) == 0 && piEligible == 0)
+        uint16_t piEligible = 0;
+        status = pd->isPiEligible(&piEligible);
+        if (status != 0) {
+            room->unreadableDrive = pd;
+            return status;
+        }
+        if (piEligible == 0)
             room->nonPi = 1;
         found = good != 0;
     }

@@ -51,7 +51,11 @@ int UnCfgdVdOnFreeSpOnPd::create(Controller* controller, DiskGroup* group, UnCfg
     ignoreStatus(fresh->getParameter29(&p29), "a field of the plan: always 0");
     ignoreStatus(fresh->getParameter30(&p30), "a field of the plan: always 0");
     delete fresh;
-    UnCfgdVdOnFreeSpOnPd* made = new (noThrowNew) UnCfgdVdOnFreeSpOnPd(controller, strip, p27, p29, p28, p30, group);
+    uint8_t driveCache = 0;
+    if (int status = readDriveCacheDefault(controller, &driveCache))
+        return status;
+    UnCfgdVdOnFreeSpOnPd* made =
+        new (noThrowNew) UnCfgdVdOnFreeSpOnPd(controller, strip, p27, p29, p28, p30, driveCache, group);
     if (made == nullptr)
         return 0;
     uint8_t encryption = 0;
@@ -68,9 +72,9 @@ int UnCfgdVdOnFreeSpOnPd::create(Controller* controller, DiskGroup* group, UnCfg
 
 UnCfgdVdOnFreeSpOnPd::UnCfgdVdOnFreeSpOnPd(Controller* controller, uint8_t stripSize, uint8_t parameter27,
                                            uint8_t parameter29, uint8_t parameter28, uint8_t parameter30,
-                                           DiskGroup* group)
-    : UnConfiguredVd(controller, stripSize, parameter27, parameter29, parameter28, parameter30), diskGroup(group),
-      extent(nullptr)
+                                           uint8_t parameter31, DiskGroup* group)
+    : UnConfiguredVd(controller, stripSize, parameter27, parameter29, parameter28, parameter30, parameter31),
+      diskGroup(group), extent(nullptr)
 {
 }
 

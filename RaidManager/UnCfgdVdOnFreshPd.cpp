@@ -140,15 +140,21 @@ int UnCfgdVdOnFreshPd::create(Controller* controller, UnCfgdVdOnFreshPd** plan)
     bool served = false;
     if (int status = d.read(controller, &served))
         return status;
-    if (served)
-        *plan = new (noThrowNew)
-            UnCfgdVdOnFreshPd(controller, d.stripSize, d.parameter27, d.parameter29, d.parameter28, d.parameter30);
+    if (!served)
+        return 0;
+    uint8_t driveCache = 0;
+    if (int status = readDriveCacheDefault(controller, &driveCache))
+        return status;
+    *plan = new (noThrowNew) UnCfgdVdOnFreshPd(controller, d.stripSize, d.parameter27, d.parameter29, d.parameter28,
+                                               d.parameter30, driveCache);
     return 0;
 }
 
 UnCfgdVdOnFreshPd::UnCfgdVdOnFreshPd(Controller* controller, uint8_t stripSize, uint8_t parameter27,
-                                     uint8_t parameter29, uint8_t parameter28, uint8_t parameter30)
-    : UnConfiguredVd(controller, stripSize, parameter27, parameter29, parameter28, parameter30), drivesPerSpan(0),
+                                     uint8_t parameter29, uint8_t parameter28, uint8_t parameter30,
+                                     uint8_t parameter31)
+    : UnConfiguredVd(controller, stripSize, parameter27, parameter29, parameter28, parameter30, parameter31),
+      drivesPerSpan(0),
       spans(nullptr), candidates(nullptr)
 {
 }

@@ -13,17 +13,22 @@ const int32_t OEM_WITHOUT_WRITE_POLICY = 2;
 }  // namespace
 
 UnConfiguredVd::UnConfiguredVd(Controller* controller, uint8_t stripSize, uint8_t parameter27, uint8_t parameter29,
-                               uint8_t parameter28, uint8_t parameter30)
+                               uint8_t parameter28, uint8_t parameter30, uint8_t parameter31)
     : controller(controller), requestedSize(0), raidLevel(LEVEL_NONE), stripSize(stripSize), parameter26(0),
       parameter27(parameter27), parameter28(parameter28), parameter29(parameter29), parameter30(parameter30),
-      parameter31(0), vdId(nullptr), parameter56(0), parameter57(0), parameter58(0),
+      parameter31(parameter31), vdId(nullptr), parameter56(0), parameter57(0), parameter58(0),
       controllerInfoStatus(0)
 {
     memset(name, 0, sizeof name);
-    Adapter* a = adapter();
-    uint8_t driveCache = 0;
-    if (a != nullptr && a->getDefaultVdParameter31(&driveCache) == 0)
-        parameter31 = driveCache;
+}
+
+int UnConfiguredVd::readDriveCacheDefault(Controller* controller, uint8_t* driveCache)
+{
+    RaidManager* manager = getRaidManager(controller);
+    Adapter* a = nullptr;
+    if (manager == nullptr || manager->getAdapter(&a) != 0 || a == nullptr)
+        return -1;
+    return a->getDefaultVdParameter31(driveCache);
 }
 
 UnConfiguredVd::~UnConfiguredVd() {}
@@ -47,8 +52,12 @@ int UnConfiguredVd::setRaidLevel(uint8_t level)
 {
     raidLevel = level;
     Adapter* a = adapter();
+    if (a == nullptr)
+        return -1;
     int32_t oemId = 0;
-    if (a != nullptr && a->getOemId(&oemId) == 0 && oemId == OEM_WITHOUT_WRITE_POLICY)
+    if (int status = a->getOemId(&oemId))
+        return status;
+    if (oemId == OEM_WITHOUT_WRITE_POLICY)
         parameter29 = 0;
     return 0;
 }

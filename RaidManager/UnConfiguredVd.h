@@ -44,9 +44,9 @@ public:
     static constexpr uint64_t MIN_VD_BLOCKS = 204800;
     static constexpr size_t NAME_SIZE = 16;
 
-    // Parameter 31 (drive cache) starts as the adapter's default, 0 when it cannot be had.
+    // Parameter 31 (drive cache) starts as the adapter's default (readDriveCacheDefault).
     UnConfiguredVd(Controller* controller, uint8_t stripSize, uint8_t parameter27, uint8_t parameter29,
-                   uint8_t parameter28, uint8_t parameter30);
+                   uint8_t parameter28, uint8_t parameter30, uint8_t parameter31);
 
     // A new list of level codes, owned by the caller.
     [[nodiscard]] virtual int getPossibleRaidLevels(ArrayList<unsigned char>** levels) = 0;
@@ -65,7 +65,9 @@ public:
 
     [[nodiscard]] int setRequestedSize(uint64_t v) { requestedSize = v; return 0; }
     [[nodiscard]] int getRequestedSize(uint64_t* v) const { return out(v, requestedSize); }
-    // Stores the level; on an adapter of OEM 2 the write-policy code becomes 0.
+    // Stores the level; on an adapter of OEM 2 the write-policy code becomes 0. The status of the
+    // OEM data's read (-1 without an adapter element): when it fails, the level is stored and the
+    // write-policy code is unknown, so the plan must not be added as it stands.
     [[nodiscard]] int setRaidLevel(uint8_t level);
     [[nodiscard]] int getRaidLevel(uint8_t* v) const { return out(v, raidLevel); }
     [[nodiscard]] int setStripSize(uint8_t v) { stripSize = v; return 0; }
@@ -124,6 +126,11 @@ protected:
     }
     // The controller's adapter; null when the manager or the adapter cannot be had.
     Adapter* adapter() const;
+    // The drive-cache default of a new drive, which follows the controller's OEM (the OEM data):
+    // 0 with the default, else the OEM data's status (-1 without an adapter element). A plan is
+    // never made with a default its read did not give: the drive would be written with a cache
+    // policy nobody asked for.
+    [[nodiscard]] static int readDriveCacheDefault(Controller* controller, uint8_t* driveCache);
     // 0 when the request is within the maximum (handed out) and is what the drive will get;
     // else -1 or the failure of a size step.
     [[nodiscard]] int checkRequestFits(uint64_t* maximum);
@@ -150,14 +157,15 @@ protected:
 
 class UnCfgdVdOnFreshPd : public UnConfiguredVd {
 public:
-    // A plan with the adapter's defaults (the manufacturing defaults and the controller
-    // information): 0 with the plan; 0 with null when the adapter has both span slicing and the
-    // per-span size flag (no plan serves it) or memory ran out; else the status of the defaults'
-    // read that failed, with null.
+    // A plan with the adapter's defaults (the manufacturing defaults, the controller
+    // information and, for a plan that is made, the OEM data behind the drive-cache default): 0
+    // with the plan; 0 with null when the adapter has both span slicing and the per-span size
+    // flag (no plan serves it) or memory ran out; else the status of the defaults' read that
+    // failed, with null.
     [[nodiscard]] static int create(Controller* controller, UnCfgdVdOnFreshPd** plan);
 
     UnCfgdVdOnFreshPd(Controller* controller, uint8_t stripSize, uint8_t parameter27, uint8_t parameter29,
-                      uint8_t parameter28, uint8_t parameter30);
+                      uint8_t parameter28, uint8_t parameter30, uint8_t parameter31);
     // Deletes the candidate-list container.
     ~UnCfgdVdOnFreshPd() override;
 
@@ -229,12 +237,13 @@ private:
 class UnCfgdVdOnFreeSpOnPd : public UnConfiguredVd {
 public:
     // A plan over the group's free space, as UnCfgdVdOnFreshPd::create answers (null without a
-    // controller or group). The encryption type is that of the existing drives: a failed read
-    // of it is the status, with null.
+    // controller or group). The drive-cache default is read again for this plan, and the
+    // encryption type is that of the existing drives: a failed read of either is the status,
+    // with null.
     [[nodiscard]] static int create(Controller* controller, DiskGroup* group, UnCfgdVdOnFreeSpOnPd** plan);
 
     UnCfgdVdOnFreeSpOnPd(Controller* controller, uint8_t stripSize, uint8_t parameter27, uint8_t parameter29,
-                         uint8_t parameter28, uint8_t parameter30, DiskGroup* group);
+                         uint8_t parameter28, uint8_t parameter30, uint8_t parameter31, DiskGroup* group);
     ~UnCfgdVdOnFreeSpOnPd() override;
 
     // The one level of the drives already there.

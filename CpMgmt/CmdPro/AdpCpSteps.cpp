@@ -47,19 +47,6 @@ int takeDiskGroups(RaidManager* manager, ArrayList<DiskGroup*>** groups)
     return status != 0 ? status : -1;
 }
 
-int checkBackgroundSuspendResume(Adapter* adapter)
-{
-    uint8_t allowed = 0;
-    const int status = adapter != nullptr ? adapter->getAllowedOperations(&allowed) : -1;
-    if (status != 0)
-        return status;
-    if (allowed == 0) {
-        printMessage(MSG_TEXT, "FW Not Allowed Suspend-Resume on BG Operations.\n");
-        return -1;
-    }
-    return 0;
-}
-
 int checkBackgroundSuspendResume(Adapter* adapter, uint8_t adapterNumber)
 {
     uint8_t allowed = 0;
@@ -67,8 +54,11 @@ int checkBackgroundSuspendResume(Adapter* adapter, uint8_t adapterNumber)
         return -1;
     if (const int unread = adapter->getAllowedOperations(&allowed))
         return controllerInfoUnreadable(adapterNumber, unread);
-    // The record is loaded now: the check below answers from it without a second read.
-    return checkBackgroundSuspendResume(adapter);
+    if (allowed == 0) {
+        printMessage(MSG_TEXT, "FW Not Allowed Suspend-Resume on BG Operations.\n");
+        return -1;
+    }
+    return 0;
 }
 
 bool refusesName(const char* name, uint8_t adapterNumber)

@@ -37,13 +37,11 @@ int refreshModel(RaidManager* manager, uint8_t adapterNumber);
 // list) after message 0x30024.
 int takeDiskGroups(RaidManager* manager, ArrayList<DiskGroup*>** groups);
 
-// Whether the firmware can suspend and resume background operations: 0 when it can; the status
-// of a failed read (no message); -1 after "FW Not Allowed Suspend-Resume on BG Operations.\n"
-// when it cannot.
-int checkBackgroundSuspendResume(Adapter* adapter);
-// The same for a command on a numbered adapter, which names the permission's read when it fails
-// (the controller information, controllerInfoUnreadable) and gives its status back: a permission
-// that could not be read is never reported as one the firmware refuses.
+// Whether the firmware can suspend and resume background operations: 0 when it can; -1 after
+// "FW Not Allowed Suspend-Resume on BG Operations.\n" when it cannot; the status of the
+// permission's read (the controller information) after the line that names it
+// (controllerInfoUnreadable): a permission that could not be read is never reported as one the
+// firmware refuses, nor ends a command without a line.
 int checkBackgroundSuspendResume(Adapter* adapter, uint8_t adapterNumber);
 
 // A logical-drive name the user gave is written into the controller and shown later on every

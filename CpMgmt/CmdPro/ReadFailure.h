@@ -32,8 +32,10 @@ int driveUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, int status);
 int ssdCacheListUnreadable(uint8_t adapterNumber, int status);
 // The controller information could not be read: message 0x36017 naming that read.
 int controllerInfoUnreadable(uint8_t adapterNumber, int status);
-// The defaults a new virtual drive's plan starts from (the manufacturing defaults and the
-// controller information) could not be read: message 0x36017 naming that read.
+// The defaults a new virtual drive's plan starts from (the manufacturing defaults, the
+// controller information, and the OEM data behind the drive-cache and write-policy defaults)
+// could not be read: message 0x36017 naming that read. Nothing is created from a plan whose
+// default is unknown.
 int planDefaultsUnreadable(uint8_t adapterNumber, int status);
 // The controller's OEM data, which names the OEM whose wording or key dialect a command takes,
 // could not be read: message 0x36017 naming that read.

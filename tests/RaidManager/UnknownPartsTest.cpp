@@ -26,6 +26,7 @@ namespace {
 const char* const CFG_READ = "0x04010000";
 const char* const PD_LIST = "0x02010000";
 const char* const PD_INFO = "0x02020000";
+const char* const OEM_DATA = "0x010e8481";
 
 std::string statusFault(const char* opcode, const char* mode)
 {
@@ -468,6 +469,12 @@ TEST(UnknownParts, EachQueryGivesTheReadsStatusApartFromItsAnswer)
          {{3, "-"}, {0x0B, "-"}, {0x0C, "-"}, {0x1A, "-"}, {0xFFFF, "-"}, {0x0B, "-"}}},
         {"a RAID 1 plan takes the drive", PD_INFO, raid1PlanTakes,
          {{3, "-"}, {0x0B, "-"}, {0x0C, "-"}, {0x1A, "-"}, {0xFFFF, "-"}, {0x0B, "-"}}},
+        // The OEM data decides the plan's drive-cache default (read when the plan is made) and
+        // its write-policy code (read when its level is set): no plan with a default its read
+        // did not give, and a level whose rule could not be read is not "set".
+        {"a RAID 0 plan: the OEM data behind its defaults", OEM_DATA, raid0PlanTakes,
+         {{3, "the plan's defaults"}, {0x0B, "the plan's defaults"}, {0x0C, "the plan's defaults"},
+          {0x1A, "the plan's defaults"}, {0xFFFF, "the plan's defaults"}, {0x0B, "-"}}},
     };
     for (const Query& q : queries) {
         for (size_t k = 0; k < sizeof kinds / sizeof kinds[0]; ++k) {

@@ -21,6 +21,7 @@ const char* const PD_LIST = "0x02010000";
 const char* const PD_INFO = "0x02020000";
 const char* const LD_INFO = "0x03020000";
 const char* const CONTROLLER_INFO = "0x01010000";
+const char* const OEM_DATA = "0x010e8481";
 
 // Making a virtual drive: what the drive-creation rows change.
 const char* const CFG_ADD = "0x04020000";
@@ -158,6 +159,85 @@ TEST_F(ReadFailureConfigE2e, ARecordNoEarlierReadLoadedIsChecked)
          BLANK_OUT + created + driveUnreadable(0, 2) + noSuchDevice + exitLine("0c"),
          {change(2, CFG_ADD, "0x00000000")}},
     });
+}
+
+// The drive-cache default of a new drive follows the controller's OEM: on OEM 7 and 9 a new
+// drive's disk cache is disabled. The OEM data (0x010e8481) behind it is read by the controller
+// check (its 1st send), then for the plan and its level: when a read the plan needs fails, the
+// default is unknown, so nothing is created (never a drive with the disk's default cache, which
+// nobody asked for); the line names the plan's defaults and the run ends with the read's status.
+// An SSD cache likewise, on the "one" host with two SSDs and room for a cache. The healthy run
+// of the same line creates the drive with its disk cache disabled.
+TEST_F(ReadFailureConfigE2e, APlanWhoseOemDefaultCannotBeReadCreatesNothing)
+{
+    const char* const OEM7_HOST = "oem7-host.json";
+    const nlohmann::json oem9 = {{"mfcOemData", {{"oemId", 9}}}};
+    const Lines ldAdd = {"-CfgLdAdd", "-r1[252:2,252:3]", "-a0"};
+    const std::string defaultsFailed = "Adapter #0: Failed to Perform get VD defaults Operation.\n";
+    const std::string noSuchDevice = "\nFW error description: \n The requested command cannot be completed, as the "
+                                     "specified device does not exist.  \n";
+    const std::string created = "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n";
+    // Room for one SSD cache, two SSDs at 252:6-7 beside virtual drives 0 (252:0-1) and 1 (252:2).
+    const nlohmann::json oem7SsdCache = nlohmann::json::parse(R"({"mfcOemData": {"oemId": 7},
+        "info": {"maxSscSizeGB": 1, "sscFeatures": "0x01"}, "enclosures": [{"deviceId": 252, "slots": 8}],
+        "spares": [], "drives": [{"deviceId": 252, "enclosureId": 252, "type": "0xd", "position": 1},
+          {"deviceId": 8, "enclosureId": 252, "slot": 0, "state": "0x18"},
+          {"deviceId": 9, "enclosureId": 252, "slot": 1, "state": "0x18"},
+          {"deviceId": 10, "enclosureId": 252, "slot": 2, "state": "0x18"},
+          {"deviceId": 11, "enclosureId": 252, "slot": 3},
+          {"deviceId": 14, "enclosureId": 252, "slot": 6, "media": "SSD"},
+          {"deviceId": 15, "enclosureId": 252, "slot": 7, "media": "SSD"}],
+        "arrays": [{"ref": 0, "drives": [8, 9]}, {"ref": 1, "drives": [10]}],
+        "lds": [{"targetId": 0, "raidLevel": 1, "drivesPerSpan": 2, "drives": [8, 9], "spans": [{"array": 0}]},
+                {"targetId": 1, "drives": [10], "spans": [{"array": 1}]}]})");
+    const Lines sscAdd = {"-CfgTidewellAdd", "-r0", "-Physdrv[252:6,252:7]", "-a0"};
+    expectRows({
+        {"OEM 7, healthy: the drive is made", OEM7_HOST, nullptr, {}, ldAdd, 0, BLANK_OUT + created + exitLine("00"),
+         {change(2, CFG_ADD, "0x00000000")}},
+        {"OEM 7: the OEM data, 0x03 from its 1st send", OEM7_HOST, nullptr, {{"status", OEM_DATA, "3"}}, ldAdd, 3,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"OEM 7: the OEM data, 0x03 from its 2nd send", OEM7_HOST, nullptr, {{"status", OEM_DATA, "3", "--from", "2"}},
+         ldAdd, 3, BLANK_OUT + defaultsFailed + CFG_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"OEM 7: the OEM data, 0x0C from its 3rd send", OEM7_HOST, nullptr,
+         {{"status", OEM_DATA, "0x0c", "--from", "3"}}, ldAdd, 12,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + noSuchDevice + exitLine("0c"), {}},
+        {"OEM 7: the OEM data's ioctl fails from its 2nd send", OEM7_HOST, nullptr,
+         {{"ioctl", "--opcode", OEM_DATA, "--from", "2"}}, ldAdd, 255,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + exitLine("ffff"), {}},
+        {"OEM 9, healthy: the drive is made", OEM7_HOST, oem9, {}, ldAdd, 0, BLANK_OUT + created + exitLine("00"),
+         {change(2, CFG_ADD, "0x00000000")}},
+        {"OEM 9: the OEM data, 0x0C from its 1st send", OEM7_HOST, oem9, {{"status", OEM_DATA, "0x0c"}}, ldAdd, 12,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + noSuchDevice + exitLine("0c"), {}},
+        {"OEM 7, one drive per disk: the OEM data, 0x03 from its 2nd send", OEM7_HOST, nullptr,
+         {{"status", OEM_DATA, "3", "--from", "2"}}, {"-CfgEachDskRaid0", "-a0"}, 3,
+         BLANK_OUT + defaultsFailed + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"OEM 7, all free drives: the OEM data's ioctl fails from its 3rd send", OEM7_HOST, nullptr,
+         {{"ioctl", "--opcode", OEM_DATA, "--from", "3"}}, {"-CfgAllFreeDrv", "-r0", "-a0"}, 255,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + exitLine("ffff"), {}},
+        // An SSD cache takes its write policy from the request: after the plan's own read (the
+        // 2nd send) only the level's, which it does not need, reads the OEM data again.
+        {"OEM 7, an SSD cache: healthy", "one", oem7SsdCache, {}, sscAdd, 0,
+         BLANK_OUT + "Adapter 0: Created VD 2\n" + exitLine("00"), {change(2, CFG_ADD, "0x00000000")}},
+        {"OEM 7, an SSD cache: the OEM data, 0x03 from its 2nd send", "one", oem7SsdCache,
+         {{"status", OEM_DATA, "3", "--from", "2"}}, sscAdd, 3,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"OEM 7, an SSD cache: the OEM data's ioctl fails from its 2nd send", "one", oem7SsdCache,
+         {{"ioctl", "--opcode", OEM_DATA, "--from", "2"}}, sscAdd, 255,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + exitLine("ffff"), {}},
+    });
+}
+
+// What the healthy OEM 7 run above made: the new drive's disk cache is disabled, as the OEM's
+// default says.
+TEST_F(ReadFailureConfigE2e, TheOem7DefaultDisablesTheNewDrivesDiskCache)
+{
+    const std::string dir = hostNamed("oem7-host.json", nullptr, {});
+    const RunResult made = run(dir, {"-CfgLdAdd", "-r1[252:2,252:3]", "-a0"});
+    ASSERT_EQ(made.exitCode, 0) << made.out;
+    const RunResult shown = run(dir, {"-LDInfo", "-L1", "-a0"});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_NE(shown.out.find("\nDisk Cache Policy   : Disabled\n"), std::string::npos) << shown.out;
+    EXPECT_EQ(shown.out.find("Disk's Default"), std::string::npos) << shown.out;
 }
 
 }  // namespace

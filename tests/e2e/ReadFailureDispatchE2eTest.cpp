@@ -372,14 +372,17 @@ TEST_F(ReadFailureDispatchE2e, KeyCommandsWithoutTheOemId)
                                                "drives are already configured.") + exitLine("1a"),
          {}},
         // A configuration's encryption word belongs to one OEM or the others: unread, nothing is
-        // made; without such a word the OEM does not matter and the drive is made.
+        // made. Without such a word the encryption check passes over the OEM, but the plan's
+        // defaults (the drive cache, the write policy) follow it: their read of the same data
+        // fails next, is named as the plan's defaults, and nothing is made either.
         {"-CfgLdAdd -FDE: the OEM data, 0x0B from its second send", "configs", none,
          {{"status", OEM_DATA, "0x0b", "--from", "2"}}, {"-CfgLdAdd", "-r0[252:2]", "-FDE", "-a0"}, 11,
          BLANK_OUT + OEM_DATA_FAILED + RESOURCES_IN_USE + exitLine("0b"), {}},
         {"-CfgLdAdd without an encryption word: the OEM data, 0x0B from its second send", "configs", none,
-         {{"status", OEM_DATA, "0x0b", "--from", "2"}}, {"-CfgLdAdd", "-r0[252:2]", "-a0"}, 0,
-         BLANK_OUT + "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n" + exitLine("00"),
-         {change(2, "0x04020000", "0x00000000")}},
+         {{"status", OEM_DATA, "0x0b", "--from", "2"}}, {"-CfgLdAdd", "-r0[252:2]", "-a0"}, 11,
+         BLANK_OUT + "Adapter #0: Failed to Perform get VD defaults Operation.\n" +
+             "\nAdapter 0: Configure Adapter Failed\n" + RESOURCES_IN_USE + exitLine("0b"),
+         {}},
         {"-CfgForeign -Scan: the OEM data, 0x0C from its second send", "one", none,
          {{"status", OEM_DATA, "0x0c", "--from", "2"}}, {"-CfgForeign", "-Scan", "-a0"}, 12,
          BLANK_OUT + OEM_DATA_FAILED + NO_SUCH_DEVICE + exitLine("0c"), {}},

@@ -241,7 +241,8 @@ int SSCDAddCp::addTidewellVd(CpController* cpController, CfgSSCDAddParsedObject*
             result = planUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), plan, nullptr, result);
     }
     if (result == 0) {
-        ignoreStatus(plan->setRaidLevel(level), "a setter of the plan: always 0");
+        ignoreStatus(plan->setRaidLevel(level),
+                     "the write-policy code it would clear on OEM 2 is set from the request next");
         ignoreStatus(plan->setParameter29(request->getWritePolicy()), "a setter of the plan: always 0");
         ignoreStatus(plan->setDrivesPerSpan(driveLists->get(0)->count()), "a setter of the plan: always 0");
         *plan->getSpans() = spans;
@@ -301,8 +302,8 @@ int SSCDAddCp::layCacheSpan(UnCfgdVdOnFreshPd* plan, CfgSSCDAddParsedObject* req
         // Every drive of a drive with protection information must carry it.
         if (request->getEnablePi() == 1) {
             uint16_t eligible = 0;
-            if (pd->isPiEligible(&eligible) != 0)
-                return -1;
+            if (const int unread = pd->isPiEligible(&eligible))
+                return driveUnreadable(static_cast<uint8_t>(request->getAdapterNumber()), pd, unread);
             if (eligible == 0) {
                 printMessage(MSG_TEXT, "PD Doesn't support PI\n");
                 return -1;

@@ -218,8 +218,8 @@ CfgEachDiskCp::Outcome CfgEachDiskCp::tryDrive(CpController* cpController, CfgAd
         return Outcome::PASSED_OVER;
     if (request->getEnablePi() == 1) {
         uint16_t eligible = 0;
-        if (pd->isPiEligible(&eligible) != 0) {
-            *status = -1;
+        if (const int unread = pd->isPiEligible(&eligible)) {
+            *status = driveUnreadable(adapterNumberOf(cpController), pd, unread);
             return Outcome::ENDS_COMMAND;
         }
         if (eligible == 0) {
@@ -269,7 +269,8 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     if (parts.plan == nullptr)
         return -1;
     UnCfgdVdOnFreshPd* plan = parts.plan;
-    ignoreStatus(plan->setRaidLevel(UnConfiguredVd::LEVEL_RAID0), "a setter of the plan: always 0");
+    if (int status = plan->setRaidLevel(UnConfiguredVd::LEVEL_RAID0))
+        return planUnread = planDefaultsUnreadable(adapterNumber, status);
     parts.span = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     if (parts.span == nullptr)
         return -1;

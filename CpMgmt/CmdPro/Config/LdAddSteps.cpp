@@ -166,8 +166,8 @@ int LdAddCp::applyPowerSave(CpController* cpController, CfgAddParsedObject* requ
 }
 
 // The drive lists into the plan's spans (a new span list of the plan's); -1 after the block
-// size message, 1 when a drive's protection cannot be read, a drive's information's read
-// status after its line, else 0.
+// size message, a drive's information's read status after its line (its protection
+// information too), else 0.
 int LdAddCp::fillFreshSpans(CfgAddParsedObject* request, UnCfgdVdOnFreshPd* plan,
                             ArrayList<ArrayList<PhysicalDevice*>*>* spans)
 {
@@ -187,9 +187,9 @@ int LdAddCp::fillFreshSpans(CfgAddParsedObject* request, UnCfgdVdOnFreshPd* plan
             }
             if (request->getEnablePi() == 1) {
                 uint16_t eligible = 0;
-                if (pd->isPiEligible(&eligible) != 0) {
+                if (const int unread = pd->isPiEligible(&eligible)) {
                     delete span;
-                    return 1;
+                    return driveUnreadable(request->getAdapterNumber(), pd, unread);
                 }
                 if (eligible == 0)
                     continue;
@@ -269,7 +269,8 @@ int LdAddCp::checkFreshLevel(CfgAddParsedObject* request, Adapter* adapter, UnCf
         return status;
     if (!possible)
         return 30;
-    ignoreStatus(plan->setRaidLevel(code), "a setter of the plan: always 0");
+    if (int unread = plan->setRaidLevel(code))
+        return planDefaultsUnreadable(request->getAdapterNumber(), unread);
     const uint8_t perSpan = driveLists->get(0)->count();
     uint8_t minimum = 0;
     uint8_t maximum = 0;
@@ -451,7 +452,8 @@ int LdAddCp::planOnFreeSpace(CpController* cpController, CfgAddParsedObject* req
     }
     if (int result = applyPowerSave(cpController, request, plan))
         return result;
-    ignoreStatus(plan->setRaidLevel(code), "a setter of the plan: always 0");
+    if (int unread = plan->setRaidLevel(code))
+        return planDefaultsUnreadable(request->getAdapterNumber(), unread);
     ignoreStatus(plan->setParameter26(request->getEnablePi() == 1 ? PI_TYPE_PROPRIETARY : 0),
                  "a setter of the plan: always 0");
     ArrayList<PhysicalDevice*>* members = nullptr;

@@ -101,7 +101,7 @@ int PdCopyBackCp::process(CpController* cpController, ParsedObject* request)
         return start.result();
     RaidManager* manager = start.manager();
     if (action == TOKEN_SUSPEND || action == TOKEN_RESUME) {
-        const int allowed = checkBackgroundSuspendResume(start.adapter());
+        const int allowed = checkBackgroundSuspendResume(start.adapter(), start.number());
         if (allowed != 0)
             return allowed;
     }
