@@ -6,7 +6,10 @@
 //
 // READ_NAMES says, for each firmware read, the texts that name it; GENERIC_FAILURE_LINES the few
 // lines the sweep accepts for any read, each with why (a consequence the command reports after
-// the line that named the read, or a command whose wording names only itself).
+// the line that named the read, or a setter's outcome, the only line its command prints).
+//
+// QUILL_SWEEP_NAMES_DUMP=/path appends every new failure line of the sweep's runs, with the read
+// that failed, the verdict and the test, to /path.PID: what the table is made from.
 #ifndef READSWEEPREADS_H
 #define READSWEEPREADS_H
 
@@ -25,22 +28,23 @@ extern const std::vector<ReadNames> READ_NAMES;
 // A failure line the sweep accepts whatever read failed, and why.
 struct GenericFailureLine {
     const char* text;                  // a regular expression, searched in the line
+    bool alone;                        // accepted as the run's only failure line
     const char* reason;
 };
 extern const std::vector<GenericFailureLine> GENERIC_FAILURE_LINES;
 
 // Whether `line` names the read `opcode` (READ_NAMES).
 bool namesRead(const std::string& line, const std::string& opcode);
-// Whether `line` is one of GENERIC_FAILURE_LINES.
-bool isGenericFailureLine(const std::string& line);
+// The row of GENERIC_FAILURE_LINES that `line` is; null when none.
+const GenericFailureLine* genericFailureLine(const std::string& line);
 
 // The lines of `run` that name a failure (namesFailure) and that `healthy` shows fewer times, in
 // the order shown.
 std::vector<std::string> newFailureLines(const std::string& healthy, const std::string& run);
 
 // What is wrong with the failure lines a run adds when the read `opcode` failed, and the line at
-// fault: at least one of them must name that read, and each of the others name it too or be a
-// generic line. Both empty when they hold, and when the run adds no failure line (judgeRun's
+// fault: each of them must name that read or be a generic line, and one of them name the read
+// or be a generic line that may stand alone. Both empty when they hold, and when the run adds no failure line (judgeRun's
 // other rules see to that).
 std::pair<std::string, std::string> failedReadUnnamed(const std::string& healthy, const std::string& run,
                                                       const std::string& opcode);

@@ -52,6 +52,19 @@ const std::vector<NamingCase> CASES = {
      "\nExit Code: 0x03\n",
      "a failure line names another read than the one that failed",
      "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)"},
+    {"a setter's outcome may stand alone", "0x01070200",
+     "Adapter 0: Failed to set Patrol Read Mode\n"
+     "\nExit Code: 0x03\n",
+     "", ""},
+    {"a progress bar that shows ERROR names the progress read", "0x03080000",
+     "\r          0         **********************ERROR***********************\n"
+     "\nExit Code: 0x03\n",
+     "", ""},
+    {"the same bar when the drive's information failed", "0x03020000",
+     "\r          0         **********************ERROR***********************\n"
+     "\nExit Code: 0x03\n",
+     "a failure line names another read than the one that failed",
+     "\r          0         **********************ERROR***********************"},
     {"no failure line: not this rule's to judge", "0x03020000", "Adapter 0 -- Virtual Drive Information:\n\nExit Code: 0x03\n",
      "", ""},
 };
