@@ -1,6 +1,7 @@
 #include "ReadSweep.h"
 
 #include "E2eHarness.h"
+#include "ReadSweepReads.h"
 #include "TranscriptReaders.h"
 
 #include <algorithm>
@@ -702,7 +703,7 @@ std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const Swee
     if (!shown.empty())
         return {"shows a line the healthy run does not, naming no failure: another value", shown};
     if (named)
-        return {};
+        return failedReadUnnamed(healthy.out, run.out, fault.opcode);
     const bool described = run.out.find("FW error description") != std::string::npos;
     return {std::string("ends otherwise than the healthy run and no line names a failure") +
                 (described ? " (only the entry point's \"FW error description\")" : ""),

@@ -1,0 +1,90 @@
+// The sweep's rule that a run's failure lines name the read that failed, on literal runs: the
+// check must pass a run that names the read and fail one that names another read or only a
+// generic line.
+#include "ReadSweepReads.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const HEALTHY = "                                     \n"
+                            "Adapter 0 -- Virtual Drive Information:\n"
+                            "Virtual Drive: 0 (Target Id: 0)\n"
+                            "Name                :\n"
+                            "\nExit Code: 0x00\n";
+
+struct NamingCase {
+    const char* what;
+    const char* opcode;     // the read that failed
+    const char* out;        // what the run shows
+    const char* kind;       // the verdict's kind; "" none
+    const char* sample;     // the line at fault
+};
+
+const std::vector<NamingCase> CASES = {
+    {"the drive's own read, named", "0x03020000",
+     "                                     \n"
+     "Adapter 0 -- Virtual Drive Information:\n"
+     "Failed to get VD data on Adapter 0, VD 0\n"
+     "\nFW error description: \n  The requested command has invalid arguments.  \n\nExit Code: 0x03\n",
+     "", ""},
+    {"the OEM data failed, the line names the drive's read", "0x010e8481",
+     "                                     \n"
+     "Adapter 0 -- Virtual Drive Information:\n"
+     "Failed to get VD data on Adapter 0, VD 0\n"
+     "\nExit Code: 0x03\n",
+     "a failure line names another read than the one that failed", "Failed to get VD data on Adapter 0, VD 0"},
+    {"the controller information named, then a consequence", "0x01010000",
+     "Adapter #0: Failed to Perform get adapter info Operation.\n"
+     "Adapter 0: Failed to Clear Configuration.\n"
+     "\nExit Code: 0x03\n",
+     "", ""},
+    {"a consequence alone", "0x01010000",
+     "Adapter 0: Failed to Clear Configuration.\n"
+     "\nExit Code: 0x03\n",
+     "only a generic failure line: none names the read that failed", "Adapter 0: Failed to Clear Configuration."},
+    {"the read named, then another read named", "0x03010000",
+     "Failed to get Virtual Drive list\n"
+     "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)\n"
+     "\nExit Code: 0x03\n",
+     "a failure line names another read than the one that failed",
+     "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)"},
+    {"a setter's outcome may stand alone", "0x01070200",
+     "Adapter 0: Failed to set Patrol Read Mode\n"
+     "\nExit Code: 0x03\n",
+     "", ""},
+    {"a progress bar that shows ERROR names the progress read", "0x03080000",
+     "\r          0         **********************ERROR***********************\n"
+     "\nExit Code: 0x03\n",
+     "", ""},
+    {"the same bar when the drive's information failed", "0x03020000",
+     "\r          0         **********************ERROR***********************\n"
+     "\nExit Code: 0x03\n",
+     "a failure line names another read than the one that failed",
+     "\r          0         **********************ERROR***********************"},
+    {"no failure line: not this rule's to judge", "0x03020000", "Adapter 0 -- Virtual Drive Information:\n\nExit Code: 0x03\n",
+     "", ""},
+};
+
+TEST(ReadSweepReads, AFailureLineMustNameTheReadThatFailed)
+{
+    for (const NamingCase& c : CASES) {
+        const auto verdict = failedReadUnnamed(HEALTHY, c.out, c.opcode);
+        EXPECT_EQ(verdict.first, c.kind) << c.what;
+        EXPECT_EQ(verdict.second, c.sample) << c.what;
+    }
+}
+
+// The healthy run's own failure line is not new; a second one is.
+TEST(ReadSweepReads, NewFailureLinesCountTheHealthyRunsOwn)
+{
+    const std::string healthy = "Adapter 1: Failed to get PD Count\nx\n";
+    EXPECT_EQ(newFailureLines(healthy, "Adapter 1: Failed to get PD Count\nx\n"), std::vector<std::string>{});
+    EXPECT_EQ(newFailureLines(healthy, "Adapter 1: Failed to get PD Count\nAdapter 1: Failed to get PD Count\n"),
+              std::vector<std::string>{"Adapter 1: Failed to get PD Count"});
+}
+
+} // namespace
