@@ -12,6 +12,14 @@ class Array;
 class PhysicalDevice;
 class Spare;
 
+// What the identification read of an enclosure found (PdData::getEnclosureModelData). The
+// read's status comes apart: these are answers of a read that worked, or of none sent.
+enum class EnclosureModel : uint8_t {
+    NOT_READ,     // nothing was sent: the drive's record is not loaded yet, or there is no transport
+    OTHER,        // the inquiry answered: not a recognised enclosure model
+    IDENTIFIED,   // a recognised model: its serial, FRU part number, ESM serial and zoning mode
+};
+
 // The allowed-operation queries answered from bits 0-12 of the drive's allowed-operations word.
 #define PD_ALLOWED_OPERATION_BITS(X) \
     X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12)
@@ -99,14 +107,17 @@ public:
     // no connector information to tell otherwise), else 0; its status is that of the drive's
     // information, of the controller information's connector flag and count, or of the drive
     // list that holds the enclosure. The others answer the enclosure's position, the connector
-    // that leads to it (its number, name as a new string the caller deletes, and location byte)
-    // and the enclosure's slot count; -1 when the drive is in no enclosure or the adapter gives
-    // no connector information.
+    // that leads to it (its number, name as a new string the caller deletes, and location byte):
+    // each returns the status of its reads (those, and the enclosure's information) and gives
+    // "no connector" apart, `found` 0 (a null name), when the drive is in no enclosure on a
+    // connector, the adapter gives no connector information, or the adapter's connector table
+    // has no entry for the enclosure's connector. The slot count: -1 when the adapter does not
+    // give it.
     [[nodiscard]] virtual int isBehindEnclosure(uint8_t* behind) = 0;
-    [[nodiscard]] virtual int getEnclosurePosition(uint8_t* position) = 0;
-    [[nodiscard]] virtual int getConnectorNumber(uint8_t* connector) = 0;
+    [[nodiscard]] virtual int getEnclosurePosition(uint8_t* found, uint8_t* position) = 0;
+    [[nodiscard]] virtual int getConnectorNumber(uint8_t* found, uint8_t* connector) = 0;
     [[nodiscard]] virtual int getConnectorName(string** name) = 0;
-    [[nodiscard]] virtual int getConnectorLocation(uint8_t* location) = 0;
+    [[nodiscard]] virtual int getConnectorLocation(uint8_t* found, uint8_t* location) = 0;
     [[nodiscard]] virtual int getEnclosureSlotCount(uint16_t* slots) = 0;
     // 1 when the enclosure list gives the drive's enclosure no property (or does not list it),
     // else 0; the status of the drive's information or of the enclosure list.
@@ -117,10 +128,11 @@ public:
     // What only the drive itself can tell, read with pass-through commands: the 512 bytes of a
     // SATA drive's identify data; the 12-character FRU/CRU text (found = 1) of a drive whose
     // vendor is the one that carries it; an enclosure model's serial, FRU part number, ESM
-    // serial and zoning mode (isModel = 1).
+    // serial and zoning mode (model IDENTIFIED), the status of those reads apart from what they
+    // found (EnclosureModel).
     [[nodiscard]] virtual int getAtaIdentifyData(uint8_t* identify) = 0;
     [[nodiscard]] virtual int getFruCru(uint8_t* found, uint8_t* text) = 0;
-    [[nodiscard]] virtual int getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
+    [[nodiscard]] virtual int getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
                                       uint8_t* esmSerial, uint8_t* zoningMode) = 0;
 
     // The drive's identity block, its state block (sizes, state, firmware level, diagnostics,
@@ -272,19 +284,19 @@ public:
     [[nodiscard]] int canResumeCopyback(uint8_t* v) { return pdData->canResumeCopyback(v); }
     [[nodiscard]] int unsupportedOperation35() { return pdData->unsupportedOperation35(); }
     [[nodiscard]] int isBehindEnclosure(uint8_t* v) { return pdData->isBehindEnclosure(v); }
-    [[nodiscard]] int getEnclosurePosition(uint8_t* v) { return pdData->getEnclosurePosition(v); }
-    [[nodiscard]] int getConnectorNumber(uint8_t* v) { return pdData->getConnectorNumber(v); }
+    [[nodiscard]] int getEnclosurePosition(uint8_t* f, uint8_t* v) { return pdData->getEnclosurePosition(f, v); }
+    [[nodiscard]] int getConnectorNumber(uint8_t* f, uint8_t* v) { return pdData->getConnectorNumber(f, v); }
     [[nodiscard]] int getConnectorName(string** v) { return pdData->getConnectorName(v); }
-    [[nodiscard]] int getConnectorLocation(uint8_t* v) { return pdData->getConnectorLocation(v); }
+    [[nodiscard]] int getConnectorLocation(uint8_t* f, uint8_t* v) { return pdData->getConnectorLocation(f, v); }
     [[nodiscard]] int getEnclosureSlotCount(uint16_t* v) { return pdData->getEnclosureSlotCount(v); }
     [[nodiscard]] int hasNoEnclosureProperty(uint8_t* v) { return pdData->hasNoEnclosureProperty(v); }
     [[nodiscard]] int getPartnerDevice(PhysicalDevice** v) { return pdData->getPartnerDevice(v); }
     [[nodiscard]] int getAtaIdentifyData(uint8_t* v) { return pdData->getAtaIdentifyData(v); }
     [[nodiscard]] int getFruCru(uint8_t* found, uint8_t* text) { return pdData->getFruCru(found, text); }
-    [[nodiscard]] int getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
+    [[nodiscard]] int getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
                               uint8_t* esmSerial, uint8_t* zoningMode)
     {
-        return pdData->getEnclosureModelData(isModel, serial, field3, fruPartNumber, esmSerial, zoningMode);
+        return pdData->getEnclosureModelData(model, serial, field3, fruPartNumber, esmSerial, zoningMode);
     }
 
     // The drive commands and allowed-operation queries pass straight to the data object too.

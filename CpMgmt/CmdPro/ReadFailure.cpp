@@ -120,6 +120,18 @@ int mirrorInfoUnreadable(uint8_t adapterNumber, int status)
     return failure(status);
 }
 
+int connectorInfoUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get connector information");
+    return failure(status);
+}
+
+int enclosureIdentificationUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get Enclosure identification");
+    return failure(status);
+}
+
 int lookUpDrive(RaidManager* manager, uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, PhysicalDevice** pd)
 {
     *pd = nullptr;

@@ -54,6 +54,12 @@ int driveProgressUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t
 // The information of a virtual drive's mirror could not be read: message 0x36017 naming that
 // read.
 int mirrorInfoUnreadable(uint8_t adapterNumber, int status);
+// The controller's connector information (the names and locations of its connectors) could not
+// be read: message 0x36017 naming that read.
+int connectorInfoUnreadable(uint8_t adapterNumber, int status);
+// The identification of an enclosure (its standard inquiry and, for a recognised model, its
+// vital product data pages 0x01 and 0xC3) could not be read: message 0x36017 naming that read.
+int enclosureIdentificationUnreadable(uint8_t adapterNumber, int status);
 
 // Why a status of a record read is not looked at: an earlier read of the same command loaded
 // the record, and a loaded record answers without a read (ignoreStatus, PavUtil/IgnoreStatus.h).

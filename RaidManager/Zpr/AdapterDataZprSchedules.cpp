@@ -265,8 +265,8 @@ int AdapterDataZpr::setCcExecutionDelay(uint32_t delay)
 
 int AdapterDataZpr::getCcMode(uint8_t* mode)
 {
-    if (loadRecord(CC_SCHEDULE) != 0)
-        return -1;
+    if (const int status = loadRecord(CC_SCHEDULE))
+        return status;
     if (mode != nullptr)
         *mode = Schedule(records[CC_SCHEDULE], Schedule::SIZE).mode();
     return 0;
@@ -274,8 +274,8 @@ int AdapterDataZpr::getCcMode(uint8_t* mode)
 
 int AdapterDataZpr::getCcExecutionDelay(uint32_t* delay)
 {
-    if (loadRecord(CC_SCHEDULE) != 0)
-        return -1;
+    if (const int status = loadRecord(CC_SCHEDULE))
+        return status;
     const uint32_t stored = Schedule(records[CC_SCHEDULE], Schedule::SIZE).executionDelay();
     if (delay != nullptr)
         *delay = stored == DELAY_CONTINUOUS ? 0 : stored;
@@ -284,7 +284,9 @@ int AdapterDataZpr::getCcExecutionDelay(uint32_t* delay)
 
 int AdapterDataZpr::getCcNextStartTime(struct tm* start)
 {
-    if (loadRecord(CC_SCHEDULE) != 0 || start == nullptr)
+    if (const int status = loadRecord(CC_SCHEDULE))
+        return status;
+    if (start == nullptr)
         return -1;
     const uint32_t seconds = Schedule(records[CC_SCHEDULE], Schedule::SIZE).nextStart();
     time_t t = firmwareEpoch() + static_cast<time_t>(seconds);
@@ -304,8 +306,8 @@ int AdapterDataZpr::getCcNextStartTime(struct tm* start)
 int AdapterDataZpr::getCcState(uint8_t* state)
 {
     uint8_t status[ZprCcScheduleStatus::SIZE] = {};
-    if (send(DCMD_ADP_CC_SCHEDULE_GET_STATUS, status, sizeof status) != 0)
-        return -1;
+    if (const int read = send(DCMD_ADP_CC_SCHEDULE_GET_STATUS, status, sizeof status))
+        return read;
     if (state != nullptr)
         *state = ZprCcScheduleStatus(status, sizeof status).state();
     return 0;
@@ -314,8 +316,8 @@ int AdapterDataZpr::getCcState(uint8_t* state)
 int AdapterDataZpr::getCcIterations(uint32_t* iterations)
 {
     uint8_t status[ZprCcScheduleStatus::SIZE] = {};
-    if (send(DCMD_ADP_CC_SCHEDULE_GET_STATUS, status, sizeof status) != 0)
-        return -1;
+    if (const int read = send(DCMD_ADP_CC_SCHEDULE_GET_STATUS, status, sizeof status))
+        return read;
     if (iterations != nullptr)
         *iterations = ZprCcScheduleStatus(status, sizeof status).iterations();
     return 0;
@@ -324,8 +326,8 @@ int AdapterDataZpr::getCcIterations(uint32_t* iterations)
 int AdapterDataZpr::getCcVdsCompleted(uint8_t* count)
 {
     uint8_t status[ZprCcScheduleStatus::SIZE] = {};
-    if (send(DCMD_ADP_CC_SCHEDULE_GET_STATUS, status, sizeof status) != 0)
-        return -1;
+    if (const int read = send(DCMD_ADP_CC_SCHEDULE_GET_STATUS, status, sizeof status))
+        return read;
     if (count != nullptr)
         *count = ZprCcScheduleStatus(status, sizeof status).vdsCompleted();
     return 0;
@@ -333,8 +335,10 @@ int AdapterDataZpr::getCcVdsCompleted(uint8_t* count)
 
 int AdapterDataZpr::getCcExcludedVirtualDrives(ArrayList<unsigned short>* targetIds)
 {
-    if (targetIds == nullptr || loadRecord(CC_SCHEDULE) != 0)
+    if (targetIds == nullptr)
         return -1;
+    if (const int status = loadRecord(CC_SCHEDULE))
+        return status;
     const Schedule schedule(records[CC_SCHEDULE], Schedule::SIZE);
     // The count is kept to the record's room.
     const uint8_t count = schedule.excludedCount();

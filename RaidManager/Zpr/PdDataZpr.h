@@ -6,6 +6,7 @@
 #define PDDATAZPR_H
 
 #include "RaidManager/PhysicalDevice.h"
+#include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
 
 class Adapter;
 class PdIdZpr;
@@ -92,16 +93,16 @@ public:
 
     // Where the drive sits and what only the drive itself can tell.
     [[nodiscard]] int isBehindEnclosure(uint8_t* behind) override;
-    [[nodiscard]] int getEnclosurePosition(uint8_t* position) override;
-    [[nodiscard]] int getConnectorNumber(uint8_t* connector) override;
+    [[nodiscard]] int getEnclosurePosition(uint8_t* found, uint8_t* position) override;
+    [[nodiscard]] int getConnectorNumber(uint8_t* found, uint8_t* connector) override;
     [[nodiscard]] int getConnectorName(string** name) override;
-    [[nodiscard]] int getConnectorLocation(uint8_t* location) override;
+    [[nodiscard]] int getConnectorLocation(uint8_t* found, uint8_t* location) override;
     [[nodiscard]] int getEnclosureSlotCount(uint16_t* slots) override;
     [[nodiscard]] int hasNoEnclosureProperty(uint8_t* answer) override;
     [[nodiscard]] int getPartnerDevice(PhysicalDevice** partner) override;
     [[nodiscard]] int getAtaIdentifyData(uint8_t* identify) override;
     [[nodiscard]] int getFruCru(uint8_t* found, uint8_t* text) override;
-    [[nodiscard]] int getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
+    [[nodiscard]] int getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
                               uint8_t* esmSerial, uint8_t* zoningMode) override;
     // The controller's adapter element: 0, or -1 (null written) without a manager or adapter.
     [[nodiscard]] int getAdapterElement(Adapter** adapter);
@@ -167,24 +168,30 @@ protected:
     [[nodiscard]] int sendDriveCommand(uint32_t opcode, uint64_t mailbox);
 
 private:
-    // Checks that the connector queries may be answered (a drive behind an enclosure, an
-    // adapter with connector information) and loads the record: 0, or -1 / the load status.
-    [[nodiscard]] int connectorPreconditions(Adapter** adapter);
+    // Whether the connector queries apply (`applies` 1: a drive behind an enclosure, an adapter
+    // with connector information), its record loaded: the status of the reads that tell (-1
+    // without a model or an adapter element).
+    [[nodiscard]] int connectorPreconditions(Adapter** adapter, uint8_t* applies);
     // The connector of an enclosure's own record: the first port that is not passive and is
     // cabled; false when no port qualifies.
     bool ownConnector(uint8_t* connector);
-    // The adapter and the connector leading to the drive (after connectorPreconditions): its
-    // own for an enclosure, else its enclosure's (0xFF when there is none); 0, the
-    // preconditions' status, or -1 when the enclosure cannot be asked.
-    [[nodiscard]] int connectorOfPlace(Adapter** adapter, uint8_t* connector);
+    // Where the drive's enclosure sits: `known` when the connector queries apply and the
+    // enclosure is found (the drive itself, or its enclosure in the drive list), with the
+    // enclosure's position; `cabled` when a port of the enclosure leads to a connector.
+    struct Place {
+        bool known = false;
+        uint8_t position = 0;
+        bool cabled = false;
+        uint8_t connector = NO_CONNECTOR;
+    };
+    // The place, and the adapter element; the status of the reads (never an answer).
+    [[nodiscard]] int findPlace(Adapter** adapter, Place* place);
+    // The connector leading to the drive when the adapter's connector table holds it (`found`).
+    [[nodiscard]] int connectorEntry(Adapter** adapter, uint8_t* found, uint8_t* connector);
     // The drive's enclosure in the drive list, whose record must name itself (the chain ends
     // there); null when the drive is in no enclosure or the list has no such one. The status of
     // the drive's information, of the drive list or of the enclosure's information.
     [[nodiscard]] int findEnclosure(PhysicalDevice** enclosure);
-    // Runs `ask` on the data of the drive's enclosure: ask's result, findEnclosure's status when
-    // it fails, or -1 without such an enclosure.
-    template <typename Ask>
-    [[nodiscard]] int askEnclosure(Ask ask);
     // One pass-through read from device `deviceId` (sense data into `sense` when given).
     [[nodiscard]] int readFromDevice(uint16_t deviceId, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t length,
                        uint8_t* sense = nullptr);

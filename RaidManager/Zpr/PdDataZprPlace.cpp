@@ -75,14 +75,22 @@ int PdDataZpr::getAdapterElement(Adapter** adapter)
 // ---------------------------------------------------------------------------------------------
 // Where the drive sits.
 
-int PdDataZpr::connectorPreconditions(Adapter** adapter)
+int PdDataZpr::connectorPreconditions(Adapter** adapter, uint8_t* applies)
 {
-    uint8_t supported = 0;
+    *applies = 0;
     uint8_t behind = 0;
-    if (isBehindEnclosure(&behind) != 0 || behind != 1 || getRaidManager(controller) == nullptr || getAdapterElement(adapter) != 0 ||
-        (*adapter)->isConnectorInfoSupported(&supported) != 0 || supported != 1)
+    int status = isBehindEnclosure(&behind);
+    if (status != 0 || behind != 1)
+        return status;
+    if (getRaidManager(controller) == nullptr || getAdapterElement(adapter) != 0)
         return -1;
-    return fetchDriveInfo();
+    uint8_t supported = 0;
+    if ((status = (*adapter)->isConnectorInfoSupported(&supported)) != 0 || supported != 1)
+        return status;
+    if ((status = fetchDriveInfo()) != 0)
+        return status;
+    *applies = 1;
+    return 0;
 }
 
 bool PdDataZpr::ownConnector(uint8_t* connector)
@@ -124,16 +132,6 @@ int PdDataZpr::findEnclosure(PhysicalDevice** enclosure)
     return 0;
 }
 
-template <typename Ask>
-int PdDataZpr::askEnclosure(Ask ask)
-{
-    PhysicalDevice* enclosure = nullptr;
-    const int status = findEnclosure(&enclosure);
-    if (status != 0)
-        return status;
-    return enclosure != nullptr ? ask(*enclosure) : -1;
-}
-
 int PdDataZpr::isBehindEnclosure(uint8_t* behind)
 {
     int status = fetchDriveInfo();
@@ -157,77 +155,108 @@ int PdDataZpr::isBehindEnclosure(uint8_t* behind)
     PhysicalDevice* enclosure = nullptr;
     if ((status = findEnclosure(&enclosure)) != 0 || enclosure == nullptr)
         return status;
+    uint8_t found = 0;
     uint8_t connector = NO_CONNECTOR;
-    if (enclosure->getConnectorNumber(&connector) != 0)
-        return 0;
+    if ((status = enclosure->getConnectorNumber(&found, &connector)) != 0)
+        return status;
+    // An enclosure on no connector is not behind one of the adapter's.
     uint8_t count = 0;
+    if (found == 0) {
+        *behind = 0;
+        return 0;
+    }
     if ((status = adapter->getConnectorInfoCount(&count)) != 0)
         return status;
     *behind = connector < count ? 1 : 0;
     return 0;
 }
 
-int PdDataZpr::getEnclosurePosition(uint8_t* position)
+int PdDataZpr::findPlace(Adapter** adapter, Place* place)
 {
-    Adapter* adapter = nullptr;
-    int status = connectorPreconditions(&adapter);
-    if (status != 0)
+    *place = Place();
+    uint8_t applies = 0;
+    int status = connectorPreconditions(adapter, &applies);
+    if (status != 0 || applies == 0)
         return status;
     ZprDriveInfo r(driveInfo, ZprDriveInfo::SIZE);
     if (r.enclosureDeviceId() == r.deviceId()) {
-        *position = r.view().u8(ZprDriveInfo::ENCLOSURE_POSITION);
+        place->known = true;
+        place->position = r.view().u8(ZprDriveInfo::ENCLOSURE_POSITION);
+        place->cabled = ownConnector(&place->connector);
         return 0;
     }
-    return askEnclosure([position](PhysicalDevice& e) { return e.getEnclosurePosition(position) == 0 ? 0 : -1; });
+    // A drive answers through its enclosure, one hop: the enclosure is its own enclosure.
+    PhysicalDevice* enclosure = nullptr;
+    if ((status = findEnclosure(&enclosure)) != 0 || enclosure == nullptr)
+        return status;
+    uint8_t known = 0;
+    uint8_t cabled = 0;
+    if ((status = enclosure->getEnclosurePosition(&known, &place->position)) != 0 ||
+        (status = enclosure->getConnectorNumber(&cabled, &place->connector)) != 0)
+        return status;
+    place->known = known != 0;
+    place->cabled = place->known && cabled != 0;
+    return 0;
 }
 
-int PdDataZpr::getConnectorNumber(uint8_t* connector)
+int PdDataZpr::getEnclosurePosition(uint8_t* found, uint8_t* position)
 {
     Adapter* adapter = nullptr;
-    int status = connectorPreconditions(&adapter);
-    if (status != 0)
-        return status;
-    ZprDriveInfo r(driveInfo, ZprDriveInfo::SIZE);
-    if (r.enclosureDeviceId() == r.deviceId()) {
-        // No qualifying port leaves the answer as it was.
-        ownConnector(connector);
-        return 0;
-    }
-    return askEnclosure([connector](PhysicalDevice& e) { return e.getConnectorNumber(connector) == 0 ? 0 : -1; });
+    Place place;
+    const int status = findPlace(&adapter, &place);
+    *found = status == 0 && place.known ? 1 : 0;
+    if (*found != 0)
+        *position = place.position;
+    return status;
 }
 
-int PdDataZpr::connectorOfPlace(Adapter** adapter, uint8_t* connector)
+int PdDataZpr::getConnectorNumber(uint8_t* found, uint8_t* connector)
 {
-    int status = connectorPreconditions(adapter);
-    if (status != 0)
+    Adapter* adapter = nullptr;
+    Place place;
+    const int status = findPlace(&adapter, &place);
+    *found = status == 0 && place.cabled ? 1 : 0;
+    if (*found != 0)
+        *connector = place.connector;
+    return status;
+}
+
+int PdDataZpr::connectorEntry(Adapter** adapter, uint8_t* found, uint8_t* connector)
+{
+    Place place;
+    int status = findPlace(adapter, &place);
+    *found = 0;
+    if (status != 0 || !place.cabled)
         return status;
-    *connector = NO_CONNECTOR;
-    ZprDriveInfo r(driveInfo, ZprDriveInfo::SIZE);
-    if (r.enclosureDeviceId() == r.deviceId()) {
-        ownConnector(connector);
-        return 0;
-    }
-    return askEnclosure([connector](PhysicalDevice& e) { return e.getConnectorNumber(connector) == 0 ? 0 : -1; });
+    // The connector is the adapter's only when its table has an entry for it.
+    uint8_t count = 0;
+    if ((status = (*adapter)->getConnectorInfoCount(&count)) != 0)
+        return status;
+    *found = place.connector < count ? 1 : 0;
+    *connector = place.connector;
+    return 0;
 }
 
 int PdDataZpr::getConnectorName(string** name)
 {
+    *name = nullptr;
     Adapter* adapter = nullptr;
+    uint8_t found = 0;
     uint8_t connector = NO_CONNECTOR;
-    int status = connectorOfPlace(&adapter, &connector);
-    if (status != 0)
+    const int status = connectorEntry(&adapter, &found, &connector);
+    if (status != 0 || found == 0)
         return status;
-    return adapter->getConnectorName(connector, name) == 0 ? 0 : -1;
+    return adapter->getConnectorName(connector, name);
 }
 
-int PdDataZpr::getConnectorLocation(uint8_t* location)
+int PdDataZpr::getConnectorLocation(uint8_t* found, uint8_t* location)
 {
     Adapter* adapter = nullptr;
     uint8_t connector = NO_CONNECTOR;
-    int status = connectorOfPlace(&adapter, &connector);
-    if (status != 0)
+    const int status = connectorEntry(&adapter, found, &connector);
+    if (status != 0 || *found == 0)
         return status;
-    return adapter->getConnectorEntryByte(connector, location) == 0 ? 0 : -1;
+    return adapter->getConnectorEntryByte(connector, location);
 }
 
 int PdDataZpr::getEnclosureSlotCount(uint16_t* slots)
@@ -345,14 +374,15 @@ int PdDataZpr::readBridgeFirmwarePage(uint8_t* page, uint16_t deviceId)
            0xFF;
 }
 
-int PdDataZpr::getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
+int PdDataZpr::getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,
                                      uint8_t* esmSerial, uint8_t* zoningMode)
 {
-    *isModel = 0;
+    *model = EnclosureModel::NOT_READ;
     memset(zoningMode, 0, ZprVpdPageC3::ZONING_MODE_SIZE);
-    // Asked only of a drive that was already queried: this does not read its record.
+    // Asked only of a drive that was already queried: this does not read its record. Nothing
+    // is sent then, and nothing failed.
     if (driveInfo == nullptr || LinuxZprDataProvider::instance() == nullptr)
-        return -1;
+        return 0;
     const uint16_t deviceId = pdId->getDeviceId();
     uint8_t page[ZprInquiry::SIZE];
     memset(page, 0, sizeof page);
@@ -363,15 +393,16 @@ int PdDataZpr::getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t*
     char product[ZprInquiry::PRODUCT_SIZE + 1] = {};
     memcpy(vendor, page + ZprInquiry::VENDOR, ZprInquiry::VENDOR_SIZE);
     memcpy(product, page + ZprInquiry::PRODUCT, ZprInquiry::PRODUCT_SIZE);
-    if (strcmp(trimSpaces(vendor), MODEL_VENDOR) != 0 || !isModelProduct(trimSpaces(product)))
+    if (strcmp(trimSpaces(vendor), MODEL_VENDOR) != 0 || !isModelProduct(trimSpaces(product))) {
+        *model = EnclosureModel::OTHER;
         return 0;
+    }
     memcpy(serial, page + ZprInquiry::ENCLOSURE_SERIAL, ZprInquiry::ENCLOSURE_SERIAL_SIZE);
 
     memset(page, 0, sizeof page);
     status = readFromDevice(deviceId, ZprVpdPage01::CDB, sizeof ZprVpdPage01::CDB, page, sizeof page);
     if (status != 0)
         return status;
-    *isModel = 1;
     memcpy(field3, page + ZprVpdPage01::FIELD_5, ZprVpdPage01::FIELD_5_SIZE);
     memcpy(fruPartNumber, page + ZprVpdPage01::FRU_PART_NUMBER, ZprVpdPage01::FRU_PART_NUMBER_SIZE);
     memcpy(esmSerial, page + ZprVpdPage01::ESM_SERIAL, ZprVpdPage01::ESM_SERIAL_SIZE);
@@ -381,6 +412,7 @@ int PdDataZpr::getEnclosureModelData(uint8_t* isModel, uint8_t* serial, uint8_t*
     if (status != 0)
         return status;
     memcpy(zoningMode, page + ZprVpdPageC3::ZONING_MODE, ZprVpdPageC3::ZONING_MODE_SIZE);
+    *model = EnclosureModel::IDENTIFIED;
     return 0;
 }
 

@@ -210,9 +210,15 @@ int PdDataZpr::appendPlace(string& text)
     if ((status = isBehindEnclosure(&behind)) != 0)
         return status;
     // The enclosure's position is asked only where connector information leads to it; a drive
-    // that gives none shows no position, as it always did.
-    if (behind == 1 && getEnclosurePosition(&position) != 0)
-        position = 0;
+    // that gives none shows no position, as it always did. A read that fails on the way stops
+    // the block.
+    if (behind == 1) {
+        uint8_t found = 0;
+        if ((status = getEnclosurePosition(&found, &position)) != 0)
+            return status;
+        if (found == 0)
+            position = 0;
+    }
     if (position != 0)
         appendMessage(text, MSG_PD_ENCLOSURE_POSITION, static_cast<int>(position));
     else

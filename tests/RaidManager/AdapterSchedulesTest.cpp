@@ -239,9 +239,9 @@ TEST(AdapterSchedules, ReloadTellsAControllerWithoutSchedule)
     }
     DescribedAdapter none("\"ccSchedule\": {\"supported\": false}");
     uint8_t state = 9;
-    EXPECT_EQ(none.data->getCcMode(&state), -1);
+    EXPECT_EQ(none.data->getCcMode(&state), 2) << "the firmware's refusal, as the getters answer a read";
     EXPECT_EQ(none.data->setCcExecutionDelay(5), -1);
-    EXPECT_EQ(none.data->getCcState(&state), -1);
+    EXPECT_EQ(none.data->getCcState(&state), 2);
     EXPECT_EQ(state, 9);
     EXPECT_EQ(none.sent(ADP_CC_SCHEDULE_SET_PROPERTIES), 0u);
 }

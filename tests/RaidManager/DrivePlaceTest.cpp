@@ -91,7 +91,9 @@ public:
     {
         string* name = nullptr;
         if (data->getConnectorName(&name) != 0)
-            return name == nullptr ? "<refused>" : "<refused, but a name>";
+            return name == nullptr ? "<failed>" : "<failed, but a name>";
+        if (name == nullptr)
+            return "<no connector>";
         std::string text = name->c_str();
         delete name;
         return text;
@@ -108,13 +110,18 @@ TEST(DrivePlace, DriveInAnEnclosureOnAConnector)
 {
     Place p(standard);
     EXPECT_EQ(behind(*p.data), 1);
-    uint8_t position = 0, connector = 0xEE, location = 0;
-    EXPECT_EQ(p.data->getEnclosurePosition(&position), 0);
+    uint8_t found = 0, position = 0, connector = 0xEE, location = 0;
+    EXPECT_EQ(p.data->getEnclosurePosition(&found, &position), 0);
+    EXPECT_EQ(found, 1);
     EXPECT_EQ(position, 2);
-    EXPECT_EQ(p.data->getConnectorNumber(&connector), 0);
+    found = 0;
+    EXPECT_EQ(p.data->getConnectorNumber(&found, &connector), 0);
+    EXPECT_EQ(found, 1);
     EXPECT_EQ(connector, 1) << "port 0 is passive: port 1's connector";
     EXPECT_EQ(p.connectorName(), "Port 4 - 7");
-    EXPECT_EQ(p.data->getConnectorLocation(&location), 0);
+    found = 0;
+    EXPECT_EQ(p.data->getConnectorLocation(&found, &location), 0);
+    EXPECT_EQ(found, 1);
     EXPECT_EQ(location, 3);
     uint16_t slots = 0;
     EXPECT_EQ(p.data->getEnclosureSlotCount(&slots), 0);
@@ -122,39 +129,38 @@ TEST(DrivePlace, DriveInAnEnclosureOnAConnector)
 
     Place e(standard, ENCLOSURE);
     EXPECT_EQ(behind(*e.data), 1);
-    EXPECT_EQ(e.data->getEnclosurePosition(&position), 0);
+    found = 0;
+    EXPECT_EQ(e.data->getEnclosurePosition(&found, &position), 0);
+    EXPECT_EQ(found, 1);
     EXPECT_EQ(position, 2);
     EXPECT_EQ(e.data->getEnclosureSlotCount(&slots), 0);
     EXPECT_EQ(slots, 12);
 }
 
-TEST(DrivePlace, WhereTheConnectorQueriesAreRefused)
+// "No connector" is an answer of reads that worked: status 0, nothing found, the out-values
+// untouched.
+TEST(DrivePlace, WhereNoConnectorLeadsToTheDrive)
 {
     struct Case {
         const char* what;
         std::function<void(sim::Controller&)> edit;
         int behind;
-        int connectorStatus;
-        uint8_t connector;        // after getConnectorNumber (0xEE: untouched)
-        std::string name;
     };
     const Case cases[] = {
-        {"a drive in no enclosure", [](sim::Controller& c) { standard(c); c.drives[0].enclosureId = 0xFFFF; }, 0, -1,
-         0xEE, "<refused>"},
-        {"no connector information", [](sim::Controller& c) { standard(c); c.info.reportingFeatures = 0; }, 1, -1, 0xEE,
-         "<refused>"},
+        {"a drive in no enclosure", [](sim::Controller& c) { standard(c); c.drives[0].enclosureId = 0xFFFF; }, 0},
+        {"no connector information", [](sim::Controller& c) { standard(c); c.info.reportingFeatures = 0; }, 1},
         {"an enclosure whose ports are passive or not cabled",
          [](sim::Controller& c) {
              standard(c);
              c.drives[1].ports = {{0x500a, 0, true}, {0x500b, 0xFF, false}};
          },
-         0, -1, 0xEE, "<refused>"},
+         0},
         {"an enclosure on a connector the adapter does not have",
          [](sim::Controller& c) {
              standard(c);
              c.drives[1].ports = {{0x500a, 2, false}};
          },
-         0, -1, 0xEE, "<refused>"},
+         0},
         {"two enclosures naming each other",
          [](sim::Controller& c) {
              standard(c);
@@ -163,32 +169,73 @@ TEST(DrivePlace, WhereTheConnectorQueriesAreRefused)
              other.enclosureId = ENCLOSURE;
              c.drives.push_back(other);
          },
-         1, -1, 0xEE, "<refused>"},
+         1},
     };
     for (const Case& c : cases) {
         Place p(c.edit);
         EXPECT_EQ(behind(*p.data), c.behind) << c.what;
-        uint8_t connector = 0xEE, position = 0xEE, location = 0xEE;
-        EXPECT_EQ(p.data->getConnectorNumber(&connector), c.connectorStatus) << c.what;
-        EXPECT_EQ(connector, c.connector) << c.what;
-        EXPECT_EQ(p.data->getEnclosurePosition(&position), -1) << c.what;
+        uint8_t found = 0xEE, connector = 0xEE, position = 0xEE, location = 0xEE;
+        EXPECT_EQ(p.data->getConnectorNumber(&found, &connector), 0) << c.what;
+        EXPECT_EQ(found, 0) << c.what;
+        EXPECT_EQ(connector, 0xEE) << c.what;
+        found = 0xEE;
+        EXPECT_EQ(p.data->getEnclosurePosition(&found, &position), 0) << c.what;
+        EXPECT_EQ(found, 0) << c.what;
         EXPECT_EQ(position, 0xEE) << c.what;
-        EXPECT_EQ(p.connectorName(), c.name) << c.what;
-        EXPECT_EQ(p.data->getConnectorLocation(&location), -1) << c.what;
+        EXPECT_EQ(p.connectorName(), "<no connector>") << c.what;
+        found = 0xEE;
+        EXPECT_EQ(p.data->getConnectorLocation(&found, &location), 0) << c.what;
+        EXPECT_EQ(found, 0) << c.what;
         EXPECT_EQ(location, 0xEE) << c.what;
     }
 }
 
-TEST(DrivePlace, EnclosureWithoutAQualifyingPortKeepsTheConnectorUnchanged)
+// A read that fails on the way is no "no connector": each query answers its status.
+TEST(DrivePlace, AFailedReadIsNoAnswer)
+{
+    struct Case {
+        const char* what;
+        const char* fault;
+        int status;
+    };
+    const Case cases[] = {
+        {"the connector information, status 0x03",
+         R"({"type": "status", "opcode": "0x07030000", "status": 3})", 0x03},
+        {"the connector information, status 0x0c",
+         R"({"type": "status", "opcode": "0x07030000", "status": 12})", 0x0c},
+        {"the connector information, a failed ioctl", R"({"type": "ioctl", "opcode": "0x07030000"})", 0xFFFF},
+        {"the enclosure's information, status 0x0c",
+         R"({"type": "status", "opcode": "0x02020000", "status": 12, "mailbox": {"0": "fc00"}})", 0x0c},
+    };
+    for (const Case& c : cases) {
+        Place p([&c](sim::Controller& ctl) { standard(ctl); });
+        p.host.change(simhost::withFault(c.fault));
+        uint8_t found = 0xEE, connector = 0xEE, position = 0xEE, location = 0xEE;
+        EXPECT_EQ(p.data->getConnectorNumber(&found, &connector), c.status) << c.what;
+        EXPECT_EQ(found, 0) << c.what;
+        EXPECT_EQ(connector, 0xEE) << c.what;
+        EXPECT_EQ(p.data->getEnclosurePosition(&found, &position), c.status) << c.what;
+        EXPECT_EQ(position, 0xEE) << c.what;
+        EXPECT_EQ(p.connectorName(), "<failed>") << c.what;
+        EXPECT_EQ(p.data->getConnectorLocation(&found, &location), c.status) << c.what;
+        EXPECT_EQ(location, 0xEE) << c.what;
+    }
+}
+
+TEST(DrivePlace, EnclosureWithoutAQualifyingPortHasNoConnector)
 {
     Place e([](sim::Controller& c) {
         standard(c);
         c.drives[1].ports = {{0x500a, 0, true}, {0x500b, 0xFF, false}};
     }, ENCLOSURE);
-    uint8_t connector = 0xEE;
-    EXPECT_EQ(e.data->getConnectorNumber(&connector), 0);
+    uint8_t found = 0xEE, connector = 0xEE, position = 0;
+    EXPECT_EQ(e.data->getConnectorNumber(&found, &connector), 0);
+    EXPECT_EQ(found, 0);
     EXPECT_EQ(connector, 0xEE);
-    EXPECT_EQ(e.connectorName(), "<refused>") << "connector 0xFF is no connector of the adapter";
+    EXPECT_EQ(e.connectorName(), "<no connector>") << "connector 0xFF is no connector of the adapter";
+    EXPECT_EQ(e.data->getEnclosurePosition(&found, &position), 0);
+    EXPECT_EQ(found, 1) << "its position does not depend on a cabled port";
+    EXPECT_EQ(position, 2);
 }
 
 TEST(DrivePlace, SlotCountNeedsTheControllerFlag)
@@ -281,35 +328,70 @@ TEST(DrivePassThrough, EnclosureModelData)
         const char* what;
         const char* vendor;
         const char* product;
-        uint8_t isModel;
+        EnclosureModel model;
         size_t passThroughs;
     };
     const Case cases[] = {
-        {"a model, product padded with blanks", "IBM", "EXP2512", 1, 3},
-        {"the other model", "IBM", "EXP2524", 1, 3},
-        {"the FRU/CRU vendor is no enclosure model", "IBM-ESXS", "EXP2512", 0, 1},
-        {"another product", "IBM", "EXP3000", 0, 1},
+        {"a model, product padded with blanks", "IBM", "EXP2512", EnclosureModel::IDENTIFIED, 3},
+        {"the other model", "IBM", "EXP2524", EnclosureModel::IDENTIFIED, 3},
+        {"the FRU/CRU vendor is no enclosure model", "IBM-ESXS", "EXP2512", EnclosureModel::OTHER, 1},
+        {"another product", "IBM", "EXP3000", EnclosureModel::OTHER, 1},
     };
     for (const Case& c : cases) {
         Place p(model(c.vendor, c.product), ENCLOSURE);
-        uint8_t isModel = 0xEE, serial[8] = {}, field3[3] = {}, fru[8] = {}, esm[6] = {}, zoning[4] = {9, 9, 9, 9};
-        EXPECT_EQ(p.data->getEnclosureModelData(&isModel, serial, field3, fru, esm, zoning), -1)
-            << "the record was not loaded yet";
-        EXPECT_EQ(isModel, 0);
+        EnclosureModel found = EnclosureModel::IDENTIFIED;
+        uint8_t serial[8] = {}, field3[3] = {}, fru[8] = {}, esm[6] = {}, zoning[4] = {9, 9, 9, 9};
+        EXPECT_EQ(p.data->getEnclosureModelData(&found, serial, field3, fru, esm, zoning), 0)
+            << "the record was not loaded yet: nothing sent, nothing failed";
+        EXPECT_EQ(found, EnclosureModel::NOT_READ);
+        EXPECT_EQ(p.passThroughs().size(), 0u);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(zoning), 4), std::string(4, '\0'));
         uint16_t id = 0;
         ASSERT_EQ(p.data->getDeviceId(&id), 0);
         p.host.clearCommands();
-        EXPECT_EQ(p.data->getEnclosureModelData(&isModel, serial, field3, fru, esm, zoning), 0) << c.what;
-        EXPECT_EQ(isModel, c.isModel) << c.what;
+        EXPECT_EQ(p.data->getEnclosureModelData(&found, serial, field3, fru, esm, zoning), 0) << c.what;
+        EXPECT_EQ(found, c.model) << c.what;
         EXPECT_EQ(p.passThroughs().size(), c.passThroughs) << c.what;
-        if (c.isModel) {
+        if (c.model == EnclosureModel::IDENTIFIED) {
             EXPECT_EQ(std::string(reinterpret_cast<char*>(serial), 8), "SN000042");
             EXPECT_EQ(std::string(reinterpret_cast<char*>(field3), 3), "ABC");
             EXPECT_EQ(std::string(reinterpret_cast<char*>(fru), 8), "43W7580 ");
             EXPECT_EQ(std::string(reinterpret_cast<char*>(esm), 6), "123456");
             EXPECT_EQ(std::string(reinterpret_cast<char*>(zoning), 4), std::string("Z\0\0" "2", 4));
         }
+    }
+}
+
+// The inquiry, then the pages 0x01 and 0xC3 of a model: a read that fails, from any of its
+// sends, answers its status and no model.
+TEST(DrivePassThrough, EnclosureModelDataReadFails)
+{
+    struct Case {
+        const char* fault;
+        int status;
+    };
+    const Case cases[] = {
+        {R"({"type": "status", "opcode": "0x12", "status": 3})", 0x03},
+        {R"({"type": "status", "opcode": "0x12", "status": 12, "mode": "from", "count": 2})", 0x0c},
+        {R"({"type": "status", "opcode": "0x12", "status": 3, "mode": "from", "count": 3})", 0x03},
+        {R"({"type": "ioctl", "opcode": "0x12", "mode": "from", "count": 2})", 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        Place p([](sim::Controller& ctl) {
+            standard(ctl);
+            sim::Drive& e = ctl.drives[1];
+            e.vendor = "IBM";
+            e.product = "EXP2524";
+            e.vpd01 = sim::Bytes(32, 0x41);
+            e.vpdC3 = sim::Bytes(12, 0x42);
+        }, ENCLOSURE);
+        uint16_t id = 0;
+        ASSERT_EQ(p.data->getDeviceId(&id), 0);
+        p.host.change(simhost::withFault(c.fault));
+        EnclosureModel found = EnclosureModel::IDENTIFIED;
+        uint8_t serial[8] = {}, field3[3] = {}, fru[8] = {}, esm[6] = {}, zoning[4] = {};
+        EXPECT_EQ(p.data->getEnclosureModelData(&found, serial, field3, fru, esm, zoning), c.status) << c.fault;
+        EXPECT_NE(found, EnclosureModel::IDENTIFIED) << c.fault;
     }
 }
 

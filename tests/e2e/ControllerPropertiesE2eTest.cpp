@@ -481,6 +481,62 @@ TEST_F(ControllerPropertiesE2e, ConsistencyCheckSchedule)
     EXPECT_EQ(lastState["ccSchedule"]["excluded"], nlohmann::json::array({0}));
 }
 
+// Over two controllers the second's schedule that cannot be read, from its 1st send (the
+// reload) or a later one (the display's own reads), is named on a line of its own after the
+// first controller's open last line, and the command ends with the read's status. A healthy run
+// keeps the first controller's open line, on which the second's header follows.
+TEST_F(ControllerPropertiesE2e, ConsistencyCheckScheduleOfTheSecondControllerFails)
+{
+    const std::string excluded = "Excluded VDs          : None";
+    const std::string failed = excluded + "\nAdapter 1: Failed to get scheduled CC information.\n";
+    const std::string invalid = "\nFW error description: \n The requested command has invalid arguments.  \n";
+    const std::string noDevice =
+        "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
+        "exist.  \n";
+    struct Row {
+        const char* what;
+        std::vector<std::string> fault;
+        int exitCode;
+        std::string tail;
+    };
+    const std::vector<Row> rows = {
+        {"healthy", {}, 0, excluded + "Adapter #1\n\nOperation Mode: Disabled\n"},
+        {"status 0x03 from the 1st send", {"status", CC_GET, "0x03", "--host", "3"}, 3,
+         failed + invalid + "\nExit Code: 0x03\n"},
+        {"status 0x03 from the 2nd send", {"status", CC_GET, "0x03", "--host", "3", "--from", "2"}, 3,
+         failed + invalid + "\nExit Code: 0x03\n"},
+        {"status 0x0c from the 2nd send", {"status", CC_GET, "0x0c", "--host", "3", "--from", "2"}, 12,
+         failed + noDevice + "\nExit Code: 0x0c\n"},
+        {"a failed ioctl from the 1st send", {"ioctl", "--opcode", CC_GET, "--host", "3"}, 255,
+         failed + "\nExit Code: 0xffff\n"},
+        {"a failed ioctl from the 2nd send", {"ioctl", "--opcode", CC_GET, "--host", "3", "--from", "2"}, 255,
+         failed + "\nExit Code: 0xffff\n"},
+        {"the schedule's status record, status 0x0c", {"status", CC_STATUS, "0x0c", "--host", "3"}, 12,
+         failed + noDevice + "\nExit Code: 0x0c\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string dir = makeSimHost("two");
+        cleanup.push_back(dir.substr(0, dir.rfind('/')));
+        if (!row.fault.empty()) {
+            ASSERT_EQ(addSimFault(dir, row.fault), "");
+        }
+        RunSpec spec;
+        spec.args = {"-AdpCcSched", "-Info", "-aALL"};
+        spec.env = {{"QUILLCLI_SIM_HOST", dir}};
+        const RunResult r = runProgram(spec);
+        cleanup.push_back(r.workDir);
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        if (row.exitCode == 0) {
+            EXPECT_NE(r.out.find(row.tail), std::string::npos) << r.out;
+            continue;
+        }
+        ASSERT_GE(r.out.size(), row.tail.size()) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - row.tail.size()), row.tail) << r.out;
+        EXPECT_EQ(r.out.find("Adapter #1"), std::string::npos) << r.out;
+    }
+}
+
 TEST_F(ControllerPropertiesE2e, PreservedCacheList)
 {
     const nlohmann::json preserved = {

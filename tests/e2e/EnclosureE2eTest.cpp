@@ -369,17 +369,33 @@ TEST_F(EnclosureE2e, IdentificationPartnerAndInquiry)
                                    "        Product Revision Level    : 0200\n"
                                    "        Vendor Specific           :                     \n"
                                    "\n\n";
+    const auto model = [&](Json& c) {
+        dropEnclosure(c, 0);
+        Json& d = c["drives"][1];
+        d["vendor"] = "IBM";
+        d["product"] = "EXP2512";
+        d["enclosureSerial"] = "SER4711A";
+        d["vpd01"] = vpd01;
+        d["vpdC3"] = vpdC3;
+    };
+    // The inquiry (1st send), then the pages 0x01 (2nd) and 0xC3 (3rd): a failed read is named
+    // on a line of its own, no identification line stands for it, and the command ends with its
+    // status.
+    const std::string head = BLANK_OUT + infoCount(1) + block253Head("0", "2", "Port 4 - 7");
+    const std::string failed = "Adapter #0: Failed to Perform get Enclosure identification Operation.\n";
+    const std::string invalid = "\nFW error description: \n The requested command has invalid arguments.  \n";
     expectRuns({
-        {"an enclosure model: its identification lines",
-         [&](Json& c) {
-             dropEnclosure(c, 0);
-             Json& d = c["drives"][1];
-             d["vendor"] = "IBM";
-             d["product"] = "EXP2512";
-             d["enclosureSerial"] = "SER4711A";
-             d["vpd01"] = vpd01;
-             d["vpdC3"] = vpdC3;
-         },
+        {"the identification's inquiry fails, status 0x03", model, {"status", "0x12", "0x03"}, ENC_INFO, 3,
+         head + failed + invalid + exitLine("03"), {}},
+        {"the identification's page 0x01 fails, status 0x0c", model, {"status", "0x12", "0x0c", "--from", "2"},
+         ENC_INFO, 12, head + failed + NO_DEVICE + exitLine("0c"), {}},
+        {"the identification's page 0xC3 fails, status 0x03", model, {"status", "0x12", "0x03", "--from", "3"},
+         ENC_INFO, 3, head + failed + invalid + exitLine("03"), {}},
+        {"the identification's inquiry ioctl fails", model, {"ioctl", "--opcode", "0x12"}, ENC_INFO, 255,
+         head + failed + exitLine("ffff"), {}},
+        {"the identification's page 0xC3 ioctl fails", model, {"ioctl", "--opcode", "0x12", "--from", "3"}, ENC_INFO,
+         255, head + failed + exitLine("ffff"), {}},
+        {"an enclosure model: its identification lines", model,
          {}, ENC_INFO, 0,
          BLANK_OUT + infoCount(1) + block253Head("0", "2", "Port 4 - 7") + identified + INFO_STATUS_253 +
              exitLine("00"),

@@ -177,16 +177,16 @@ TEST_F(SummaryAndPciE2e, SummaryFileKeepsWhatWasWrittenBeforeAFailure)
          "Failed to get Enclosure List...\n" + BUSY_DESCRIPTION,
          SYSTEM + "\tCLI Version: 1.02.00\n\n"},
         // The connector table is read for the drive attached directly, the third one.
+        // The failure is named; the file holds no label without its value.
         {{"the connector table cannot be read", "one", CONTROLLER, {{"status", CONNECTORS, "0x2d"}},
           {"-ShowSummary", "-f", "sum.txt", "-a0"}, 0, "", {}, {}},
-         "\n" + BUSY_DESCRIPTION,
+         "\nAdapter #0: Failed to Perform get connector information Operation.\n" + BUSY_DESCRIPTION,
          SYSTEM + "\tCLI Version: 1.02.00\n\n" + CONTROLLER_LINES +
              "\n        BBU\n                 BBU Type          : QBU-Li100\n"
              "                 Status            : Healthy\n" +
              ENCLOSURE + "        PD \n" +
              driveBlock("<Unknown><Encl Pos 0>: Slot 0\n", "QV      ", "Online", "SAS,Hard Disk Device", "") +
-             driveBlock("<Unknown><Encl Pos 0>: Slot 1\n", "QUILLDSK", "Online", "SATA,FDE,Solid State Device", "") +
-             "                Connector          : "},
+             driveBlock("<Unknown><Encl Pos 0>: Slot 1\n", "QUILLDSK", "Online", "SATA,FDE,Solid State Device", "")},
     };
     for (Row& row : rows) {
         SCOPED_TRACE(row.run.what);
@@ -327,4 +327,86 @@ TEST_F(SummaryAndPciE2e, SummaryWithoutHostVersionFiles)
     r = runCase(run, &dir);
     EXPECT_NE(r.out.find("System\n\tOperating System:  Linux version 5.4 no parenthesis\n\n\tDriver Version"),
               std::string::npos);
+}
+
+// A controller that reports its connectors (tests/e2e/data/connector-host.json): four drives
+// behind enclosure 252 on connector 0, a fifth attached directly to connector 1. The connector
+// table is read twice: with the records (1st send) and for the drive attached directly (2nd).
+// A failed read is named and ends the command with its status; no "Connector" label goes out
+// without its value, on the screen or in the file.
+TEST_F(SummaryAndPciE2e, SummaryNamesAFailedConnectorRead)
+{
+    const std::string failed = "Adapter #0: Failed to Perform get connector information Operation.\n";
+    const std::string afterRecords = "\tCLI Version: 1.02.00\n" + failed;
+    const std::string afterDrives = "                Power State        : Active\n\n" + failed;
+    const std::string invalid = "\nFW error description: \n The requested command has invalid arguments.  \n";
+    const std::string noDevice =
+        "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
+        "exist.  \n";
+    struct Row {
+        const char* what;
+        Lines fault;
+        Lines args;
+        int exitCode;
+        std::string tail;
+        size_t connectorLines;
+    };
+    const std::vector<Row> rows = {
+        {"healthy", {}, {"-ShowSummary", "-a0"}, 0,
+         "                Connector          : Port 0 - 3<Internal><Encl Pos 1 >: Slot 3 \n"
+         "                Vendor Id          : QUILLDSK\n"
+         "                Product Id         : QD1000SAS       \n"
+         "                State              : Unconfigured Good\n"
+         "                Disk Type          : SAS,Hard Disk Device\n"
+         "                Capacity           : 931.0 GB\n"
+         "                Power State        : Active\n\n"
+         "                Connector          : Port 4 - 7<External>: Slot 5 \n",
+         5},
+        {"status 0x03 from the 1st send", {"status", "0x07030000", "0x03"}, {"-ShowSummary", "-a0"}, 3,
+         afterRecords + invalid + exitLine("03"), 0},
+        {"status 0x0c from the 1st send", {"status", "0x07030000", "0x0c"}, {"-ShowSummary", "-a0"}, 12,
+         afterRecords + noDevice + exitLine("0c"), 0},
+        {"a failed ioctl from the 1st send", {"ioctl", "--opcode", "0x07030000"}, {"-ShowSummary", "-a0"}, 255,
+         afterRecords + exitLine("ffff"), 0},
+        {"status 0x03 from the 2nd send", {"status", "0x07030000", "0x03", "--from", "2"}, {"-ShowSummary", "-a0"}, 3,
+         afterDrives + invalid + exitLine("03"), 4},
+        {"status 0x0c from the 2nd send", {"status", "0x07030000", "0x0c", "--from", "2"}, {"-ShowSummary", "-a0"},
+         12, afterDrives + noDevice + exitLine("0c"), 4},
+        {"a failed ioctl from the 2nd send", {"ioctl", "--opcode", "0x07030000", "--from", "2"},
+         {"-ShowSummary", "-a0"}, 255, afterDrives + exitLine("ffff"), 4},
+        {"to a file, status 0x03 from the 2nd send", {"status", "0x07030000", "0x03", "--from", "2"},
+         {"-ShowSummary", "-f", "sum.txt", "-a0"}, 3, "\n" + failed + invalid + exitLine("03"), 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string dir =
+            makeSimHostFrom(readFile(std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/connector-host.json"));
+        cleanup.push_back(dir.substr(0, dir.rfind('/')));
+        if (!row.fault.empty()) {
+            EXPECT_EQ(addSimFault(dir, row.fault), "");
+        }
+        RunSpec spec;
+        spec.args = row.args;
+        spec.env = {{"QUILLCLI_SIM_HOST", dir}};
+        const RunResult r = runProgram(spec);
+        cleanup.push_back(r.workDir);
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        ASSERT_GE(r.out.size(), row.tail.size()) << r.out;
+        if (row.exitCode == 0)
+            EXPECT_NE(r.out.find(row.tail), std::string::npos) << r.out;
+        else
+            EXPECT_EQ(r.out.substr(r.out.size() - row.tail.size()), row.tail) << r.out;
+        size_t labels = 0;
+        for (size_t at = r.out.find("Connector          : "); at != std::string::npos;
+             at = r.out.find("Connector          : ", at + 1))
+            ++labels;
+        EXPECT_EQ(labels, row.connectorLines);
+        if (r.files.count("sum.txt") != 0) {
+            const std::string& file = r.files.at("sum.txt");
+            const std::string end = "                Power State        : Active\n\n";
+            ASSERT_GE(file.size(), end.size());
+            EXPECT_EQ(file.substr(file.size() - end.size()), end) << "no label without its value";
+            EXPECT_NE(file.find("Port 0 - 3<Internal><Encl Pos 1>: Slot 3\n"), std::string::npos) << file;
+        }
+    }
 }

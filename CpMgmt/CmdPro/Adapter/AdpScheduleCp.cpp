@@ -6,6 +6,7 @@
 #include "CpMgmt/CmdPro/ReadFailure.h"
 #include "CpMgmt/CmdPro/VdSelection.h"
 #include "CpMgmt/CpFactoryRegistry.h"
+#include "Output/VoMessage.h"
 #include "Parser/AdpParsedObjects.h"
 #include "Parser/TokenIds.h"
 #include "RaidManager/Adapter.h"
@@ -94,6 +95,15 @@ int patrolReadSuspended(RaidManager* manager, uint8_t adapterNumber, bool* suspe
         }
     }
     return firstFailure != 0 ? driveUnreadable(adapterNumber, failedDrive, firstFailure) : 0;
+}
+
+// The consistency-check schedule could not be read: its line, on a line of its own (the adapter
+// before this one may have left its last line open), and the read's status.
+int ccScheduleUnreadable(uint8_t adapterNumber, int status)
+{
+    startOwnLine();
+    printMessage(MSG_CC_INFO_FAILED, static_cast<int>(adapterNumber));
+    return status != 0 ? status : -1;
 }
 
 }  // namespace
@@ -278,10 +288,8 @@ int AdpCCSchedulingCp::process(CpController* cpController, ParsedObject* request
         return -1;
     // A schedule that cannot be read is not "not supported": its line, its status.
     uint8_t supported = 0;
-    if (const int read = start.adapter()->reloadCcSchedule(&supported)) {
-        printMessage(MSG_CC_INFO_FAILED, static_cast<int>(start.number()));
-        return read;
-    }
+    if (const int read = start.adapter()->reloadCcSchedule(&supported))
+        return ccScheduleUnreadable(start.number(), read);
     if (supported == 0) {
         printMessage(MSG_CC_NOT_SUPPORTED, static_cast<int>(start.number()));
         return -1;
@@ -319,13 +327,21 @@ int AdpCCSchedulingCp::showInfo(CpController* cpController, AdpCCSchedParsedObje
     uint32_t iterations = 0;
     uint8_t completed = 0;
     ArrayList<unsigned short> excluded;
-    if (adapter->getCcMode(&mode) != 0 || adapter->getCcExecutionDelay(&delay) != 0 ||
-        adapter->getCcNextStartTime(&start) != 0 || adapter->getCcState(&state) != 0 ||
-        adapter->getCcIterations(&iterations) != 0 || adapter->getCcVdsCompleted(&completed) != 0 ||
-        adapter->getCcExcludedVirtualDrives(&excluded) != 0) {
-        printMessage(MSG_CC_INFO_FAILED, number);
-        return -1;
-    }
+    int read = adapter->getCcMode(&mode);
+    if (read == 0)
+        read = adapter->getCcExecutionDelay(&delay);
+    if (read == 0)
+        read = adapter->getCcNextStartTime(&start);
+    if (read == 0)
+        read = adapter->getCcState(&state);
+    if (read == 0)
+        read = adapter->getCcIterations(&iterations);
+    if (read == 0)
+        read = adapter->getCcVdsCompleted(&completed);
+    if (read == 0)
+        read = adapter->getCcExcludedVirtualDrives(&excluded);
+    if (read != 0)
+        return ccScheduleUnreadable(model.number(), read);
     printMessage(MSG_ADAPTER_HEADER, number);
     printMessage(MSG_CC_INFO_MODE, ccModeName(mode));
     char hours[24];

@@ -90,16 +90,20 @@ int EncInfoCp::sendDcmd(CpController* cpController, uint32_t opcode, uint32_t va
     return sendDcmdWithWord(cpController, opcode, value, buffer, 0);
 }
 
-int EncInfoCp::showIdentification(PhysicalDevice* device)
+int EncInfoCp::showIdentification(uint8_t adapterNumber, PhysicalDevice* device, EnclosureModel* model)
 {
-    uint8_t valid = 0;
     uint8_t serial[ZprInquiry::ENCLOSURE_SERIAL_SIZE] = {};
     uint8_t field3[ZprVpdPage01::FIELD_5_SIZE] = {};
     uint8_t fru[ZprVpdPage01::FRU_PART_NUMBER_SIZE] = {};
     uint8_t esm[ZprVpdPage01::ESM_SERIAL_SIZE] = {};
     uint8_t zoning[ZprVpdPageC3::ZONING_MODE_SIZE] = {};
-    const int status = device->getEnclosureModelData(&valid, serial, field3, fru, esm, zoning);
-    if (valid != 0 && status == 0) {
+    const int status = device->getEnclosureModelData(model, serial, field3, fru, esm, zoning);
+    if (status != 0) {
+        // Read and failed: no line stands for the values it did not give.
+        startOwnLine();
+        return enclosureIdentificationUnreadable(adapterNumber, status);
+    }
+    if (*model == EnclosureModel::IDENTIFIED) {
         showField("    FRU Part Number               : ", fru, sizeof fru);
         showField("    Enclosure Serial Number       : ", serial, sizeof serial);
         showField("    ESM Serial Number             : ", esm, sizeof esm);
@@ -110,7 +114,7 @@ int EncInfoCp::showIdentification(PhysicalDevice* device)
         printMessage(MSG_TEXT, "    ESM Serial Number             : N/A \n");
         printMessage(MSG_TEXT, "    Enclosure Zoning Mode         : N/A \n");
     }
-    return status;
+    return 0;
 }
 
 int EncInfoCp::showInquiry(Walk& walk, uint16_t deviceId)
@@ -166,10 +170,14 @@ int EncInfoCp::showInformation(Walk& walk, const ZprEnclosureEntry& entry, uint3
                                : ENCLOSURE_TYPES[0]);
     printMessage(MSG_NEWLINE);
 
-    // The partner's id comes with the slot count: shown when that read and the identification
-    // read worked (a failed read is not shown as an id).
-    const int identificationStatus = showIdentification(device);
-    if (identificationStatus == 0 && partnerStatus == 0)
+    // A failed identification read ends the command on this adapter, as a failed inquiry does.
+    EnclosureModel model = EnclosureModel::NOT_READ;
+    const int identificationStatus = showIdentification(walk.adapterNumber, device, &model);
+    if (identificationStatus != 0)
+        return identificationStatus;
+    // The partner's id comes with the slot count: shown when that read worked and the
+    // identification was read (a drive whose record was not loaded has it unavailable).
+    if (model != EnclosureModel::NOT_READ && partnerStatus == 0)
         printMessage(MSG_ENCLOSURE_PARTNER_ID, static_cast<int>(partnerId));
     else
         printMessage(MSG_ENCLOSURE_PARTNER_TEXT, UNAVAILABLE);

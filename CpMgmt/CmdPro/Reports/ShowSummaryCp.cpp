@@ -245,11 +245,10 @@ int ShowSummaryCp::readRecords(CpController* cpController, Adapter* adapter)
     }
     uint8_t supported = 0;
     uint8_t count = 0;
-    if (adapter->isConnectorInfoSupported(&supported) != 0 ||
-        (supported != 0 && adapter->getConnectorInfoCount(&count) != 0)) {
-        printMessage(MSG_ADAPTER_COMM_FAILED, adapterNumber);
-        return -1;
-    }
+    if ((status = adapter->isConnectorInfoSupported(&supported)) != 0)
+        return controllerInfoUnreadable(adapterNumber, status);
+    if (supported != 0 && (status = adapter->getConnectorInfoCount(&count)) != 0)
+        return connectorInfoUnreadable(adapterNumber, status);
     status = sendDcmd(cpController, DCMD_ENCL_GET_LIST, enclosureList);
     if (status != 0) {
         printMessage(MSG_ENCLOSURE_LIST_FAILED);

@@ -61,8 +61,10 @@ private:
     // One drive of the drive list, named by the list's address in a failure message.
     int printDrive(CpController* cpController, RaidManager* manager, uint16_t deviceId, uint16_t enclosureId,
                    uint8_t slot);
-    void printConnector(CpController* cpController, class PhysicalDevice* drive, bool behindEnclosure,
-                        const ZprDriveInfo& info, int* result);
+    // The connector text of a drive's "Connector" line into `text`: 0, or the status of the
+    // read that failed (no text then).
+    int readConnector(CpController* cpController, class PhysicalDevice* drive, bool behindEnclosure,
+                      const ZprDriveInfo& info, char* text, size_t size);
     int printLogicalDrives(CpController* cpController, Adapter* adapter);
     void printLdOperationsAndLevel(const uint8_t* ldInfo, size_t size);
 

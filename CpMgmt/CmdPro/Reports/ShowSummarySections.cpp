@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/AdpDcmd.h"
@@ -129,30 +130,32 @@ int ShowSummaryCp::printEnclosures(CpController* cpController, RaidManager* mana
     return 0;
 }
 
-void ShowSummaryCp::printConnector(CpController* cpController, PhysicalDevice* drive, bool behindEnclosure,
-                                   const ZprDriveInfo& info, int* result)
+int ShowSummaryCp::readConnector(CpController* cpController, PhysicalDevice* drive, bool behindEnclosure,
+                                 const ZprDriveInfo& info, char* text, size_t size)
 {
-    char line[256];
     if (behindEnclosure) {
+        // A drive behind an enclosure without a connector of the adapter's table shows an empty
+        // name, location 0 and position 0, as it always has; a read that fails is no such answer.
         string* name = nullptr;
+        uint8_t found = 0;
         uint8_t location = 0;
         uint8_t position = 0;
-        ignoreStatus(drive->getConnectorName(&name), "an unread name stays null: printed empty");
-        ignoreStatus(drive->getConnectorLocation(&location), "an unread location keeps 0");
-        ignoreStatus(drive->getEnclosurePosition(&position), "an unread position keeps 0");
-        put(name != nullptr ? printableText(name->c_str()).c_str() : "");
-        delete name;
-        if (toFile())
-            snprintf(line, sizeof line, "<%s><Encl Pos %d>", connectorLocationName(location), position);
-        else
-            snprintf(line, sizeof line, "<%s><Encl Pos %d >", connectorLocationName(location), position);
-        put(line);
-        return;
+        int status = drive->getConnectorName(&name);
+        std::unique_ptr<string> ownedName(name);
+        if (status == 0)
+            status = drive->getConnectorLocation(&found, &location);
+        if (status == 0)
+            status = drive->getEnclosurePosition(&found, &position);
+        if (status != 0)
+            return status;
+        snprintf(text, size, toFile() ? "%s<%s><Encl Pos %d>" : "%s<%s><Encl Pos %d >",
+                 ownedName ? printableText(ownedName->c_str()).c_str() : "", connectorLocationName(location), position);
+        return 0;
     }
     uint8_t connectors[ZprConnectorInfo::SIZE] = {};
-    *result = sendDcmd(cpController, DCMD_SAS_GET_CONNECTOR_INFO, connectors);
-    if (*result != 0)
-        return;
+    const int status = sendDcmd(cpController, DCMD_SAS_GET_CONNECTOR_INFO, connectors);
+    if (status != 0)
+        return status;
     const ZprConnectorInfo table(connectors, sizeof connectors);
     const uint8_t index = info.connectorIndex(0);
     char name[ZprConnectorInfo::NAME_WIDTH + 1] = {};
@@ -161,9 +164,8 @@ void ShowSummaryCp::printConnector(CpController* cpController, PhysicalDevice* d
         table.name(index, name, sizeof name);
         location = table.location(index);
     }
-    snprintf(line, sizeof line, toFile() ? "%s<%s> " : "%s<%s>", makePrintable(name),
-             connectorLocationName(location));
-    put(line);
+    snprintf(text, size, toFile() ? "%s<%s> " : "%s<%s>", makePrintable(name), connectorLocationName(location));
+    return 0;
 }
 
 int ShowSummaryCp::printDrive(CpController* cpController, RaidManager* manager, uint16_t deviceId,
@@ -185,10 +187,16 @@ int ShowSummaryCp::printDrive(CpController* cpController, RaidManager* manager, 
     uint8_t behind = 0;
     if ((status = drive->isBehindEnclosure(&behind)) != 0)
         return driveUnreadable(adapterNumber, enclosureId, slot, status);
+    // The label goes out with its value, once the value is read.
+    char connector[256];
+    if ((status = readConnector(cpController, drive, behind == 1, info, connector, sizeof connector)) != 0) {
+        // Behind an enclosure the connector comes from the drive's and its enclosure's
+        // information (the connector table was read with the records); else from the table.
+        return behind == 1 ? driveUnreadable(adapterNumber, enclosureId, slot, status)
+                           : connectorInfoUnreadable(adapterNumber, status);
+    }
     put("                Connector          : ");
-    printConnector(cpController, drive, behind == 1, info, &status);
-    if (status != 0)
-        return status;
+    put(connector);
     putf(toFile() ? ": Slot %d\n" : ": Slot %d \n", info.slotNumber());
     char text[ZprDriveInfo::PRODUCT_SIZE + 1];
     inquiryText(info, ZprDriveInfo::VENDOR, ZprDriveInfo::VENDOR_SIZE, text);
