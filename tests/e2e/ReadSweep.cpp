@@ -159,8 +159,7 @@ std::string failureLine(const std::string& out, const std::string& healthy)
 namespace {
 
 const char* const FILE_MARK = "==== file ";
-const char* const CONSOLE_LOG = "QuillSAS.log";
-const char* const DEBUG_LOG = "VoDbg.log";
+const std::string PROGRAM_LOGS[] = {"QuillSAS.log", "Volant.log", "VoDbg.log"};
 
 // Where the files' text starts in a run's output (FILE_MARK at the start of a line); npos: none.
 size_t filesStart(const std::string& out)
@@ -188,9 +187,9 @@ std::string filesText(const std::map<std::string, std::string>& files, const std
 {
     std::string text;
     for (const auto& file : files) {
-        // The console's log holds what the console shows, which is judged already; the debug log
-        // holds the wall clock's time and the code's own notes.
-        if (file.first == CONSOLE_LOG || file.first == DEBUG_LOG)
+        // The console's log holds what the console shows, which is judged already; the
+        // application's and the debug log hold the wall clock's time and the code's own notes.
+        if (std::find(std::begin(PROGRAM_LOGS), std::end(PROGRAM_LOGS), file.first) != std::end(PROGRAM_LOGS))
             continue;
         if (!fixtureDir.empty() && std::filesystem::exists(fixtureDir + "/" + file.first) &&
             readFile(fixtureDir + "/" + file.first) == file.second)

@@ -133,7 +133,7 @@ std::string withoutClosingLines(const std::string& out);
 // The files a run left in its folder (by name, as RunResult::files) that are not `fixtureDir`'s
 // as they were copied in (new or changed), each as "==== file NAME" and its lines (a file that
 // is not text: its bytes in hex, 32 a line); "" when there is none. The program's logs are left
-// out: the console's repeats the console, the debug log holds the wall clock's time.
+// out: the console's repeats the console, the others hold the wall clock's time.
 std::string filesText(const std::map<std::string, std::string>& files, const std::string& fixtureDir);
 
 // The lines of `text` that `touches` (a regular expression of whole lines) does not match.
