@@ -26,16 +26,15 @@ const std::vector<SweepFault> SWEEP_FAULTS = {
     {"ioctl", nullptr},
 };
 
-// The statuses the code compares when a read returns them, each with what it takes it for.
+// The statuses the code compares when a read returns them, each with the lines it holds for, the
+// lines it may change and what the code takes it for.
 const std::vector<SweepAnswer> SWEEP_ANSWERS = {
-    {"0x010b0100", "0x02", "", "the controller does not know the key values: their lines keep the firmware's defaults"},
-    {"0x010e0302", "0x02", "", "the controller does not know the FRU data: its line keeps the firmware's default"},
-    {"0x01140200", "0x02", "", "the controller does not know the consistency-check schedule: it has none"},
-    {"0x01040400", "0x23", "", "no event in the range asked"},
-    {"0x01030100", "0x22", "", "the controller has no alarm"},
-    {"0x05010000", "0x22", "", "the controller has no battery"},
-    {"0x030e0100", "0x01", "", "the controller keeps no bad-block log"},
-    {"0x02020000", "0x0c", "-CfgForeign", "a drive of a foreign configuration that the controller does not have is missing"},
+#include "ReadSweepAnswers.inc"
+};
+
+// The lines that give a read's failure an exit code of their own, each with why.
+const std::vector<SweepOwnExit> SWEEP_OWN_EXITS = {
+#include "ReadSweepOwnExits.inc"
 };
 
 namespace {
@@ -158,11 +157,72 @@ std::string failureLine(const std::string& out, const std::string& healthy)
     return std::string();
 }
 
+namespace {
+
+const char* const FILE_MARK = "==== file ";
+const std::string PROGRAM_LOGS[] = {"QuillSAS.log", "Volant.log", "VoDbg.log"};
+
+// Where the files' text starts in a run's output (FILE_MARK at the start of a line); npos: none.
+size_t filesStart(const std::string& out)
+{
+    if (out.rfind(FILE_MARK, 0) == 0)
+        return 0;
+    const size_t at = out.find(std::string("\n") + FILE_MARK);
+    return at == std::string::npos ? at : at + 1;
+}
+
+} // namespace
+
 std::string withoutClosingLines(const std::string& out)
 {
-    std::string shown = out.substr(0, out.rfind("\nExit Code: 0x"));
+    const size_t files = filesStart(out);
+    const std::string console = files == std::string::npos ? out : out.substr(0, files);
+    std::string shown = console.substr(0, console.rfind("\nExit Code: 0x"));
     const size_t description = shown.rfind("\nFW error description: ");
-    return description == std::string::npos ? shown : shown.substr(0, description);
+    if (description != std::string::npos)
+        shown = shown.substr(0, description);
+    return files == std::string::npos ? shown : shown + "\n" + out.substr(files);
+}
+
+std::string filesText(const std::map<std::string, std::string>& files, const std::string& fixtureDir)
+{
+    std::string text;
+    for (const auto& file : files) {
+        // The console's log holds what the console shows, which is judged already; the
+        // application's and the debug log hold the wall clock's time and the code's own notes.
+        if (std::find(std::begin(PROGRAM_LOGS), std::end(PROGRAM_LOGS), file.first) != std::end(PROGRAM_LOGS))
+            continue;
+        if (!fixtureDir.empty() && std::filesystem::exists(fixtureDir + "/" + file.first) &&
+            readFile(fixtureDir + "/" + file.first) == file.second)
+            continue;
+        text += FILE_MARK + file.first + "\n";
+        const std::string& bytes = file.second;
+        const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
+            return c == '\n' || c == '\t' || c == '\r' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
+        });
+        if (plain) {
+            text += bytes + (bytes.empty() || bytes.back() == '\n' ? "" : "\n");
+            continue;
+        }
+        static const char* const HEX = "0123456789abcdef";
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            const auto b = static_cast<unsigned char>(bytes[at]);
+            text += std::string(1, HEX[b >> 4]) + HEX[b & 15] + ((at + 1) % 32 == 0 || at + 1 == bytes.size() ? "\n" : "");
+        }
+    }
+    return text;
+}
+
+std::string withoutTouched(const std::string& text, const char* touches)
+{
+    if (touches == nullptr || *touches == '\0')
+        return text;
+    const std::regex touched(touches);
+    std::string kept;
+    for (const std::string& line : linesOf(text))
+        if (!std::regex_match(line, touched))
+            kept += line + "\n";
+    return kept;
 }
 
 std::vector<std::string> diffLines(const std::string& from, const std::string& to)
@@ -374,7 +434,7 @@ SweepRun runSwept(const SweepLine& line, const std::string& fault)
         spec.workDir = workFolderFor(line);
         const RunResult r = runProgram(spec);
         removeMade(r.workDir);
-        run.out = r.out + r.err;
+        run.out = r.out + r.err + filesText(r.files, *line.files != '\0' ? fixtureFolder(line.files) : "");
         run.exitCode = r.exitCode;
         run.commands = transcriptCommands(dir);
     }
@@ -680,34 +740,130 @@ std::string addedValue(const std::string& healthy, const std::string& run, bool*
 
 } // namespace
 
-std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
-                                             const JudgedFault& fault)
+int faultExitCode(const JudgedFault& fault)
 {
-    if (!changes.empty())
-        return {"sends a change the healthy run does not send", changes.substr(changes.find_first_not_of(' '))};
-    if (fault.answer || (run.exitCode == healthy.exitCode && run.out == healthy.out))
+    return fault.status ? static_cast<int>(std::stoul(fault.status, nullptr, 16) & 0xff) : 255;
+}
+
+namespace {
+
+using Verdict = std::pair<std::string, std::string>;
+
+// A run as the checks see it: what both runs show (the console without its closing lines, then
+// the files), without the lines an answer stands for.
+struct JudgedRun {
+    const SweepRun& healthy;
+    const SweepRun& run;
+    const std::string& changes;     // unexpectedChanges
+    const JudgedFault& fault;
+    std::string healthyShown;
+    std::string runShown;
+};
+
+std::vector<std::string> changesOf(const std::vector<SweepCommand>& commands)
+{
+    std::vector<std::string> changes;
+    for (const SweepCommand& c : commands)
+        if (isStateChange(c))
+            changes.push_back(describeChange(c));
+    return changes;
+}
+
+// No change the healthy run does not send.
+Verdict checkChanges(const JudgedRun& j)
+{
+    if (j.changes.empty())
+        return {};
+    return {"sends a change the healthy run does not send", j.changes.substr(j.changes.find_first_not_of(' '))};
+}
+
+// A run that sends every change of the healthy run, in its order, has done the work: it shows
+// every line the healthy run shows, and adds only lines that name a failure (or blank ones).
+Verdict checkWordsAndChanges(const JudgedRun& j)
+{
+    const std::vector<std::string> expected = changesOf(j.healthy.commands);
+    if (expected.empty() || changesOf(j.run.commands) != expected)
+        return {};
+    for (const std::string& d : diffLines(j.healthyShown, j.runShown)) {
+        const std::string line = d.substr(2);
+        if (d[0] == '-')
+            return {"sends every change of the healthy run and does not show one of its lines", d};
+        if (line.find_first_not_of(' ') != std::string::npos && !namesFailure(line))
+            return {"sends every change of the healthy run and shows a line of another value", d};
+    }
+    return {};
+}
+
+// A run that ends otherwise than the healthy one, and not with 0, ends with the failed read's
+// status, unless the line gives that read's failure a code of its own. An answer is no failure.
+Verdict checkExit(const JudgedRun& j)
+{
+    if (j.fault.answer || j.run.exitCode == j.healthy.exitCode || j.run.exitCode == 0)
+        return {};
+    const int expected = faultExitCode(j.fault);
+    if (j.run.exitCode == expected)
+        return {};
+    for (const SweepOwnExit& own : SWEEP_OWN_EXITS)
+        if (j.fault.line == own.line && (*own.opcode == '\0' || j.fault.opcode == own.opcode) &&
+            j.run.exitCode == own.exitCode)
+            return {};
+    return {"ends with exit " + std::to_string(j.run.exitCode) + ", not the failed read's " + std::to_string(expected),
+            failureLine(j.run.out, j.healthy.out)};
+}
+
+// What the run shows: the healthy run's lines when it ends as the healthy run; otherwise some of
+// them, and lines that name a failure, one at least (an answer's run need name none).
+Verdict checkOutput(const JudgedRun& j)
+{
+    if (j.run.exitCode == j.healthy.exitCode && j.runShown == j.healthyShown &&
+        (j.fault.answer || j.run.out == j.healthy.out))
         return {};
     bool named = false;
-    const std::string shown = addedValue(withoutClosingLines(healthy.out), withoutClosingLines(run.out), &named);
-    if (run.exitCode == healthy.exitCode) {
+    const std::string shown = addedValue(j.healthyShown, j.runShown, &named);
+    if (j.run.exitCode == j.healthy.exitCode) {
         // A count's exit code is its answer: a run that gives the same count may name a failure
         // it met on the way (a controller it could not count fails the count), and nothing else.
-        const std::vector<std::string> diff = diffLines(healthy.out, run.out);
+        const std::vector<std::string> diff = diffLines(j.healthyShown, j.runShown);
         const bool onlyAdded = std::none_of(diff.begin(), diff.end(), [](const std::string& l) { return l[0] == '-'; });
-        if (healthy.exitCode != 0 && onlyAdded && shown.empty() && named)
+        if ((j.healthy.exitCode != 0 || j.fault.answer) && onlyAdded && shown.empty() && (named || j.fault.answer))
             return {};
-        return {"ends as the healthy run with other output: a failed read shown as content",
-                sampleOf(diffLines(healthy.out, run.out))};
+        return {"ends as the healthy run with other output: a failed read shown as content", sampleOf(diff)};
     }
     // Lines may go; a line that comes must name a failure (or be blank), and one must.
     if (!shown.empty())
         return {"shows a line the healthy run does not, naming no failure: another value", shown};
+    if (j.fault.answer)
+        return {};
     if (named)
-        return failedReadUnnamed(healthy.out, run.out, fault.opcode);
-    const bool described = run.out.find("FW error description") != std::string::npos;
+        return failedReadUnnamed(j.healthy.out, j.run.out, j.fault.opcode);
+    const bool described = j.run.out.find("FW error description") != std::string::npos;
     return {std::string("ends otherwise than the healthy run and no line names a failure") +
                 (described ? " (only the entry point's \"FW error description\")" : ""),
-            sampleOf(diffLines(healthy.out, run.out))};
+            sampleOf(diffLines(j.healthy.out, j.run.out))};
+}
+
+// The checks, in the order they are tried.
+using SweepCheck = Verdict (*)(const JudgedRun&);
+const SweepCheck CHECKS[] = {checkChanges, checkWordsAndChanges, checkExit, checkOutput};
+
+} // namespace
+
+std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
+                                             const JudgedFault& fault)
+{
+    const char* touches = fault.answer ? fault.answer->touches : nullptr;
+    const JudgedRun judged{healthy,
+                           run,
+                           changes,
+                           fault,
+                           withoutTouched(withoutClosingLines(healthy.out), touches),
+                           withoutTouched(withoutClosingLines(run.out), touches)};
+    for (const SweepCheck check : CHECKS) {
+        Verdict verdict = check(judged);
+        if (!verdict.first.empty())
+            return verdict;
+    }
+    return {};
 }
 
 void sweep(const SweepLine& line)
@@ -727,7 +883,7 @@ void sweep(const SweepLine& line)
         ASSERT_TRUE(fired(run, fault)) << "the fault " << joined(args) << " did not fire in " << text << " on "
                                        << line.host << ": the sweep is broken\n" << run.out;
         const std::string changes = unexpectedChanges(healthy.commands, run.commands);
-        const auto verdict = judgeRun(healthy, run, changes, {fault.read.opcode, fault.kind.status, fault.answer});
+        const auto verdict = judgeRun(healthy, run, changes, {fault.read.opcode, fault.kind.status, fault.answer, line.name});
         if (verdict.first.empty())
             continue;
         ++violations;

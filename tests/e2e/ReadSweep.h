@@ -1,16 +1,25 @@
 // The sweep over every firmware read of a command line: the line runs once on a healthy host,
 // and then once for every read it sent, every n from 1 to the number of times it sent that read
 // to that controller, and every fault kind, with that read failing on that controller from its
-// n-th send on. The rule every run must hold (judgeRun):
-// - it sends no change that the healthy run does not send (with the same mailbox and data);
-// - a run that ends as the healthy run does shows exactly what the healthy run shows;
-// - a run that ends otherwise may leave lines of the healthy run out and add lines that name a
+// n-th send on. What a run shows is its console output and the text of every file it wrote or
+// changed in its folder ("==== file NAME" and the file's lines). The rules every run must hold
+// (judgeRun, one check each):
+// - changes: it sends no change that the healthy run does not send (with the same mailbox and data);
+// - words and changes: a run that sends every change the healthy run sends, in its order, has
+//   done the work: it shows every line the healthy run shows and adds only lines that name a
+//   failure (so a run that says a change failed has not sent it);
+// - exit: a run that ends otherwise than the healthy run, and not with 0, ends with the failed
+//   read's status (0x03: 3, 0x0c: 12), or 255 after a failed ioctl, unless the line gives that
+//   read's failure a code of its own (SWEEP_OWN_EXITS, each with its reason);
+// - output: a run that ends as the healthy run does shows exactly what the healthy run shows; a
+//   run that ends otherwise may leave lines of the healthy run out and add lines that name a
 //   failure, and nothing else: no line with another value ("Key : value" with another value,
 //   an empty value, "None", 0), and at least one line of its own names the failure. The entry
 //   point's lines after a failure ("FW error description: ..." and "Exit Code: 0x..") name
 //   nothing and are not looked at.
-// A status that the code reads as an answer (SWEEP_ANSWERS) may change what a run shows: the
-// controller said something else, and the run shows that.
+// A status that the code reads as an answer (SWEEP_ANSWERS) may change the lines the answer
+// names, and the run's exit: the controller said something else, and the run shows that. Every
+// other line is judged as above.
 //
 // Set QUILL_SWEEP_REPORT=/path to go on past the first violation of a line and write every
 // violation, with a summary by command line and opcode first, to that file when the program
@@ -19,8 +28,10 @@
 #define READSWEEP_H
 
 #include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One command line of the sweep, on a host made afresh for every run.
@@ -40,9 +51,13 @@ inline void PrintTo(const SweepLine& line, std::ostream* out)
         *out << " " << arg;
 }
 
-// A command word of the grammar that the sweep does not run, and why.
+// A command word of the grammar that the sweep does not run, and why: a line of it, as the
+// grammar writes the word's command, sends nothing to the firmware and ends with `exitCode`.
 struct UnsweptWord {
     const char* word;       // as the keyword table writes it, without its '-'
+    const char* line;       // a command line of the word (arguments apart by blanks)
+    bool fitsGrammar;       // the grammar takes the line (it is refused for want of a parser), or refuses it
+    int exitCode;
     const char* reason;
 };
 
@@ -60,13 +75,26 @@ extern const std::vector<SweepFault> SWEEP_FAULTS;
 // A status the code gives a meaning to when one read returns it: the read is swept with that
 // status too, and the run may show the answer it stands for (it still sends no change the
 // healthy run does not send).
+// The answer may change, leave out or add only the lines `touches` matches (the whole line, in
+// the console or in a file); the run is judged on every other line.
 struct SweepAnswer {
     const char* opcode;
     const char* status;
     const char* args;       // the lines it holds for (a substring of the joined command line; "": every line)
+    const char* touches;    // a regular expression of the lines the answer stands for
     const char* meaning;
 };
 extern const std::vector<SweepAnswer> SWEEP_ANSWERS;
+
+// A line that gives a read's failure an exit code of its own, not the read's status: a count
+// that answers -1 (exit 1 ... 255), a command that says "not supported" with its own code.
+struct SweepOwnExit {
+    const char* line;       // SweepLine::name
+    const char* opcode;     // the read ("": every read of the line)
+    int exitCode;
+    const char* reason;
+};
+extern const std::vector<SweepOwnExit> SWEEP_OWN_EXITS;
 
 // One firmware command of a run, from the host's transcript.
 struct SweepCommand {
@@ -81,7 +109,7 @@ struct SweepCommand {
 };
 
 struct SweepRun {
-    std::string out;        // standard output, then standard error
+    std::string out;        // standard output, then standard error, then the files the run wrote (filesText)
     int exitCode = -1;
     std::vector<SweepCommand> commands;
 };
@@ -99,8 +127,17 @@ bool namesFailure(const std::string& line);
 std::string failureLine(const std::string& out, const std::string& healthy);
 
 // The output without the entry point's closing lines: the firmware status's description and the
-// exit line.
+// exit line (the files' text after them is kept).
 std::string withoutClosingLines(const std::string& out);
+
+// The files a run left in its folder (by name, as RunResult::files) that are not `fixtureDir`'s
+// as they were copied in (new or changed), each as "==== file NAME" and its lines (a file that
+// is not text: its bytes in hex, 32 a line); "" when there is none. The program's logs are left
+// out: the console's repeats the console, the others hold the wall clock's time.
+std::string filesText(const std::map<std::string, std::string>& files, const std::string& fixtureDir);
+
+// The lines of `text` that `touches` (a regular expression of whole lines) does not match.
+std::string withoutTouched(const std::string& text, const char* touches);
 
 // The line diff of two outputs: "- " a line only in `from`, "+ " one only in `to`.
 std::vector<std::string> diffLines(const std::string& from, const std::string& to);
@@ -133,10 +170,16 @@ struct JudgedFault {
     std::string opcode;                   // the read's opcode ("0x010e8481"; a pass-through: its CDB's operation code)
     const char* status = nullptr;         // the firmware status it failed with; null: the ioctl failed
     const SweepAnswer* answer = nullptr;  // the status is one the code reads as an answer of this read (SWEEP_ANSWERS)
+    std::string line;                     // the line's name (SweepLine::name), for SWEEP_OWN_EXITS
 };
 
+// The exit code a run must end with after the fault, when it ends otherwise than the healthy
+// run and not with 0: the status's value, 255 after a failed ioctl.
+int faultExitCode(const JudgedFault& fault);
+
 // What is wrong with a run, in a few words, and one line of it; both empty when the run holds
-// the rule above.
+// every rule above. Each rule is one check of a table, tried in turn; the first that finds
+// something wrong gives the verdict.
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              const JudgedFault& fault);
 

@@ -1,19 +1,27 @@
 // Every command word, with each firmware read that the healthy run sends failing in turn on each
 // controller from its 1st, 2nd, ... send, with status 0x03, status 0x0C, a failed ioctl and the
 // statuses the code reads as answers (ReadSweep.h). A failed read is never content: a run that
-// ends as the healthy one shows what it shows; any other only leaves lines out and adds lines
-// that name a failure; and no run sends a change that the healthy run does not send.
+// ends as the healthy one shows what it shows (on the console and in the files it writes); any
+// other only leaves lines out and adds lines that name a failure, and ends with the read's status
+// (or an exit code the line gives that failure, with its reason); no run sends a change that the
+// healthy run does not send; a run that sends all the healthy run's changes shows all its lines.
+// An answer changes only the lines it names. The words the sweep does not run send nothing.
 //
 // Each line is its own test, so that the shards spread the lines over the cores. The sweep
 // runs in the GCC build only: under the sanitizers each of its runs costs many times more.
 #include "ReadSweep.h"
+
+#include "E2eHarness.h"
 
 #include "Parser/Scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <regex>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -67,6 +75,57 @@ TEST(ReadSweepLines, EveryCommandWordIsSweptOrSaysWhyNot)
             EXPECT_GT(std::strlen(unswept->reason), 20u) << row.word;
         }
     }
+}
+
+// Every answer says what it stands for and which lines it may change; every exit code of a
+// line's own names a line of the sweep and says why.
+TEST(ReadSweepLines, EveryAnswerAndOwnExitSaysWhy)
+{
+    for (const SweepAnswer& a : SWEEP_ANSWERS) {
+        EXPECT_GT(std::strlen(a.meaning), 20u) << a.opcode << " " << a.status;
+        EXPECT_GT(std::strlen(a.touches), 0u) << a.opcode << " " << a.status << ": the lines it may change";
+        EXPECT_NO_THROW(std::regex(a.touches)) << a.opcode << " " << a.status;
+    }
+    for (const SweepOwnExit& own : SWEEP_OWN_EXITS) {
+        EXPECT_GT(std::strlen(own.reason), 20u) << own.line;
+        EXPECT_NE(own.exitCode, 0) << own.line;
+        EXPECT_TRUE(std::any_of(LINES.begin(), LINES.end(),
+                                [&](const SweepLine& l) { return std::strcmp(l.name, own.line) == 0; }))
+            << own.line << " is no line of the sweep";
+    }
+}
+
+std::vector<std::string> wordsOf(const char* line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+// A line of each word the sweep does not run sends nothing to the firmware, and ends as the
+// table says: refused by the grammar, or taken and refused for want of a parser.
+TEST(ReadSweepLines, TheWordsNotSweptSendNothing)
+{
+    const std::string host = makeSimHost("one");
+    for (const UnsweptWord& w : NOT_SWEPT) {
+        SCOPED_TRACE(w.line);
+        std::vector<std::string> args = wordsOf(w.line);
+        ASSERT_FALSE(args.empty());
+        EXPECT_TRUE(sameWord(args[0], w.word)) << "the line does not start with " << w.word;
+        std::remove((host + "/transcript.log").c_str());
+        RunSpec spec;
+        spec.args = args;
+        spec.env = {{"QUILLCLI_SIM_HOST", host}};
+        const RunResult r = runProgram(spec);
+        removeTree(r.workDir);
+        EXPECT_EQ(r.exitCode, w.exitCode) << r.out;
+        EXPECT_EQ(r.out.find("Invalid input") == std::string::npos, w.fitsGrammar) << r.out;
+        const std::string transcript = readFile(host + "/transcript.log");
+        EXPECT_EQ(transcript.find(" command "), std::string::npos) << "a firmware command was sent:\n" << transcript;
+    }
+    removeTree(host.substr(0, host.rfind('/')));
 }
 
 class ReadSweepE2e : public ::testing::TestWithParam<SweepLine> {};
