@@ -19,6 +19,7 @@
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -61,10 +62,11 @@ int readDrivePresence(const Walk& walk, PhysicalDevice* pd, bool* missing)
     if (pd == nullptr)
         return -1;
     uint16_t state = 0;
+    const LastErrorKept before;
     const int read = pd->getFirmwareState(&state);
     if (read == STATUS_NO_DEVICE) {
         // A drive that is not there must not decide the exit code.
-        setLastErrorCode(0);
+        before.restore();
         *missing = true;
         return 0;
     }
@@ -130,8 +132,9 @@ int printVds(Walk& walk, ArrayList<VirtualDisk*>* vds, ArrayList<PhysicalDevice*
         // A block that cannot be made whole ends the walk with the read's line, as a drive
         // that cannot be read does: no part of it is shown.
         string block;
-        if (int status = vd->toString(&block))
-            return vdUnreadable(walk.adapterNumber, targetIdOf(vd), status);
+        VdBlockRead read = VdBlockRead::Drive;
+        if (int status = vd->toString(&block, &read))
+            return vdBlockUnreadable(walk.adapterNumber, targetIdOf(vd), read, status);
         printMessage(MSG_TEXT, block.c_str());
         if (walk.warnings)
             if (int status = warnVd(walk, vd, drives))
@@ -190,13 +193,17 @@ int walkSpan(Walk& walk, unsigned k, Array* array)
     ArrayList<VirtualDisk*>* vds = nullptr;
     if ((status = array->getVdList(&vds)) != 0 || vds == nullptr)
         return failed("VD", status);
+    // Whether a virtual drive is foreign, and so how its information is read, was told by its
+    // drives' information: a drive that could not be read is named before any block is made,
+    // rather than the virtual drive whose read then fails because it was not known as foreign.
+    // The drives' information was read when the configuration was; nothing is sent again.
+    if (drives != nullptr && (status = checkDrives(walk, drives)) != 0)
+        return status;
     if (walk.print) {
         if ((status = printVds(walk, vds, drives)) != 0)
             return status;
         return drives != nullptr ? printDrives(walk, drives) : 0;
     }
-    if (drives != nullptr && (status = checkDrives(walk, drives)) != 0)
-        return status;
     for (unsigned char j = 0; j < vds->count(); ++j)
         if (vds->get(j) == nullptr || (status = checkVd(walk, vds->get(j), drives)) != 0)
             return vds->get(j) == nullptr ? failed("VD", -1) : status;
