@@ -285,7 +285,7 @@ TEST_F(ReadFailureVdE2e, ADisplayNamesTheReadsItShows)
 // so; the controller does not know such a drive, and its own read's failure is taken as zeros.
 // A member whose information cannot be read (here slot 6, the only drive of foreign
 // configuration 1, whose read fails at the refresh from the 12th send of the drive information)
-// is named before the virtual drive's block, with its read's status: not the virtual drive,
+// is named in place of the virtual drive's block, with its read's status: not the virtual drive,
 // whose read then fails with 0x0C because it was not known as foreign. A member that answers
 // "no such device" is a missing drive, and the virtual drive's own read is then the one that
 // fails.
@@ -295,7 +295,8 @@ TEST_F(ReadFailureVdE2e, AForeignVirtualDrivesUnreadableMemberIsNamed)
     const char* const DRIVE_INFO = "0x02020000";
     const Lines display = {"-CfgForeign", "-Dsply", "1", "-a0"};
     const std::string head = BLANK_OUT + "Foreign configuration 1 on controller 0:\nNumber of DISK GROUPS: 1\n\n"
-                                         "DISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\n";
+                                         "DISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\nVirtual Drive Information:\n"
+                                         "Virtual Drive: 0 (Target Id: 1)\n";
     expectRows({
         {"the drive information from its 12th send, 0x03", FOREIGN_HOST, nullptr,
          {{"status", DRIVE_INFO, "3", "--from", "12"}}, display, 3,
@@ -307,7 +308,7 @@ TEST_F(ReadFailureVdE2e, AForeignVirtualDrivesUnreadableMemberIsNamed)
          display, 3, head + driveUnreadable(0, 6) + INVALID_ARGUMENTS + exitLine("03"), {}},
         {"the drive information from its 12th send, 0x0C: the drive is missing", FOREIGN_HOST, nullptr,
          {{"status", DRIVE_INFO, "0x0c", "--from", "12"}}, display, 12,
-         head + "Virtual Drive Information:\nVirtual Drive: 0 (Target Id: 1)\n" + vdDataUnreadable(0, 1) +
+         head + vdDataUnreadable(0, 1) +
              NO_SUCH_DEVICE + exitLine("0c"),
          {}},
     });

@@ -120,6 +120,17 @@ int checkVd(Walk& walk, VirtualDisk* vd, ArrayList<PhysicalDevice*>* drives)
     return drives != nullptr ? warnMissingDrive(walk, drives, level) : 0;
 }
 
+// Every drive of a span the check walks must be askable: present or missing, never unknown.
+int checkDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
+{
+    for (unsigned char l = 0; l < drives->count(); ++l) {
+        bool missing = false;
+        if (int status = readDrivePresence(walk, drives->get(l), &missing))
+            return status;
+    }
+    return 0;
+}
+
 int printVds(Walk& walk, ArrayList<VirtualDisk*>* vds, ArrayList<PhysicalDevice*>* drives)
 {
     for (unsigned char j = 0; j < vds->count(); ++j) {
@@ -133,8 +144,15 @@ int printVds(Walk& walk, ArrayList<VirtualDisk*>* vds, ArrayList<PhysicalDevice*
         // that cannot be read does: no part of it is shown.
         string block;
         VdBlockRead read = VdBlockRead::Drive;
-        if (int status = vd->toString(&block, &read))
+        if (int status = vd->toString(&block, &read)) {
+            // Whether the drive is foreign, and so whether the controller knows it, was told by
+            // its drives' information: a drive that could not be read is the read that failed,
+            // not the virtual drive's own, which fails because it was not known as foreign. The
+            // drives' information was read with the configuration; nothing is sent again.
+            if (int unread = read == VdBlockRead::Drive && drives != nullptr ? checkDrives(walk, drives) : 0)
+                return unread;
             return vdBlockUnreadable(walk.adapterNumber, targetIdOf(vd), read, status);
+        }
         printMessage(MSG_TEXT, block.c_str());
         if (walk.warnings)
             if (int status = warnVd(walk, vd, drives))
@@ -164,17 +182,6 @@ int printDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
     return 0;
 }
 
-// Every drive of a span the check walks must be askable: present or missing, never unknown.
-int checkDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
-{
-    for (unsigned char l = 0; l < drives->count(); ++l) {
-        bool missing = false;
-        if (int status = readDrivePresence(walk, drives->get(l), &missing))
-            return status;
-    }
-    return 0;
-}
-
 int walkSpan(Walk& walk, unsigned k, Array* array)
 {
     if (walk.print)
@@ -193,17 +200,13 @@ int walkSpan(Walk& walk, unsigned k, Array* array)
     ArrayList<VirtualDisk*>* vds = nullptr;
     if ((status = array->getVdList(&vds)) != 0 || vds == nullptr)
         return failed("VD", status);
-    // Whether a virtual drive is foreign, and so how its information is read, was told by its
-    // drives' information: a drive that could not be read is named before any block is made,
-    // rather than the virtual drive whose read then fails because it was not known as foreign.
-    // The drives' information was read when the configuration was; nothing is sent again.
-    if (drives != nullptr && (status = checkDrives(walk, drives)) != 0)
-        return status;
     if (walk.print) {
         if ((status = printVds(walk, vds, drives)) != 0)
             return status;
         return drives != nullptr ? printDrives(walk, drives) : 0;
     }
+    if (drives != nullptr && (status = checkDrives(walk, drives)) != 0)
+        return status;
     for (unsigned char j = 0; j < vds->count(); ++j)
         if (vds->get(j) == nullptr || (status = checkVd(walk, vds->get(j), drives)) != 0)
             return vds->get(j) == nullptr ? failed("VD", -1) : status;
