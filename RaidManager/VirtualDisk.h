@@ -18,6 +18,15 @@ class Spare;
 // Getters load their record when it is absent and return the load's failure, the out-parameter
 // untouched; setters change the loaded settings and mark the drive changed, and endUpdate
 // writes them back.
+// The read that stopped a virtual drive's display block: its caller names that read, not the drive
+// when the drive's own records answered.
+enum class VdBlockRead : uint8_t {
+    Drive,            // the drive's own information (its settings and layout)
+    OemData,          // the manufacturing OEM data
+    SsdCacheList,     // the list of the drives an SSD cache serves
+    ControllerInfo,   // the controller information, read for an SSD cache's type
+};
+
 class VdData : public RaidElementData {
 public:
     VdData(Controller* controller, RaidElementId* id) : RaidElementData(controller, id) {}
@@ -25,8 +34,9 @@ public:
 
     // The drive's display block, built while its records are read: 0 with the whole block in
     // `text`, or the status of the read that stopped it (-1 when the read gave none) with
-    // `text` untouched. A failed read never gives an empty or a partial block.
-    [[nodiscard]] virtual int toString(string* text) = 0;
+    // `text` untouched and that read in `failed`. A failed read never gives an empty or a
+    // partial block.
+    [[nodiscard]] virtual int toString(string* text, VdBlockRead* failed) = 0;
     // Copies the name (at most 15 characters and the NUL) to `name`, cut to `size` bytes.
     [[nodiscard]] virtual int getName(char* name, size_t size) = 0;
     [[nodiscard]] virtual int getDefaultCachePolicy(uint8_t* policy) = 0;
@@ -97,7 +107,7 @@ class VirtualDisk : public RaidElement {
 public:
     VirtualDisk(VdData* data, Controller* controller);
     // The drive's display block: see VdData::toString.
-    [[nodiscard]] int toString(string* text) { return vdData->toString(text); }
+    [[nodiscard]] int toString(string* text, VdBlockRead* failed) { return vdData->toString(text, failed); }
     // Deletes the dedicated-spare cache container (not the spares).
     ~VirtualDisk() override;
 

@@ -9,6 +9,7 @@
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
+#include "RaidManager/VirtualDisk.h"
 
 namespace {
 
@@ -44,6 +45,17 @@ int vdUnreadable(uint8_t adapterNumber, uint8_t targetId, int status)
 {
     printMessage(MSG_VD_DATA_FAILED, static_cast<int>(adapterNumber), static_cast<int>(targetId));
     return failure(status);
+}
+
+int vdBlockUnreadable(uint8_t adapterNumber, uint8_t targetId, VdBlockRead read, int status)
+{
+    switch (read) {
+    case VdBlockRead::OemData: return oemDataUnreadable(adapterNumber, status);
+    case VdBlockRead::SsdCacheList: return ssdCacheListUnreadable(adapterNumber, status);
+    case VdBlockRead::ControllerInfo: return controllerInfoUnreadable(adapterNumber, status);
+    case VdBlockRead::Drive: break;
+    }
+    return vdUnreadable(adapterNumber, targetId, status);
 }
 
 int driveUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, int status)

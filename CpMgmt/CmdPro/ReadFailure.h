@@ -15,11 +15,16 @@
 
 class PhysicalDevice;
 class RaidManager;
+enum class VdBlockRead : uint8_t;
 
 // The configuration (its virtual drives) could not be read: message 0x30025.
 int vdListUnreadable(int status);
 // The virtual drive's information could not be read: message 0x32105.
 int vdUnreadable(uint8_t adapterNumber, uint8_t targetId, int status);
+// A virtual drive's display block could not be made (VirtualDisk::toString): the line of the
+// read that stopped it, the drive's own (message 0x32105) or one of the controller's reads the
+// block is made from (the OEM data, the SSD-cache association list, the controller information).
+int vdBlockUnreadable(uint8_t adapterNumber, uint8_t targetId, VdBlockRead read, int status);
 // The drive at the enclosure and slot could not be looked up (the drive list) or its
 // information could not be read: message 0x33006.
 int driveUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, int status);

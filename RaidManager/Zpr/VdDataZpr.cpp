@@ -12,6 +12,7 @@
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdInfo.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdParameters.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdProperties.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -103,11 +104,14 @@ int VdDataZpr::loadLdInfo()
     uint8_t* record = newZeroedRecord(ZprLdInfo::SIZE);
     if (record == nullptr)
         return -1;
+    const LastErrorKept before;
     int status = sendLdCommand(controller, DCMD_LD_GET_INFO, vdId->getTargetId(), record, ZprLdInfo::SIZE);
     if (status != 0 && foreign != 0) {
-        // A drive of a foreign configuration is not known to the controller yet: it reads as zeros.
+        // A drive of a foreign configuration is not known to the controller yet: it reads as
+        // zeros, and its read's status is no failure of the run.
         memset(record, 0, ZprLdInfo::SIZE);
         status = 0;
+        before.restore();
     }
     if (status != 0) {
         delete[] record;

@@ -23,7 +23,7 @@ public:
     // The block of VdDataZprText.cpp; its reads: the drive's information, the manufacturing OEM
     // data, the SSD-cache association list (when the OEM data says the controller relies on it)
     // and, for a drive an SSD cache serves, the controller information.
-    [[nodiscard]] int toString(string* text) override;
+    [[nodiscard]] int toString(string* text, VdBlockRead* failed) override;
 
     // The first and the next 32 bytes of the drive's configuration record (not owned).
     void setProperties(uint8_t* record) { properties = record; }

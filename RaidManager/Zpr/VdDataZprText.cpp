@@ -2,7 +2,8 @@
 // form for every other drive. The block is built whole and given only when every read it is
 // made from answered: the drive's records, the manufacturing OEM data, the association list
 // (where the OEM data says the controller relies on it) and, for a drive an SSD cache serves,
-// the controller information. Otherwise the read's status comes back and no text: a block
+// the controller information. Otherwise the read's status comes back, with which read it was,
+// and no text: a block
 // without the lines of a failed read would read as a healthy drive's. A RAID level the block
 // cannot describe, which no read failed for, gives an empty block with status 0.
 #include "RaidManager/Zpr/VdDataZpr.h"
@@ -124,8 +125,11 @@ int failure(int status)
 
 } // namespace
 
-int VdDataZpr::toString(string* text)
+int VdDataZpr::toString(string* text, VdBlockRead* failed)
 {
+    VdBlockRead unnamed = VdBlockRead::Drive;
+    VdBlockRead& read = failed != nullptr ? *failed : unnamed;
+    read = VdBlockRead::Drive;
     if (text == nullptr || controller == nullptr)
         return -1;
     int status = loadLdInfo();
@@ -134,8 +138,10 @@ int VdDataZpr::toString(string* text)
     uint8_t oem[ZprMfcOemData::SIZE];
     memset(oem, 0, sizeof oem);
     DcmdZprDpPrvParams oemRead(DCMD_ADP_MFC_GET_OEM_DATA, 0u, 0u, 0u, oem, 0, 0, 0);
-    if ((status = controller->execute(&oemRead)) != 0)
+    if ((status = controller->execute(&oemRead)) != 0) {
+        read = VdBlockRead::OemData;
         return status;
+    }
     RaidManager* manager = getRaidManager(controller);
     if (manager == nullptr)
         return -1;
@@ -145,8 +151,10 @@ int VdDataZpr::toString(string* text)
     // drive (its block shows the list) or a drive whose parameters say a cache serves it.
     const bool relied = oem[ZprMfcOemData::ENABLE_SSC] != 0 || parameters[Params::SSD_CACHE] == SSD_CACHE_DRIVE ||
                         parameters[Params::CACHE_ASSOCIATION] == CACHE_ASSOCIATED;
-    if ((status = readAssociations(relied, &list, &count)) != 0)
+    if ((status = readAssociations(relied, &list, &count)) != 0) {
+        read = VdBlockRead::SsdCacheList;
         return status;
+    }
     // The adapter answers the flags of the optional lines from the controller information the
     // controller check read; without it those lines would be left out unseen.
     Adapter* adapter = nullptr;
@@ -157,8 +165,8 @@ int VdDataZpr::toString(string* text)
     string block;
     if (parameters[Params::SSD_CACHE] == SSD_CACHE_DRIVE)
         appendSsdCacheText(block, list, count);
-    else
-        status = appendFullText(block, adapter, list, count);
+    else if ((status = appendFullText(block, adapter, list, count)) != 0)
+        read = VdBlockRead::ControllerInfo;
     delete[] list;
     if (status == 0)
         *text = block;

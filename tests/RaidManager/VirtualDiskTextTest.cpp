@@ -57,6 +57,7 @@ struct TwoBlocks {
     int first;
     int second;
     std::string secondText;   // "untouched" unless the second block was made
+    VdBlockRead secondRead;   // the read the second block named as failed
 };
 
 TwoBlocks twoBlocksOf(const simhost::StateEdit& edit, uint8_t targetId)
@@ -67,9 +68,11 @@ TwoBlocks twoBlocksOf(const simhost::StateEdit& edit, uint8_t targetId)
         simhost::SimControllers controllers;
         VdDataZpr data(controllers.controller(0), new VdIdZpr(targetId, 1));
         string first;
-        out.first = data.toString(&first);
+        VdBlockRead read = VdBlockRead::Drive;
+        out.first = data.toString(&first, &read);
         string second("untouched");
-        out.second = data.toString(&second);
+        out.secondRead = VdBlockRead::Drive;
+        out.second = data.toString(&second, &out.secondRead);
         out.secondText = second.c_str();
         releaseRaidManagers();
     }
@@ -243,12 +246,15 @@ TEST(VirtualDiskText, AFailedReadGivesItsStatusAndNoBlock)
         std::vector<sim::LogicalDrive> lds;
         uint8_t relied;   // the OEM data's SSD-caching byte: the controller relies on the association list
         int before;       // sends of the opcode before the block's own (the RAID manager's and its adapter's)
+        VdBlockRead named;   // the read the block names as failed
     } reads[] = {
-        {"the drive's information", "0x03020000", {raid5()}, 0, 0},
-        {"the manufacturing OEM data", "0x010e8481", {raid5()}, 0, 0},
-        {"the association list, relied on", "0x03100200", {raid5()}, 1, 0},
-        {"the association list of an SSD-caching drive, relied on", "0x03100200", {raid5(), cache}, 1, 0},
-        {"the controller information for the cache type", "0x01010000", {cached, cache}, 0, 2},
+        {"the drive's information", "0x03020000", {raid5()}, 0, 0, VdBlockRead::Drive},
+        {"the manufacturing OEM data", "0x010e8481", {raid5()}, 0, 0, VdBlockRead::OemData},
+        {"the association list, relied on", "0x03100200", {raid5()}, 1, 0, VdBlockRead::SsdCacheList},
+        {"the association list of an SSD-caching drive, relied on", "0x03100200", {raid5(), cache}, 1, 0,
+         VdBlockRead::SsdCacheList},
+        {"the controller information for the cache type", "0x01010000", {cached, cache}, 0, 2,
+         VdBlockRead::ControllerInfo},
     };
     const struct Kind {
         const char* what;
@@ -277,6 +283,7 @@ TEST(VirtualDiskText, AFailedReadGivesItsStatusAndNoBlock)
             EXPECT_EQ(blocks.second, kept ? 0 : k.expected);
             if (!kept) {
                 EXPECT_EQ(blocks.secondText, "untouched");
+                EXPECT_EQ(static_cast<int>(blocks.secondRead), static_cast<int>(r.named));
             }
         }
     }

@@ -153,7 +153,7 @@ TEST_F(LdViewsE2e, ConfigurationDisplayEndsWhenTheControllerCannotBeRead)
 }
 
 // The SSD-cache drive's block shows the list of the drives it serves: a list that cannot be read
-// replaces the block by the line naming the drive's data and ends with the read's status, never
+// replaces the block by the line naming the list and ends with the read's status, never
 // "None" (whatever the OEM data says of SSD caching).
 TEST_F(LdViewsE2e, SsdCacheDisplayWithoutItsAssociationList)
 {
@@ -167,7 +167,7 @@ TEST_F(LdViewsE2e, SsdCacheDisplayWithoutItsAssociationList)
         "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
     const std::string head = "TIDEWELL DISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\nSpan Reference: 0x02\nNumber of PDs: 1\n"
                              "Number of VDs: 1\nNumber of dedicated Hotspares: 0\nVirtual Drive Information:\n"
-                             "Virtual Drive: 0 (Target Id: 5)\nFailed to get VD data on Adapter 0, VD 5\n";
+                             "Virtual Drive: 0 (Target Id: 5)\nAdapter #0: Failed to Perform get Tidewell association Operation.\n";
     struct Row {
         std::vector<std::string> fault;
         std::string end;

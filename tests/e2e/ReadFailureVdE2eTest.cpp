@@ -184,56 +184,69 @@ TEST_F(ReadFailureVdE2e, PowerPolicyNamesTheControllerReads)
 
 // A virtual drive's block is made from reads after the drive's information: the manufacturing
 // OEM data (read again, here failing from its second send) and the SSD-cache association list
-// on a controller that relies on it. Either failing is named by the drive's read line and no
-// block is shown for the drive, where an empty block and exit 0 were shown before. -LDInfo and
-// -LdPdInfo go on to the next drive and end with the first failure's status; the configuration
-// displays (-CfgDsply, -CfgForeign) end at the drive, as at a drive whose information fails.
-TEST_F(ReadFailureVdE2e, AVirtualDrivesBlockThatCannotBeMadeIsNamedNotShownEmpty)
+// on a controller that relies on it. Either failing is named by its own line, not the drive's,
+// whose read answered, and no block is shown for the drive, where an empty block and exit 0
+// were shown before. -LDInfo and -LdPdInfo go on to the next drive and end with the first
+// failure's status; the configuration displays (-CfgDsply, -CfgForeign) end at the drive, as at
+// a drive whose information fails.
+TEST_F(ReadFailureVdE2e, AVirtualDrivesBlockThatCannotBeMadeNamesTheReadThatFailed)
 {
     const nlohmann::json none;
     const char* const FOREIGN_HOST = "foreign-host.json";
     const std::string FOREIGN_DISPLAY = "Foreign configuration 0 on controller 0:\n";
     const std::string FOREIGN_PREVIEW = "Foreign configuration 0 on controller 0(after import):\n";
+    const std::string oem = "Adapter #0: Failed to Perform get OEM data Operation.\n";
+    const std::string list = "Adapter #0: Failed to Perform get Tidewell association Operation.\n";
     const std::string failed = INVALID_ARGUMENTS + exitLine("03");
     expectRows({
         {"-LDInfo -L0: the OEM data, 0x03", "one", none, {oemDataFails("3")}, {"-LDInfo", "-L0", "-a0"}, 3,
-         BLANK_OUT + LD_HEADER + vdDataUnreadable(0, 0) + failed, {}},
+         BLANK_OUT + LD_HEADER + oem + failed, {}},
+        {"-LDInfo -LALL: the OEM data, 0x0C", "one", none, {oemDataFails("0x0c")},
+         {"-LDInfo", "-LALL", "-a0"}, 12, BLANK_OUT + LD_HEADER + oem + NO_SUCH_DEVICE + exitLine("0c"), {}},
+        {"-LDInfo -LALL: the OEM data, every send a failed ioctl", "one", none, {{"ioctl", "--opcode", OEM_DATA}},
+         {"-LDInfo", "-LALL", "-a0"}, 255, BLANK_OUT + LD_HEADER + oem + exitLine("ffff"), {}},
         {"-LDInfo -LALL -aALL: the OEM data fails for both drives, the walk goes on", HOST, none,
          {oemDataFails("0x0b")}, {"-LDInfo", "-LALL", "-aALL"}, 11,
-         BLANK_OUT + LD_HEADER + vdDataUnreadable(0, 0) + vdDataUnreadable(0, 2) + RESOURCES_IN_USE + exitLine("0b"),
+         BLANK_OUT + LD_HEADER + oem + oem + RESOURCES_IN_USE + exitLine("0b"),
          {change(2, LD_INFO, "0x00000000"), change(2, LD_INFO, "0x00000002")}, {LD_INFO}},
         {"-CfgDsply: the OEM data, 0x03", "configs", none, {oemDataFails("3")}, {"-CfgDsply", "-a0"}, 3,
-         BLANK_OUT + cfgDsplyHead("QR408001001", 1, 0, 2, 0) + vdDataUnreadable(0, 0) + failed, {}},
+         BLANK_OUT + cfgDsplyHead("QR408001001", 1, 0, 2, 0) + oem + failed, {}},
+        {"-CfgDsply: the OEM data from its 1st send, failed ioctl", "configs", none,
+         {{"ioctl", "--opcode", OEM_DATA}}, {"-CfgDsply", "-a0"}, 255,
+         BLANK_OUT + cfgDsplyHead("QR408001001", 1, 0, 2, 0) + oem + exitLine("ffff"), {}},
         {"-LdPdInfo: the OEM data, 0x0C", "configs", none, {oemDataFails("0x0c")}, {"-LdPdInfo", "-a0"}, 12,
-         BLANK_OUT + LD_PD_HEAD + "1\n" + vdDataUnreadable(0, 0) + NO_SUCH_DEVICE + exitLine("0c"), {}},
+         BLANK_OUT + LD_PD_HEAD + "1\n" + oem + NO_SUCH_DEVICE + exitLine("0c"), {}},
         {"-CfgForeign -Dsply: the OEM data, 0x03", FOREIGN_HOST, none, {oemDataFails("3", "3")},
-         {"-CfgForeign", "-Dsply", "-a0"}, 3,
-         BLANK_OUT + foreignHead(FOREIGN_DISPLAY, 0) + vdDataUnreadable(0, 0) + failed, {}},
+         {"-CfgForeign", "-Dsply", "-a0"}, 3, BLANK_OUT + foreignHead(FOREIGN_DISPLAY, 0) + oem + failed, {}},
         {"-CfgForeign -Preview: the OEM data, 0x1A", FOREIGN_HOST, none, {oemDataFails("0x1a", "3")},
          {"-CfgForeign", "-Preview", "0", "-a0"}, 26,
-         BLANK_OUT + foreignHead(FOREIGN_PREVIEW, 1) + vdDataUnreadable(0, 1) + MAXIMUM_VDS + exitLine("1a"), {}},
+         BLANK_OUT + foreignHead(FOREIGN_PREVIEW, 1) + oem + MAXIMUM_VDS + exitLine("1a"), {}},
         {"-LDInfo -L0: the association list, failed ioctl", "one", RELIES_ON_ASSOCIATIONS,
          {{"ioctl", "--opcode", ASSOCIATIONS}}, {"-LDInfo", "-L0", "-a0"}, 255,
-         BLANK_OUT + LD_HEADER + vdDataUnreadable(0, 0) + exitLine("ffff"), {}},
+         BLANK_OUT + LD_HEADER + list + exitLine("ffff"), {}},
         {"-LDInfo -LALL -aALL: drive 0's association list, 0x03; drive 2 is still shown", HOST,
          RELIES_ON_ASSOCIATIONS, {{"status", ASSOCIATIONS, "3", "--mailbox", "0=00"}}, {"-LDInfo", "-LALL", "-aALL"},
-         3, BLANK_OUT + LD_HEADER + vdDataUnreadable(0, 0) + "Virtual Drive: 2 (Target Id: 2)\n" + PARITY_BLOCK + "\n\n" +
-                failed,
+         3, BLANK_OUT + LD_HEADER + list + "Virtual Drive: 2 (Target Id: 2)\n" + PARITY_BLOCK + "\n\n" + failed,
          {change(2, ASSOCIATIONS, "0x00000000", "0x03"), change(2, ASSOCIATIONS, "0x00000002")}, {ASSOCIATIONS}},
+        {"-LDInfo -LALL: the association list from its 2nd send, 0x0C; drive 0 is shown", HOST,
+         RELIES_ON_ASSOCIATIONS, {{"status", ASSOCIATIONS, "0x0c", "--from", "2"}}, {"-LDInfo", "-LALL", "-a0"}, 12,
+         BLANK_OUT + LD_HEADER + "Virtual Drive: 0 (Target Id: 0)\n" + MIRROR_BLOCK +
+             "\n\nNumber of Dedicated Hot Spares: 1\n    0 : EnclId - 252 SlotId - 5 \n" + list + NO_SUCH_DEVICE +
+             exitLine("0c"),
+         {change(2, ASSOCIATIONS, "0x00000000"), change(2, ASSOCIATIONS, "0x00000002", "0x0c")}, {ASSOCIATIONS}},
         {"-CfgDsply: the association list, 0x0C", HOST, RELIES_ON_ASSOCIATIONS, {{"status", ASSOCIATIONS, "0x0c"}},
          {"-CfgDsply", "-a0"}, 12,
-         BLANK_OUT + cfgDsplyHead("QR408000101", 2, 1, 3, 2) + vdDataUnreadable(0, 2) + NO_SUCH_DEVICE + exitLine("0c"),
-         {}},
+         BLANK_OUT + cfgDsplyHead("QR408000101", 2, 1, 3, 2) + list + NO_SUCH_DEVICE + exitLine("0c"), {}},
         {"-LdPdInfo: the association list, 0x1A: the layout goes on past drive 0", HOST, RELIES_ON_ASSOCIATIONS,
          {{"status", ASSOCIATIONS, "0x1a"}}, {"-LdPdInfo", "-a0"}, 26,
-         BLANK_OUT + LD_PD_HEAD + "2\n" + vdDataUnreadable(0, 0) + vdDataUnreadable(0, 2) + MAXIMUM_VDS + exitLine("1a"),
+         BLANK_OUT + LD_PD_HEAD + "2\n" + list + list + MAXIMUM_VDS + exitLine("1a"),
          {change(2, ASSOCIATIONS, "0x00000000", "0x1a"), change(2, ASSOCIATIONS, "0x00000002", "0x1a")}, {ASSOCIATIONS}},
         {"-CfgForeign -Dsply: the association list, 0x03", FOREIGN_HOST, RELIES_ON_ASSOCIATIONS,
          {{"status", ASSOCIATIONS, "3"}}, {"-CfgForeign", "-Dsply", "-a0"}, 3,
-         BLANK_OUT + foreignHead(FOREIGN_DISPLAY, 0) + vdDataUnreadable(0, 0) + failed, {}},
+         BLANK_OUT + foreignHead(FOREIGN_DISPLAY, 0) + list + failed, {}},
         {"-CfgForeign -Preview: the association list, 0x0B", FOREIGN_HOST, RELIES_ON_ASSOCIATIONS,
          {{"status", ASSOCIATIONS, "0x0b"}}, {"-CfgForeign", "-Preview", "0", "-a0"}, 11,
-         BLANK_OUT + foreignHead(FOREIGN_PREVIEW, 1) + vdDataUnreadable(0, 1) + RESOURCES_IN_USE + exitLine("0b"), {}},
+         BLANK_OUT + foreignHead(FOREIGN_PREVIEW, 1) + list + RESOURCES_IN_USE + exitLine("0b"), {}},
     });
 }
 
@@ -265,5 +278,38 @@ TEST_F(ReadFailureVdE2e, ADisplayNamesTheReadsItShows)
          {"-ShowSummary", "-a0"}, 12, summaryHead + pciUnreadable + NO_SUCH_DEVICE + exitLine("0c"), {}},
         {"-ShowSummary: the PCI information, failed ioctl", "one", nullptr, {{"ioctl", "--opcode", "0xf0010200"}},
          {"-ShowSummary", "-a0"}, 255, summaryHead + pciUnreadable + exitLine("ffff"), {}},
+    });
+}
+
+// A virtual drive of a foreign configuration is read as foreign when its drives' information says
+// so; the controller does not know such a drive, and its own read's failure is taken as zeros.
+// A member whose information cannot be read (here slot 6, the only drive of foreign
+// configuration 1, whose read fails at the refresh from the 12th send of the drive information)
+// is named in place of the virtual drive's block, with its read's status: not the virtual drive,
+// whose read then fails with 0x0C because it was not known as foreign. A member that answers
+// "no such device" is a missing drive, and the virtual drive's own read is then the one that
+// fails.
+TEST_F(ReadFailureVdE2e, AForeignVirtualDrivesUnreadableMemberIsNamed)
+{
+    const char* const FOREIGN_HOST = "foreign-host.json";
+    const char* const DRIVE_INFO = "0x02020000";
+    const Lines display = {"-CfgForeign", "-Dsply", "1", "-a0"};
+    const std::string head = BLANK_OUT + "Foreign configuration 1 on controller 0:\nNumber of DISK GROUPS: 1\n\n"
+                                         "DISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\nVirtual Drive Information:\n"
+                                         "Virtual Drive: 0 (Target Id: 1)\n";
+    expectRows({
+        {"the drive information from its 12th send, 0x03", FOREIGN_HOST, nullptr,
+         {{"status", DRIVE_INFO, "3", "--from", "12"}}, display, 3,
+         head + driveUnreadable(0, 6) + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"the drive information from its 12th send, failed ioctl", FOREIGN_HOST, nullptr,
+         {{"ioctl", "--opcode", DRIVE_INFO, "--from", "12"}}, display, 255,
+         head + driveUnreadable(0, 6) + exitLine("ffff"), {}},
+        {"the drive information from its 1st send, 0x03", FOREIGN_HOST, nullptr, {{"status", DRIVE_INFO, "3"}},
+         display, 3, head + driveUnreadable(0, 6) + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"the drive information from its 12th send, 0x0C: the drive is missing", FOREIGN_HOST, nullptr,
+         {{"status", DRIVE_INFO, "0x0c", "--from", "12"}}, display, 12,
+         head + vdDataUnreadable(0, 1) +
+             NO_SUCH_DEVICE + exitLine("0c"),
+         {}},
     });
 }

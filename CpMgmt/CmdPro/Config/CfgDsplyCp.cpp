@@ -65,7 +65,7 @@ bool isSsdCache(VirtualDisk* vd)
 }
 
 // The block of a virtual drive, made from its information and the reads after it: 0, or the
-// status of the read that stopped it after message 0x32105 (the display does not go on without
+// status of the read that stopped it after the line that names that read (the display does not go on without
 // the block, and no part of it is shown).
 int showVdBlock(const Walk& walk, VirtualDisk* vd)
 {
@@ -73,8 +73,9 @@ int showVdBlock(const Walk& walk, VirtualDisk* vd)
     if (int status = vd->getLdInfoBlock256(&blocks))
         return vdUnreadable(walk.adapterNumber, targetIdOf(vd), status);
     string block;
-    if (int status = vd->toString(&block))
-        return vdUnreadable(walk.adapterNumber, targetIdOf(vd), status);
+    VdBlockRead read = VdBlockRead::Drive;
+    if (int status = vd->toString(&block, &read))
+        return vdBlockUnreadable(walk.adapterNumber, targetIdOf(vd), read, status);
     printMessage(MSG_TEXT, block.c_str());
     return 0;
 }

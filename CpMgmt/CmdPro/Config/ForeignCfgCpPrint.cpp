@@ -19,6 +19,7 @@
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -61,10 +62,11 @@ int readDrivePresence(const Walk& walk, PhysicalDevice* pd, bool* missing)
     if (pd == nullptr)
         return -1;
     uint16_t state = 0;
+    const LastErrorKept before;
     const int read = pd->getFirmwareState(&state);
     if (read == STATUS_NO_DEVICE) {
         // A drive that is not there must not decide the exit code.
-        setLastErrorCode(0);
+        before.restore();
         *missing = true;
         return 0;
     }
@@ -118,6 +120,17 @@ int checkVd(Walk& walk, VirtualDisk* vd, ArrayList<PhysicalDevice*>* drives)
     return drives != nullptr ? warnMissingDrive(walk, drives, level) : 0;
 }
 
+// Every drive of a span the check walks must be askable: present or missing, never unknown.
+int checkDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
+{
+    for (unsigned char l = 0; l < drives->count(); ++l) {
+        bool missing = false;
+        if (int status = readDrivePresence(walk, drives->get(l), &missing))
+            return status;
+    }
+    return 0;
+}
+
 int printVds(Walk& walk, ArrayList<VirtualDisk*>* vds, ArrayList<PhysicalDevice*>* drives)
 {
     for (unsigned char j = 0; j < vds->count(); ++j) {
@@ -130,8 +143,16 @@ int printVds(Walk& walk, ArrayList<VirtualDisk*>* vds, ArrayList<PhysicalDevice*
         // A block that cannot be made whole ends the walk with the read's line, as a drive
         // that cannot be read does: no part of it is shown.
         string block;
-        if (int status = vd->toString(&block))
-            return vdUnreadable(walk.adapterNumber, targetIdOf(vd), status);
+        VdBlockRead read = VdBlockRead::Drive;
+        if (int status = vd->toString(&block, &read)) {
+            // Whether the drive is foreign, and so whether the controller knows it, was told by
+            // its drives' information: a drive that could not be read is the read that failed,
+            // not the virtual drive's own, which fails because it was not known as foreign. The
+            // drives' information was read with the configuration; nothing is sent again.
+            if (int unread = read == VdBlockRead::Drive && drives != nullptr ? checkDrives(walk, drives) : 0)
+                return unread;
+            return vdBlockUnreadable(walk.adapterNumber, targetIdOf(vd), read, status);
+        }
         printMessage(MSG_TEXT, block.c_str());
         if (walk.warnings)
             if (int status = warnVd(walk, vd, drives))
@@ -157,17 +178,6 @@ int printDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
             return status;
         if (walk.warnings && pd->isOutdated() == 1)
             printMessage(MSG_FOREIGN_OUTDATED);
-    }
-    return 0;
-}
-
-// Every drive of a span the check walks must be askable: present or missing, never unknown.
-int checkDrives(const Walk& walk, ArrayList<PhysicalDevice*>* drives)
-{
-    for (unsigned char l = 0; l < drives->count(); ++l) {
-        bool missing = false;
-        if (int status = readDrivePresence(walk, drives->get(l), &missing))
-            return status;
     }
     return 0;
 }

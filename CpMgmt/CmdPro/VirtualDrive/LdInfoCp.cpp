@@ -72,8 +72,9 @@ int LdInfoCp::showVd(VirtualDisk* vd, uint8_t adapterNumber, uint8_t targetId)
     if (const int unread = vd->isTidewellCache(&cache))
         return vdUnreadable(adapterNumber, targetId, unread);
     string block;
-    if (const int unread = vd->toString(&block))
-        return vdUnreadable(adapterNumber, targetId, unread);
+    VdBlockRead failed = VdBlockRead::Drive;
+    if (const int unread = vd->toString(&block, &failed))
+        return vdBlockUnreadable(adapterNumber, targetId, failed, unread);
     printMessage(MSG_VD_TITLE, cache != 0 ? SSD_VD_PREFIX : "", static_cast<int>(targetId),
                  static_cast<int>(targetId));
     printMessage(MSG_TEXT, block.c_str());

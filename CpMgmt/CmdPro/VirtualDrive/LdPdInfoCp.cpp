@@ -81,9 +81,10 @@ int LdPdInfoCp::showVd(uint8_t adapterNumber, VirtualDisk* vd, FirstFailure& fai
     uint64_t blocks = 0;
     uint8_t cache = 0;
     string block;
+    VdBlockRead read = VdBlockRead::Drive;
     if ((status = vd->getLdInfoBlock256(&blocks)) != 0 || (status = vd->isTidewellCache(&cache)) != 0 ||
-        (status = vd->toString(&block)) != 0) {
-        failure.note(vdUnreadable(adapterNumber, targetIdOf(vd), status));
+        (status = vd->toString(&block, &read)) != 0) {
+        failure.note(vdBlockUnreadable(adapterNumber, targetIdOf(vd), read, status));
         return 0;
     }
     int targetId = static_cast<int>(targetIdOf(vd));
