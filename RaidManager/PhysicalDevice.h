@@ -16,6 +16,7 @@ class Spare;
 // read's status comes apart: these are answers of a read that worked, or of none sent.
 enum class EnclosureModel : uint8_t {
     NOT_READ,     // nothing was sent: the drive's record is not loaded yet, or there is no transport
+    RECORD_FAILED, // nothing was sent: the drive's own record could not be read (the status says how)
     OTHER,        // the inquiry answered: not a recognised enclosure model
     IDENTIFIED,   // a recognised model: its serial, FRU part number, ESM serial and zoning mode
 };

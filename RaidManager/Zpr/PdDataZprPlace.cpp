@@ -23,6 +23,7 @@
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/RmData.h"
+#include "RaidManager/Zpr/ZprData.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveInfo.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
 #include "RaidManager/Zpr/Records/ZprFrameLayout.h"
@@ -380,9 +381,15 @@ int PdDataZpr::getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uin
     *model = EnclosureModel::NOT_READ;
     memset(zoningMode, 0, ZprVpdPageC3::ZONING_MODE_SIZE);
     // Asked only of a drive that was already queried: this does not read its record. Nothing
-    // is sent then, and nothing failed.
-    if (driveInfo == nullptr || LinuxZprDataProvider::instance() == nullptr)
-        return 0;
+    // is sent then; the record's own read may have failed, and then the identification is not
+    // "not read" but unknown.
+    if (driveInfo == nullptr || LinuxZprDataProvider::instance() == nullptr) {
+        ZprData* cache = controller != nullptr && pdId != nullptr ? ZprData::existing(controller) : nullptr;
+        const int failed = cache != nullptr ? cache->failedDriveInfo(pdId->getDeviceId()) : 0;
+        if (failed != 0)
+            *model = EnclosureModel::RECORD_FAILED;
+        return failed;
+    }
     const uint16_t deviceId = pdId->getDeviceId();
     uint8_t page[ZprInquiry::SIZE];
     memset(page, 0, sizeof page);

@@ -698,18 +698,24 @@ std::string screenText(const std::string& line)
     return std::regex_replace(line, control, "");
 }
 
-// Whether `line` is shown by the healthy run at the end of one of its lines: a display that left
-// its last line open has the next adapter's heading glued to it there, and a run without that
-// display shows the heading alone.
+// Whether `line` is shown by the healthy run glued to another: a display that left its last line
+// open has the next adapter's heading glued to it there, and a run without that display shows
+// the heading alone, or without the next adapter's heading shows the line alone.
 bool gluedInHealthy(const std::string& line, const std::vector<std::string>& healthyLines)
 {
     const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos || line.size() - start < 12)
         return false;
     const std::string text = line.substr(start);
-    for (const std::string& h : healthyLines)
+    for (const std::string& h : healthyLines) {
         if (h.size() > text.size() && h.compare(h.size() - text.size(), text.size(), text) == 0)
             return true;
+        // The line the heading was glued to, without it: the next adapter's heading did not come
+        // (its adapter failed, and its failure line starts a line of its own).
+        if (h.size() > line.size() && h.compare(0, line.size(), line) == 0 &&
+            h.compare(line.size(), 7, "Adapter") == 0)
+            return true;
+    }
     return false;
 }
 

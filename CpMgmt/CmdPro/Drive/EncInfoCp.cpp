@@ -99,8 +99,11 @@ int EncInfoCp::showIdentification(uint8_t adapterNumber, PhysicalDevice* device,
     uint8_t zoning[ZprVpdPageC3::ZONING_MODE_SIZE] = {};
     const int status = device->getEnclosureModelData(model, serial, field3, fru, esm, zoning);
     if (status != 0) {
-        // Read and failed: no line stands for the values it did not give.
+        // Read and failed: no line stands for the values it did not give. The enclosure's own
+        // record, which tells whether it is a model with identification data, is named as such.
         startOwnLine();
+        if (*model == EnclosureModel::RECORD_FAILED)
+            return driveUnreadable(adapterNumber, device, status);
         return enclosureIdentificationUnreadable(adapterNumber, status);
     }
     if (*model == EnclosureModel::IDENTIFIED) {
