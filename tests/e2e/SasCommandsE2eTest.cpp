@@ -230,8 +230,9 @@ TEST_F(SasCommandsE2e, DirectDriveMapping)
          "Adapter 0: Direct Pd Mapping is: Disabled \n", {sent(GET_DEFAULTS)}},
         {"enabled when it already is: written all the same", on, {}, {"-DirectPdMapping", "-Enbl", "-a0"}, 0, setDone,
          {sent(GET_DEFAULTS), sent(SET_DEFAULTS)}, {{SET_DEFAULTS, 0, {{31, "01"}}}}},
-        {"the defaults cannot be read", on, {{"status", GET_DEFAULTS, "0x2d"}}, {"-DirectPdMapping", "-Dsbl", "-a0"}, 1,
-         "Failed to get data on Adapter 0\n", {sent(GET_DEFAULTS, "status=0x2d")}},
+        {"the defaults cannot be read: nothing written, their status", on, {{"status", GET_DEFAULTS, "0x2d"}},
+         {"-DirectPdMapping", "-Dsbl", "-a0"}, 0x2d, "Failed to get data on Adapter 0\n" + DEVICE_BUSY,
+         {sent(GET_DEFAULTS, "status=0x2d")}},
         {"disabled", on, {}, {"-DirectPdMapping", "-Dsbl", "-a0"}, 0, setDone, {sent(GET_DEFAULTS), sent(SET_DEFAULTS)},
          {{SET_DEFAULTS, 0, {{31, "00"}}}}},
     });

@@ -80,9 +80,11 @@ int AdpBiosCp::process(CpController* cpController, ParsedObject* request)
         return start.failed(INFO_READ_NAME, status);
     const bool headlessAllowed = ZprControllerInfo(info, sizeof info).biosHeadlessModesAllowed();
 
-    if (sendBiosDcmd(cpController, DCMD_ADP_BIOS_GET_DATA, biosData) != 0) {
+    // The command's own line names the read; the run ends with its status, nothing is written.
+    status = sendBiosDcmd(cpController, DCMD_ADP_BIOS_GET_DATA, biosData);
+    if (status != 0) {
         printMessage(MSG_GET_DATA_FAILED, static_cast<int>(adapterNumber));
-        return -1;
+        return status;
     }
     if (own->getAction() == TOKEN_DISPLAY) {
         display(adapterNumber);
@@ -141,9 +143,9 @@ int AdpAutoRbldCp::process(CpController* cpController, ParsedObject* request)
     const unsigned short action = start.request()->getAction();
     if (action == TOKEN_DISPLAY) {
         uint8_t disabled = 0;
-        if (adapter->getAutoRebuildDisabled(&disabled) != 0) {
+        if (const int read = adapter->getAutoRebuildDisabled(&disabled)) {
             printMessage(MSG_GET_DATA_FAILED, static_cast<int>(adapterNumber));
-            return -1;
+            return read;
         }
         printMessage(MSG_AUTO_REBUILD_STATE, static_cast<int>(adapterNumber), enabledText(disabled == 0));
         return 0;
@@ -153,9 +155,11 @@ int AdpAutoRbldCp::process(CpController* cpController, ParsedObject* request)
         return -1;
     }
     uint8_t disabled = action == TOKEN_DISABLE ? 1 : 0;
-    if (adapter->setAutoRebuildDisabled(&disabled) != 0) {
+    // The setter reads the controller properties first; a failed read changes and sends nothing
+    // and ends the command with its status.
+    if (const int read = adapter->setAutoRebuildDisabled(&disabled)) {
         printMessage(MSG_SET_DATA_FAILED, static_cast<int>(adapterNumber));
-        return -1;
+        return read;
     }
     // The record was read by the setter; a failure here is reported and the commit still tried.
     if (adapter->loadProperties() != 0)

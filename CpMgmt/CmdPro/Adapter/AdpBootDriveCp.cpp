@@ -18,15 +18,17 @@
 namespace {
 
 // Loads the kept BIOS data, changes the boot device and writes it back; the first failure ends.
+// A failed read (the BIOS data, or the drive's information behind its device id) sends nothing
+// and answers its status; a failed write answers -1.
 template <class Element>
 int writeBootDevice(Adapter* adapter, Element* element, int (Adapter::*change)(Element*))
 {
     int status = adapter->loadBiosData();
     if (status == 0)
         status = (adapter->*change)(element);
-    if (status == 0)
-        status = adapter->commitBiosData();
-    return status;
+    if (status != 0)
+        return status;
+    return adapter->commitBiosData() != 0 ? -1 : 0;
 }
 
 }  // namespace
@@ -118,7 +120,7 @@ int AdpBootDriveCp::changeDrive(CpController* cpController, RaidManager* manager
                                                                           : &Adapter::setBootPhysicalDrive);
     if (status != 0) {
         printMessage(unset ? MSG_BOOT_PD_UNSET_FAILED : MSG_BOOT_PD_SET_FAILED, number);
-        return -1;
+        return status;
     }
     printMessage(unset ? MSG_BOOT_PD_UNSET : MSG_BOOT_PD_SET, number);
     return 0;
@@ -156,7 +158,7 @@ int AdpBootDriveCp::changeVirtualDrive(RaidManager* manager, Adapter* adapter, A
     const int targetId16 = own != nullptr ? static_cast<int>(own->getTargetId16()) : static_cast<int>(targetId);
     if (status != 0) {
         printMessage(unset ? MSG_BOOT_VD_UNSET_FAILED : MSG_BOOT_VD_SET_FAILED, number);
-        return -1;
+        return status;
     }
     printMessage(unset ? MSG_BOOT_VD_UNSET : MSG_BOOT_VD_SET, static_cast<int>(targetId), targetId16, number);
     return 0;

@@ -138,9 +138,10 @@ int PdMappingCp::process(CpController* cpController, ParsedObject* request)
     PdMappingParsedObject* own = start.request();
     uint8_t defaults[ZprMfcDefaults::SIZE];
     memset(defaults, 0, sizeof defaults);
-    if (sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, defaults) != 0) {
+    // The command's own line names the read; the run ends with its status, nothing is written.
+    if (const int read = sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, defaults)) {
         printMessage(MSG_GET_DATA_FAILED, adapter);
-        return -1;
+        return read;
     }
     LeView record(defaults, sizeof defaults);
     if (own->getAction() == TOKEN_DISPLAY) {

@@ -61,9 +61,9 @@ int showDriveKeyIds(CpController* cpController, RaidManager* manager, ArrayList<
             return -1;
         }
         string keyId;
-        if (pd->getSecurityKeyId(keyId) != 0) {
+        if (const int read = pd->getSecurityKeyId(keyId)) {
             printMessage(MSG_KEY_ID_OF_DRIVE_FAILED, formatEnclosureId(enclosure), slot);
-            return -1;
+            return read;
         }
         printMessage(MSG_KEY_ID_OF_DRIVE, formatEnclosureId(enclosure), slot, printableText(keyId.c_str()).c_str());
     }
@@ -132,9 +132,9 @@ int AdpPdKeyIDSetGetCp::process(CpController* cpController, ParsedObject* reques
     if (own->getDriveList() != nullptr)
         return showDriveKeyIds(cpController, manager, own->getDriveList(), adapterNumber);
     string keyId;
-    if (adapter->getSecurityKeyId(&keyId) != 0) {
+    if (const int read = adapter->getSecurityKeyId(&keyId)) {
         printMessage(MSG_KEY_ID_GET_FAILED, static_cast<int>(adapterNumber));
-        return -1;
+        return read;
     }
     printMessage(MSG_KEY_ID_OF_ADAPTER, static_cast<int>(adapterNumber), printableText(keyId.c_str()).c_str());
     return 0;
