@@ -39,7 +39,7 @@ RaidManager::~RaidManager()
 
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
     : RaidManager(rmData, controller), driveMix(nullptr), driveMixStatus(0), adapter(nullptr), allPds(nullptr), config(nullptr),
-      snapshotComplete(false), unusedPds(nullptr), jbodPds(nullptr), foreignScan(-1), foreignScanned(false),
+      snapshotComplete(false), unusedPds(nullptr), jbodPds(nullptr), foreignScan(0), foreignScanStatus(0), foreignScanned(false),
       replacedConfigs(nullptr), builtDriveLists(nullptr), builtLists(nullptr)
 {
 }
@@ -485,9 +485,9 @@ int SnapShotRaidManager::saveConfig(const char* fileName)
     return rmData != nullptr ? rmData->saveConfig(fileName) : -1;
 }
 
-int SnapShotRaidManager::restoreConfig(const char* fileName)
+int SnapShotRaidManager::restoreConfig(const char* fileName, RestoreUnread* unread)
 {
-    return rmData != nullptr ? rmData->restoreConfig(fileName) : -1;
+    return rmData != nullptr ? rmData->restoreConfig(fileName, unread) : -1;
 }
 
 int SnapShotRaidManager::spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp,

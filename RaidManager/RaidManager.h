@@ -143,7 +143,7 @@ public:
     [[nodiscard]] virtual int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) = 0;
     // The RmData's saved-configuration file: neither changes the snapshot.
     [[nodiscard]] virtual int saveConfig(const char* fileName) = 0;
-    [[nodiscard]] virtual int restoreConfig(const char* fileName) = 0;
+    [[nodiscard]] virtual int restoreConfig(const char* fileName, RestoreUnread* unread) = 0;
 
     // Questions before a configuration change; none changes the controller. Each returns the
     // status of its reads (0; a firmware status; -1 when nothing came back) and gives its
@@ -191,8 +191,9 @@ public:
                                 uint8_t currentCachePolicy, uint8_t defaultCachePolicy, uint8_t encryptionType) = 0;
 
     // Foreign configurations (RaidManagerForeign.cpp). The scan asks the controller once per
-    // manager and keeps its result across refreshes (-1: the scan failed).
-    [[nodiscard]] virtual int scanForeignConfigs() = 0;
+    // manager and keeps its result across refreshes: 0 with the number in `count`, else the
+    // scan's status (a failed scan is kept too).
+    [[nodiscard]] virtual int scanForeignConfigs(uint32_t* count) = 0;
     // The RmData's, after a guard: index 255 (all) needs the controller's import-all support;
     // without it -1 and nothing sent. The preview checks it only in mode 1, the import always.
     [[nodiscard]] virtual int previewForeignConfig(RmCfg** config, uint8_t index, uint8_t mode) = 0;
@@ -252,7 +253,7 @@ public:
     [[nodiscard]] int clearConfig(uint8_t force, ClearUnread* unread) override;
     [[nodiscard]] int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) override;
     [[nodiscard]] int saveConfig(const char* fileName) override;
-    [[nodiscard]] int restoreConfig(const char* fileName) override;
+    [[nodiscard]] int restoreConfig(const char* fileName, RestoreUnread* unread) override;
     [[nodiscard]] int getUnconfiguredGoodPdsBySize(uint8_t sataOnly, ArrayList<PhysicalDevice*>** list) override;
     [[nodiscard]] int canCreateVdOnFreshPds(VdRoom* room) override;
     [[nodiscard]] int canCreateVdOnFreeSpace(DiskGroup* group, VdRoom* room) override;
@@ -267,7 +268,7 @@ public:
                                    VdOnSpansRequest* request) override;
     [[nodiscard]] int createVdElement(VirtualDisk** vd, uint8_t primaryRaidLevel, uint8_t stripExponent, uint8_t currentCachePolicy,
                         uint8_t defaultCachePolicy, uint8_t encryptionType) override;
-    [[nodiscard]] int scanForeignConfigs() override;
+    [[nodiscard]] int scanForeignConfigs(uint32_t* count) override;
     [[nodiscard]] int previewForeignConfig(RmCfg** config, uint8_t index, uint8_t mode) override;
     [[nodiscard]] int importForeignConfig(uint8_t index) override;
     [[nodiscard]] int clearForeignConfigs(uint8_t index) override;
@@ -312,8 +313,9 @@ private:
     bool snapshotComplete;                    // the refresh read the drive lists and the configuration
     ArrayList<PhysicalDevice*>* unusedPds;    // container owned
     ArrayList<PhysicalDevice*>* jbodPds;      // container owned
-    int32_t foreignScan;                      // -1 until the first foreign scan (kept across refreshes)
-    bool foreignScanned;                      // the scan was asked (its result may be -1)
+    uint32_t foreignScan;                     // the first foreign scan's count (kept across refreshes)
+    int foreignScanStatus;                    // and its status
+    bool foreignScanned;                      // the scan was asked (its status may be a failure)
     ArrayList<RmCfg*>* replacedConfigs;       // snapshots replaced by parseConfigBuffer, owned
     // The lists handed out while no configuration is cached, kept until the snapshot goes:
     // the all-drives lists own their drives, the others' drives belong to the drive cache.

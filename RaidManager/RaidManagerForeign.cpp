@@ -6,13 +6,18 @@
 #include "RaidManager/RmData.h"
 #include "RaidManager/Zpr/Records/Config/ZprForeignScan.h"
 
-int SnapShotRaidManager::scanForeignConfigs()
+int SnapShotRaidManager::scanForeignConfigs(uint32_t* count)
 {
-    if (!foreignScanned && rmData != nullptr) {
-        foreignScan = rmData->scanForeignConfigs();
+    if (count == nullptr)
+        return -1;
+    if (!foreignScanned) {
+        if (rmData == nullptr)
+            return -1;
+        foreignScanStatus = rmData->scanForeignConfigs(&foreignScan);
         foreignScanned = true;
     }
-    return foreignScan;
+    *count = foreignScanStatus == 0 ? foreignScan : 0;
+    return foreignScanStatus;
 }
 
 int SnapShotRaidManager::checkForeignIndex(uint8_t index)

@@ -152,9 +152,10 @@ public:
     // take it, and only then spins the drives up, adds the configuration, makes the new
     // logical drives known to the operating system (whose answer does not count) and writes
     // the saved properties back with the controller's current sequence number: 0, -1 for a
-    // file or configuration refused before anything was sent, or a firmware status.
+    // file or configuration refused before anything was sent, or a firmware status. A read that
+    // stops it goes into `unread` (RestoreUnread, RmStatus.h; null when not wanted) with its status.
     [[nodiscard]] virtual int saveConfig(const char* fileName) = 0;
-    [[nodiscard]] virtual int restoreConfig(const char* fileName) = 0;
+    [[nodiscard]] virtual int restoreConfig(const char* fileName, RestoreUnread* unread) = 0;
     // The last word of the capacity queries, once the model found room: answer 1.
     [[nodiscard]] virtual int canCreateVdOnFreshPds(uint8_t* answer) = 0;
     [[nodiscard]] virtual int canCreateVdOnFreeSpace(DiskGroup* group, uint8_t* answer) = 0;
@@ -174,8 +175,8 @@ public:
                                 uint8_t currentCachePolicy, uint8_t defaultCachePolicy, uint8_t encryptionType) = 0;
 
     // Foreign configurations: the ones that drives moved from another controller carry.
-    // The number the controller reports, or -1 when the scan fails.
-    [[nodiscard]] virtual int scanForeignConfigs() = 0;
+    // The scan: 0 with the number the controller reports in `count`, else the scan's status.
+    [[nodiscard]] virtual int scanForeignConfigs(uint32_t* count) = 0;
     // A new snapshot (owned by the caller, with the raw buffer it points into) of foreign
     // configuration `index` (255: all of them together), as stored, or with `preview` 1 as it
     // would be after an import. 0 with `config` untouched when there is nothing to show.

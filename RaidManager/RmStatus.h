@@ -11,6 +11,8 @@
 #ifndef RMSTATUS_H
 #define RMSTATUS_H
 
+#include <cstdint>
+
 enum class RmStatus : int {
     // No answer code: the query's other out-values hold its whole answer.
     NONE = 0,
@@ -61,6 +63,20 @@ struct ClearUnread {
     enum class Read { NONE, SSD_CACHE_LIST, LD_LIST, LD_INFO, CONTROLLER_INFO };
     Read read = Read::NONE;
     unsigned targetId = 0;   // the logical drive of LD_INFO
+    int status = 0;
+};
+
+// The read that stopped a configuration restore (RmData::restoreConfig), with its status: the
+// controller information, the drive list, a drive's information (the drive at `enclosureId` and
+// `slot` in the drive list), the configuration, the spin-up step (the controller information it
+// asks, or the spin-up itself), or the controller properties whose sequence number the saved
+// properties are written back with. NONE with status 0: no read stopped the restore (the file or
+// the configuration was refused, or a change failed).
+struct RestoreUnread {
+    enum class Read { NONE, CONTROLLER_INFO, DRIVE_LIST, DRIVE_INFO, CONFIG, SPIN_UP, PROPERTIES };
+    Read read = Read::NONE;
+    uint16_t enclosureId = 0;   // the drive of DRIVE_INFO
+    uint8_t slot = 0;
     int status = 0;
 };
 

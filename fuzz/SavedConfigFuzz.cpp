@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scripted::TestController controller(&firmware);
     RaidManager* manager = getRaidManager(&controller);
     check(manager != nullptr, "no manager");
-    const int result = manager->restoreConfig(FILE_NAME);
+    const int result = manager->restoreConfig(FILE_NAME, nullptr);
     if (!accepted)
         check(result == -1 && firmware.commands == 0, "a refused file reached the controller");
     if (firmware.adds == 0) {

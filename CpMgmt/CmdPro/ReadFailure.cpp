@@ -75,6 +75,24 @@ int driveUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, int status)
     return driveUnreadable(adapterNumber, id->getEnclosureDeviceId(), id->getSlotNumber(), status);
 }
 
+int driveListUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get PD list");
+    return failure(status);
+}
+
+int configUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "read configuration");
+    return failure(status);
+}
+
+int controllerPropertiesUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get adapter properties");
+    return failure(status);
+}
+
 int ssdCacheListUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get Tidewell association");

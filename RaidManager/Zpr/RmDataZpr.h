@@ -99,7 +99,7 @@ public:
     [[nodiscard]] int clearConfig(uint8_t force, ClearUnread* unread) override;
     [[nodiscard]] int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) override;
     // Foreign configurations (RmDataZprForeign.cpp).
-    [[nodiscard]] int scanForeignConfigs() override;
+    [[nodiscard]] int scanForeignConfigs(uint32_t* count) override;
     [[nodiscard]] int previewForeignConfig(RmCfg** config, uint8_t index, uint8_t preview) override;
     [[nodiscard]] int importForeignConfig(uint8_t index) override;
     [[nodiscard]] int clearForeignConfigs(uint8_t index) override;
@@ -107,7 +107,7 @@ public:
 
     // The saved-configuration file (RmDataZprSavedConfig.cpp).
     [[nodiscard]] int saveConfig(const char* fileName) override;
-    [[nodiscard]] int restoreConfig(const char* fileName) override;
+    [[nodiscard]] int restoreConfig(const char* fileName, RestoreUnread* unread) override;
     // The lowest target id below the adapter's virtual-drive limit that no logical drive of the
     // configuration has and that is not reserved; -1 when there is none (or no adapter).
     [[nodiscard]] int findFreeTargetId();
@@ -165,9 +165,10 @@ private:
     static int64_t foreignConfigSize(const ZprConfigBuffer& head);
     // Steps of the restore: the saved buffer fitted to the drives in `drives` (the current
     // sequence numbers written, the logical drives' cleared) once every check passed; then
-    // the spin-up of its array drives.
-    [[nodiscard]] int fitSavedConfig(ZprConfigBuffer& config, ArrayList<PhysicalDevice*>* drives);
-    [[nodiscard]] int spinUpSavedDrives(const ZprConfigBuffer& config, ArrayList<PhysicalDevice*>* drives);
+    // the spin-up of its array drives. A read that stops the fit goes into `unread`.
+    [[nodiscard]] int fitSavedConfig(ZprConfigBuffer& config, ArrayList<PhysicalDevice*>* drives, RestoreUnread* unread);
+    [[nodiscard]] int spinUpSavedDrives(const ZprConfigBuffer& config, ArrayList<PhysicalDevice*>* drives,
+                                        RestoreUnread* unread);
 
     // Reads the enclosure list on first use; a failed read is tried again next time.
     [[nodiscard]] int loadEnclosureList();

@@ -42,18 +42,18 @@ int RmDataZpr::exposeNewLds()
     return LinExpLd::instance(adapterNumber)->expose(controller, 0, EXPOSE_ADD_NEW) != 0 ? OS_STEP_FAILED : 0;
 }
 
-int RmDataZpr::scanForeignConfigs()
+int RmDataZpr::scanForeignConfigs(uint32_t* count)
 {
+    if (count == nullptr)
+        return -1;
     uint8_t* block = new (noThrowNew) uint8_t[ZprForeignScan::SIZE];
     if (block == nullptr)
         return -1;
     memset(block, 0, ZprForeignScan::SIZE);
     const int status = ZprData::sendCommand(controller, DCMD_CFG_FOREIGN_SCAN, 0, block, ZprForeignScan::SIZE);
-    const uint32_t count = ZprForeignScan(block, ZprForeignScan::SIZE).count();
+    *count = status == 0 ? ZprForeignScan(block, ZprForeignScan::SIZE).count() : 0;
     delete[] block;
-    if (status != 0)
-        return -1;
-    return static_cast<int>(count);
+    return status;
 }
 
 int64_t RmDataZpr::foreignConfigSize(const ZprConfigBuffer& head)
@@ -116,8 +116,12 @@ int RmDataZpr::importForeignConfig(uint8_t index)
 
 int RmDataZpr::clearForeignConfigs(uint8_t index)
 {
-    // A failed scan (-1) refuses every index too.
-    if (static_cast<int>(index) >= scanForeignConfigs())
+    // A failed scan refuses every index too, with its status.
+    uint32_t count = 0;
+    const int scanned = scanForeignConfigs(&count);
+    if (scanned != 0)
+        return scanned;
+    if (index >= count)
         return -1;
     return ZprData::sendCommand(controller, DCMD_CFG_FOREIGN_CLEAR, index, nullptr, 0);
 }

@@ -103,7 +103,9 @@ TEST(ForeignConfig, NothingForeignScansZeroAndPreviewsNothing)
     simhost::SimHostFixture host("one");
     Manager m;
     ASSERT_NE(m.rmData, nullptr);
-    EXPECT_EQ(m.rmData->scanForeignConfigs(), 0);
+    uint32_t count = 99;
+    EXPECT_EQ(m.rmData->scanForeignConfigs(&count), 0);
+    EXPECT_EQ(count, 0u);
     RmCfg* config = nullptr;
     EXPECT_EQ(m.rmData->previewForeignConfig(&config, 255, 1), 0);
     EXPECT_EQ(config, nullptr) << "nothing to show";
@@ -114,7 +116,9 @@ TEST(ForeignConfig, SparesOnlyReadTheirOwnSize)
 {
     simhost::SimHostFixture host("one", withForeign(threeConfigs()));
     Manager m;
-    ASSERT_EQ(m.rmData->scanForeignConfigs(), 3);
+    uint32_t count = 0;
+    ASSERT_EQ(m.rmData->scanForeignConfigs(&count), 0);
+    ASSERT_EQ(count, 3u);
     RmCfg* config = nullptr;
     host.clearCommands();
     ASSERT_EQ(m.rmData->previewForeignConfig(&config, 2, 0), 0);
@@ -181,8 +185,10 @@ TEST(ForeignConfig, ClearRefusesAnIndexAtOrBeyondTheCount)
     }
     simhost::SimHostFixture host("one", simhost::both(withForeign(threeConfigs()), simhost::withStatusFault(FOREIGN_SCAN, 0x2d)));
     Manager m;
-    EXPECT_EQ(m.rmData->scanForeignConfigs(), -1);
-    EXPECT_EQ(m.rmData->clearForeignConfigs(0), -1) << "a failed scan refuses too";
+    uint32_t count = 7;
+    EXPECT_EQ(m.rmData->scanForeignConfigs(&count), 0x2d) << "the scan's own status";
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(m.rmData->clearForeignConfigs(0), 0x2d) << "a failed scan refuses too, with its status";
     EXPECT_EQ(host.count(FOREIGN_CLEAR), 0u);
 }
 
@@ -223,10 +229,14 @@ TEST(ForeignConfig, TheManagerScansOncePerManager)
     simhost::SimHostFixture host("one", withForeign(threeConfigs()));
     Manager m;
     ASSERT_EQ(m.manager->refresh(), 0);
-    EXPECT_EQ(m.manager->scanForeignConfigs(), 3);
+    uint32_t count = 0;
+    EXPECT_EQ(m.manager->scanForeignConfigs(&count), 0);
+    EXPECT_EQ(count, 3u);
     ASSERT_EQ(m.manager->refresh(), 0);
     host.change([](sim::HostModel& model) { model.controllers.at(0).foreignConfigs.clear(); });
-    EXPECT_EQ(m.manager->scanForeignConfigs(), 3) << "kept across the refresh";
+    count = 0;
+    EXPECT_EQ(m.manager->scanForeignConfigs(&count), 0);
+    EXPECT_EQ(count, 3u) << "kept across the refresh";
     EXPECT_EQ(host.count(FOREIGN_SCAN), 1u);
 }
 

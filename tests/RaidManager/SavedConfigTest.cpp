@@ -140,7 +140,7 @@ struct SavedHost {
         writeBytes(file, bytes);
         Manager m;
         host.clearCommands();
-        return m.manager->restoreConfig((path.empty() ? file : path).c_str());
+        return m.manager->restoreConfig((path.empty() ? file : path).c_str(), nullptr);
     }
     // Nothing that changes the controller reached it.
     bool nothingChanged() const

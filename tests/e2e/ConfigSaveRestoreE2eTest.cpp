@@ -182,6 +182,12 @@ TEST_F(ConfigSaveRestoreE2e, ARefusedRestoreSendsNothingToTheConfiguration)
         // that status follows.
         {"the controller refuses the configuration", clearedEdit, {"status", CFG_ADD, "0x2d"}, saved, 1,
          BLANK_OUT + RESTORE_FAILED + exitLine("01"), restoreCommands("0x2d")},
+        // A read that stops the restore is named before its line, and its status ends the run:
+        // here the properties read after the add, so the saved properties are not written.
+        {"the properties cannot be read after the add", clearedEdit, {"status", GET_PROPERTIES, "0x2d"}, saved, 0x2d,
+         BLANK_OUT + "Adapter #0: Failed to Perform get adapter properties Operation.\n" + RESTORE_FAILED + DEVICE_BUSY +
+             exitLine("2d"),
+         refreshReads(2) + Lines{sent(2, INFO), sent(2, INFO), sent(2, CFG_ADD), sent(2, GET_PROPERTIES, "0x2d")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -221,7 +221,9 @@ TEST_F(ForeignConfigE2e, AFailedScanIsAFailureNotACount)
     cleanup.push_back(added.workDir);
     ASSERT_EQ(added.exitCode, 0) << added.err;
     RunResult r = run(dir, {"-CfgForeign", "-Clear", "-a0"});
-    EXPECT_EQ(r.out, BLANK_OUT + "Adapter #0: Failed to Perform Foreign Config Operation.\n" + exitLine("01"));
+    // The scan's own status ends the command, with its description.
+    EXPECT_EQ(r.out, BLANK_OUT + "Adapter #0: Failed to Perform Foreign Config Operation.\n" + DEVICE_BUSY + exitLine("2d"));
+    EXPECT_EQ(r.exitCode, 0x2d);
     EXPECT_EQ(foreignCommands(dir), Lines({cmd(SCAN, 0, "0x2d")})) << "nothing is cleared";
 }
 

@@ -25,10 +25,11 @@ const std::vector<ReadNames> READ_NAMES = {
       "Failed to Perform get VD defaults Operation",  // a new drive's plan starts from it
       "Failed to Perform AdpAll information Operation",  // wording: the all-in-one and version reports
       "Failed to Perform PD hotspare Operation",  // wording: -PDHSP's reads
-      "Failed to Perform configuration Operation", "Failed to Perform PerfMon Operation", "Failed to restore config data"}},  // wording: the room check before a new drive
+      "Failed to Perform configuration Operation", "Failed to Perform PerfMon Operation"}},  // wording: the room check before a new drive
     {"0x01020100", "the controller properties",
-     {"Failed to Get Adapter Properties", "Failed to Perform get Patrol Read info Operation",
-      "Failed to get data on Adapter", "Failed to restore config data", "Failed to get config data"}},           // wording: a display of one property
+     {"Failed to Get Adapter Properties", "Failed to Perform get adapter properties Operation",
+      "Failed to Perform get Patrol Read info Operation",
+      "Failed to get data on Adapter", "Failed to get config data"}},           // wording: a display of one property
     {"0x01030100", "the alarm", {"Failed to Get Adapter Properties"}},   // wording: -AdpGetProp AlarmDsply
     {"0x01040100", "the event log's information",
      {"Failed to Perform get event log information Operation", "^AdpEventLog failed$"}},
@@ -66,7 +67,7 @@ const std::vector<ReadNames> READ_NAMES = {
       "Failed to Perform get PD info Operation",
       "Failed to Perform to get unconfig pd list Operation",  // the unused drives: the list and the configuration
       "Failed to Perform PD hotspare Operation",    // wording: -PDHSP's reads
-      "Failed to Perform configuration Operation", "Failed to restore config data"}},  // wording: the room check before a new drive
+      "Failed to Perform configuration Operation"}},  // wording: the room check before a new drive
     {"0x02010100", "the drive list (by query)",
      {"Failed to Perform get PD list Operation", "Failed to Perform read PD list Operation",
       "Failed to Perform to get PD list Operation"}},
@@ -74,7 +75,7 @@ const std::vector<ReadNames> READ_NAMES = {
      {"Failed to Get Drive Information on Device\\(", "Failed to Perform get PD info Operation",
       "Failed to get Inquiry data of the Enclosure",   // the enclosure's own drive record
       "Failed to Perform to get unconfig pd list Operation",
-      "Failed to Perform configuration Operation", "Failed to restore config data", "Failed to Perform to get PD list Operation"}},  // wording: the room check before a new drive
+      "Failed to Perform configuration Operation", "Failed to Perform to get PD list Operation"}},  // wording: the room check before a new drive
     {"0x02060000", "a drive's progress", {"Failed to Perform get progress on Device\\(", "Failed to Perform to get progress on PD Operation", "Failed to get Secure Erase progress on Physical Device",
       "^\\r? +\\d+( :\\d+)? +[#* ]*ERROR[#* ]*$"   // the progress display: the bar shows ERROR for the percentage
     }},
@@ -99,7 +100,7 @@ const std::vector<ReadNames> READ_NAMES = {
       "Failed to Perform configuration Operation", "Failed to Perform read configuration Operation",
       "Failed to Perform to get unconfig pd list Operation",
       "Failed to Perform PD hotspare Operation",    // wording: -PDHSP's reads
-      "Failed to get Boot Virtual Drive", "Failed to restore config data", "Failed to get config data"}},       // wording: -AdpBootDrive -Get
+      "Failed to get Boot Virtual Drive", "Failed to get config data"}},       // wording: -AdpBootDrive -Get
     {"0x04060100", "the foreign scan", {"Failed to Perform Foreign Config Operation", "Failed to clear Foreign configuration"}},
     {"0x04060200", "a foreign configuration", {"Failed to get [Ff]oreign configuration"}},
     {"0x04060300", "a foreign configuration's preview", {"Failed to get [Ff]oreign configuration"}},
@@ -134,6 +135,8 @@ const std::vector<ReadNames> READ_NAMES = {
 const std::vector<GenericFailureLine> GENERIC_FAILURE_LINES = {
     {"^Adapter \\d+: Failed to Clear Configuration\\.$", false, "-CfgClr's outcome: the clear was not made"},
     {"^Adapter \\d+: Configure Adapter Failed$", false, "a configuration command's outcome: nothing was configured"},
+    {"^Failed to restore config data\\.$", false,
+     "-CfgRestore's outcome after the line that names the read (or the spin-up step) the restore stood on"},
     {"^Failed to Set data on Adapter \\d+$", true,
      "-AdpAutoRbld -Enbl/-Dsbl: the setter reads the controller properties and writes them back"},
     {"^Adapter \\d+: Failed to set (Patrol Read|scheduled CC| max concurrent PD value for Patrol Read)", true,

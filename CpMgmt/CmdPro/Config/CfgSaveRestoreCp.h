@@ -21,9 +21,10 @@ public:
 
     // 0 after the saved line; the model's status after the failure line.
     static int saveConfig(RaidManager* manager, CfgSaveRestorePo* request);
-    // 0 after the restored line; -1 after the failure line, whatever the model's status was (the
-    // last firmware status stays in the last-error word).
-    static int restoreConfig(RaidManager* manager, CfgSaveRestorePo* request);
+    // 0 after the restored line. When a read stopped the restore, its line and the failure line,
+    // and its status; else -1 after the failure line (a refused file or configuration, or a
+    // failed change).
+    static int restoreConfig(RaidManager* manager, CfgSaveRestorePo* request, uint8_t adapterNumber);
 };
 
 #endif

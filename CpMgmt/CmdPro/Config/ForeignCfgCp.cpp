@@ -114,10 +114,11 @@ int ForeignCfgCp::process(CpController* cpController, ParsedObject* request)
         if (manager->getAdapter(&adapter) != 0 || adapter == nullptr)
             return operationFailed(adapterNumber, -1);
     }
-    // A failed scan is a failure, not a count of 255 configurations.
-    const int scanned = manager->scanForeignConfigs();
-    if (scanned < 0)
-        return operationFailed(adapterNumber, -1);
+    // A failed scan is a failure, not a count of 255 configurations: it ends with its status.
+    uint32_t scanned = 0;
+    status = manager->scanForeignConfigs(&scanned);
+    if (status != 0)
+        return operationFailed(adapterNumber, status);
     const uint8_t count = static_cast<uint8_t>(scanned);
     if (count == 0) {
         printMessage(MSG_FOREIGN_NONE, static_cast<int>(adapterNumber));
