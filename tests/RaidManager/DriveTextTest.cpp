@@ -62,9 +62,9 @@ Blocks blocksOf(const sim::Drive& drive, uint8_t powerFeatures = 0, uint16_t for
             EXPECT_EQ(data.setForeignState(foreignState), 0);
         }
         string identity, state, security;
-        out.identityStatus = data.toString(&identity);
-        out.stateStatus = data.formatStateDetails(&state);
-        out.securityStatus = data.formatSecurityDetails(&security);
+        out.identityStatus = data.toString(&identity, nullptr);
+        out.stateStatus = data.formatStateDetails(&state, nullptr);
+        out.securityStatus = data.formatSecurityDetails(&security, nullptr);
         out.identity = identity.c_str();
         out.state = state.c_str();
         out.security = security.c_str();
@@ -260,9 +260,9 @@ TEST(DriveText, TapeAndUnreadableDrive)
     simhost::SimControllers controllers;
     PdDataZpr missing(controllers.controller(0), new PdIdZpr(0, 7, 77, 252));
     string text = "untouched";
-    EXPECT_EQ(missing.toString(&text), 0x0c);
-    EXPECT_EQ(missing.formatStateDetails(&text), 0x0c);
-    EXPECT_EQ(missing.formatSecurityDetails(&text), 0x0c);
+    EXPECT_EQ(missing.toString(&text, nullptr), 0x0c);
+    EXPECT_EQ(missing.formatStateDetails(&text, nullptr), 0x0c);
+    EXPECT_EQ(missing.formatSecurityDetails(&text, nullptr), 0x0c);
     EXPECT_EQ(std::string(text.c_str()), "untouched");
     releaseRaidManagers();
 }

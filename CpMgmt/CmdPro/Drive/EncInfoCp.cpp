@@ -237,11 +237,13 @@ int EncInfoCp::process(CpController* cpController, ParsedObject* request)
                  start.adapter(), false, nullptr, 0};
     uint8_t supported = 0;
     int status = walk.adapter->isConnectorInfoSupported(&supported);
-    uint8_t connectors = 0;
-    if (status == 0 && supported != 0)
-        status = walk.adapter->getConnectorInfoCount(&connectors);
     if (status != 0)
         return failedRead(MSG_ADAPTER_COMM_FAILED, adapterNumber, status);
+    uint8_t connectors = 0;
+    if (supported != 0 && (status = walk.adapter->getConnectorInfoCount(&connectors)) != 0) {
+        startOwnLine();
+        return connectorInfoUnreadable(adapterNumber, status);
+    }
     walk.connectorInfo = supported != 0;
 
     std::unique_ptr<uint8_t[]> list(new (std::nothrow) uint8_t[ZprEnclosureList::SIZE]());
