@@ -11,10 +11,10 @@ PhysicalDevice::PhysicalDevice(PdData* data, Controller* controller)
 
 PhysicalDevice::~PhysicalDevice() {}
 
-int PhysicalDevice::toString(string* text)
+int PhysicalDevice::toString(string* text, PdBlockRead* failed)
 {
     string block;
-    const int status = pdData != nullptr ? pdData->toString(&block) : -1;
+    const int status = pdData != nullptr ? pdData->toString(&block, failed) : -1;
     if (status != 0)
         return status;
     if (spare != nullptr)
@@ -28,10 +28,11 @@ int PhysicalDevice::toString(string* text)
 namespace {
 
 // One block of the drive's data object, followed by one line end; nothing written on failure.
-int blockWithLineEnd(PdData* data, int (PdData::*format)(string*), string* text)
+int blockWithLineEnd(PdData* data, int (PdData::*format)(string*, PdBlockRead*), string* text,
+                     PdBlockRead* failed)
 {
     string block;
-    const int status = data != nullptr ? (data->*format)(&block) : -1;
+    const int status = data != nullptr ? (data->*format)(&block, failed) : -1;
     if (status != 0)
         return status;
     block += "\n";
@@ -41,14 +42,14 @@ int blockWithLineEnd(PdData* data, int (PdData::*format)(string*), string* text)
 
 }  // namespace
 
-int PhysicalDevice::formatStateDetails(string* text)
+int PhysicalDevice::formatStateDetails(string* text, PdBlockRead* failed)
 {
-    return blockWithLineEnd(pdData, &PdData::formatStateDetails, text);
+    return blockWithLineEnd(pdData, &PdData::formatStateDetails, text, failed);
 }
 
-int PhysicalDevice::formatSecurityDetails(string* text)
+int PhysicalDevice::formatSecurityDetails(string* text, PdBlockRead* failed)
 {
-    return blockWithLineEnd(pdData, &PdData::formatSecurityDetails, text);
+    return blockWithLineEnd(pdData, &PdData::formatSecurityDetails, text, failed);
 }
 
 

@@ -21,6 +21,16 @@ enum class EnclosureModel : uint8_t {
     IDENTIFIED,   // a recognised model: its serial, FRU part number, ESM serial and zoning mode
 };
 
+// The read that stopped one of a drive's display blocks: its caller names that read, not the
+// drive when the drive's own information answered.
+enum class PdBlockRead : uint8_t {
+    Drive,            // the drive's own information, or its enclosure's
+    Configuration,    // the configuration, for the drive's place in a disk group
+    DriveList,        // the drive list, to find the drive's enclosure
+    ControllerInfo,   // the controller information, for the flags of the optional lines
+    ConnectorInfo,    // the controller's connector information, for the enclosure's position
+};
+
 // The allowed-operation queries answered from bits 0-12 of the drive's allowed-operations word.
 #define PD_ALLOWED_OPERATION_BITS(X) \
     X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12)
@@ -141,12 +151,13 @@ public:
     // speeds, media, temperature, protection information, ports, bridge); the state and
     // security blocks are empty for a tape. Each returns the status of the first read that
     // stopped it (the drive's information, the controller information, the configuration, the
-    // drive list, a read from the drive itself) and then writes no text: a block is whole or
-    // not given. A line shown only when its query answers (the connected ports, the FRU/CRU
-    // text, a bridge's firmware lines) stays out when that query fails.
-    [[nodiscard]] virtual int toString(string* text) = 0;
-    [[nodiscard]] virtual int formatStateDetails(string* text) = 0;
-    [[nodiscard]] virtual int formatSecurityDetails(string* text) = 0;
+    // drive list, the connector information) and then writes no text, that read in `failed`
+    // (when not null): a block is whole or not given. A line shown only when its query answers
+    // (the connected ports, the FRU/CRU text, a bridge's firmware lines) stays out when that
+    // query fails.
+    [[nodiscard]] virtual int toString(string* text, PdBlockRead* failed) = 0;
+    [[nodiscard]] virtual int formatStateDetails(string* text, PdBlockRead* failed) = 0;
+    [[nodiscard]] virtual int formatSecurityDetails(string* text, PdBlockRead* failed) = 0;
 
     // Drive commands. Each sends one firmware command about the drive and returns its status:
     // 0, the firmware or transport status, or -1 where said. Those that need the drive's record
@@ -211,10 +222,11 @@ public:
     PhysicalDevice(PdData* data, Controller* controller);
     // The identity block, then the hot-spare text of a hot spare or one line end; the state
     // block and the security block, each followed by one line end. Each gives the status of
-    // the read that stopped it (see PdData) and then no text; -1 without a data object.
-    [[nodiscard]] int toString(string* text);
-    [[nodiscard]] int formatStateDetails(string* text);
-    [[nodiscard]] int formatSecurityDetails(string* text);
+    // the read that stopped it and that read (see PdData), and then no text; -1 without a data
+    // object.
+    [[nodiscard]] int toString(string* text, PdBlockRead* failed);
+    [[nodiscard]] int formatStateDetails(string* text, PdBlockRead* failed);
+    [[nodiscard]] int formatSecurityDetails(string* text, PdBlockRead* failed);
     ~PhysicalDevice() override;
 
     // The creator registered under ELEMENT_TYPE_PD; null without a data object.

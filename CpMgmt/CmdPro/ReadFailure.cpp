@@ -93,6 +93,21 @@ int controllerPropertiesUnreadable(uint8_t adapterNumber, int status)
     return failure(status);
 }
 
+int driveBlockUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, PdBlockRead read, int status)
+{
+    switch (read) {
+    case PdBlockRead::Configuration:
+        printMessage(MSG_DISK_GROUP_LIST_FAILED);
+        return failure(status);
+    case PdBlockRead::DriveList:
+        return driveListUnreadable(adapterNumber, status);
+    case PdBlockRead::ControllerInfo: return controllerInfoUnreadable(adapterNumber, status);
+    case PdBlockRead::ConnectorInfo: return connectorInfoUnreadable(adapterNumber, status);
+    case PdBlockRead::Drive: break;
+    }
+    return driveUnreadable(adapterNumber, drive, status);
+}
+
 int ssdCacheListUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get Tidewell association");

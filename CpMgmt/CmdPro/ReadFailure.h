@@ -15,6 +15,7 @@
 
 class PhysicalDevice;
 class RaidManager;
+enum class PdBlockRead : uint8_t;
 enum class VdBlockRead : uint8_t;
 
 // The configuration (its virtual drives) could not be read: message 0x30025.
@@ -39,6 +40,11 @@ int driveListUnreadable(uint8_t adapterNumber, int status);
 int configUnreadable(uint8_t adapterNumber, int status);
 // The controller properties could not be read: message 0x36017 naming that read.
 int controllerPropertiesUnreadable(uint8_t adapterNumber, int status);
+// One of a drive's display blocks could not be made (PhysicalDevice::toString and its details):
+// the line of the read that stopped it, the drive's own (as driveUnreadable above) or one the
+// block is made from: the configuration (message 0x30024), the drive list, the controller
+// information or the connector information (message 0x36017 naming that read).
+int driveBlockUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, PdBlockRead read, int status);
 // The list of the virtual drives an SSD cache serves could not be read: message 0x36017.
 int ssdCacheListUnreadable(uint8_t adapterNumber, int status);
 // The controller information could not be read: message 0x36017 naming that read.

@@ -21,7 +21,7 @@ public:
     // Takes ownership of the identifier (through the base), which addresses the drive.
     PdDataZpr(Controller* controller, PdIdZpr* id);
     ~PdDataZpr() override;
-    [[nodiscard]] int toString(string* text) override;
+    [[nodiscard]] int toString(string* text, PdBlockRead* failed) override;
 
     [[nodiscard]] int getEnclosureIndex(uint8_t* index) override;
     [[nodiscard]] int getEnclosureDeviceId(uint16_t* deviceId) override;
@@ -79,8 +79,8 @@ public:
     [[nodiscard]] int canSuspendCopyback(uint8_t* answer) override;
     [[nodiscard]] int canResumeCopyback(uint8_t* answer) override;
     [[nodiscard]] int unsupportedOperation35() override;
-    [[nodiscard]] int formatStateDetails(string* text) override;
-    [[nodiscard]] int formatSecurityDetails(string* text) override;
+    [[nodiscard]] int formatStateDetails(string* text, PdBlockRead* failed) override;
+    [[nodiscard]] int formatSecurityDetails(string* text, PdBlockRead* failed) override;
 
     // The world-wide name into `out` (WWN_TEXT_SIZE bytes): for a SAS drive the last SCSI name
     // string of its device identification, for a SATA drive its 8-byte name in 16 lowercase
@@ -168,10 +168,14 @@ protected:
     [[nodiscard]] int sendDriveCommand(uint32_t opcode, uint64_t mailbox);
 
 private:
+    // The place queries, each with the read it was at in `read` (the read that failed when it
+    // gives a status; see PdBlockRead): isBehindEnclosure and getEnclosurePosition.
+    [[nodiscard]] int behindEnclosure(uint8_t* behind, PdBlockRead& read);
+    [[nodiscard]] int enclosurePosition(uint8_t* found, uint8_t* position, PdBlockRead& read);
     // Whether the connector queries apply (`applies` 1: a drive behind an enclosure, an adapter
     // with connector information), its record loaded: the status of the reads that tell (-1
     // without a model or an adapter element).
-    [[nodiscard]] int connectorPreconditions(Adapter** adapter, uint8_t* applies);
+    [[nodiscard]] int connectorPreconditions(Adapter** adapter, uint8_t* applies, PdBlockRead& read);
     // The connector of an enclosure's own record: the first port that is not passive and is
     // cabled; false when no port qualifies.
     bool ownConnector(uint8_t* connector);
@@ -185,23 +189,24 @@ private:
         uint8_t connector = NO_CONNECTOR;
     };
     // The place, and the adapter element; the status of the reads (never an answer).
-    [[nodiscard]] int findPlace(Adapter** adapter, Place* place);
+    [[nodiscard]] int findPlace(Adapter** adapter, Place* place, PdBlockRead& read);
     // The connector leading to the drive when the adapter's connector table holds it (`found`).
     [[nodiscard]] int connectorEntry(Adapter** adapter, uint8_t* found, uint8_t* connector);
     // The drive's enclosure in the drive list, whose record must name itself (the chain ends
     // there); null when the drive is in no enclosure or the list has no such one. The status of
     // the drive's information, of the drive list or of the enclosure's information.
-    [[nodiscard]] int findEnclosure(PhysicalDevice** enclosure);
+    [[nodiscard]] int findEnclosure(PhysicalDevice** enclosure, PdBlockRead& read);
     // One pass-through read from device `deviceId` (sense data into `sense` when given).
     [[nodiscard]] int readFromDevice(uint16_t deviceId, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t length,
                        uint8_t* sense = nullptr);
 
-    // The parts of the blocks (PdDataZprText.cpp); each the status of a read that stopped it.
-    [[nodiscard]] int appendPlace(string& text);
-    [[nodiscard]] int appendSectorSizes(string& text, Adapter* adapter);
+    // The parts of the blocks (PdDataZprText.cpp); each the status of a read that stopped it,
+    // that read in `read`.
+    [[nodiscard]] int appendPlace(string& text, PdBlockRead& read);
+    [[nodiscard]] int appendSectorSizes(string& text, Adapter* adapter, PdBlockRead& read);
     [[nodiscard]] int appendStateTail(string& text, Adapter* adapter);
     [[nodiscard]] int appendInquiryText(string& text);
-    [[nodiscard]] int appendTemperature(string& text);
+    [[nodiscard]] int appendTemperature(string& text, PdBlockRead& read);
     void appendSecurityTail(string& text);
     // Loads the record and writes read(record) to `out`; the load's status otherwise.
     template <typename T, typename Read>

@@ -76,18 +76,20 @@ int PdDataZpr::getAdapterElement(Adapter** adapter)
 // ---------------------------------------------------------------------------------------------
 // Where the drive sits.
 
-int PdDataZpr::connectorPreconditions(Adapter** adapter, uint8_t* applies)
+int PdDataZpr::connectorPreconditions(Adapter** adapter, uint8_t* applies, PdBlockRead& read)
 {
     *applies = 0;
     uint8_t behind = 0;
-    int status = isBehindEnclosure(&behind);
+    int status = behindEnclosure(&behind, read);
     if (status != 0 || behind != 1)
         return status;
     if (getRaidManager(controller) == nullptr || getAdapterElement(adapter) != 0)
         return -1;
     uint8_t supported = 0;
+    read = PdBlockRead::ControllerInfo;
     if ((status = (*adapter)->isConnectorInfoSupported(&supported)) != 0 || supported != 1)
         return status;
+    read = PdBlockRead::Drive;
     if ((status = fetchDriveInfo()) != 0)
         return status;
     *applies = 1;
@@ -111,9 +113,10 @@ bool PdDataZpr::ownConnector(uint8_t* connector)
     return false;
 }
 
-int PdDataZpr::findEnclosure(PhysicalDevice** enclosure)
+int PdDataZpr::findEnclosure(PhysicalDevice** enclosure, PdBlockRead& read)
 {
     *enclosure = nullptr;
+    read = PdBlockRead::Drive;
     int status = fetchDriveInfo();
     if (status != 0)
         return status;
@@ -122,9 +125,11 @@ int PdDataZpr::findEnclosure(PhysicalDevice** enclosure)
     if (enclosureId == ENCLOSURE_ID_NONE || manager == nullptr || manager->getRmData() == nullptr)
         return 0;
     PhysicalDevice* found = nullptr;
+    read = PdBlockRead::DriveList;
     status = manager->getRmData()->findPdByDeviceId(enclosureId, &found);
     if (status != 0 || found == nullptr)
         return status;
+    read = PdBlockRead::Drive;
     uint16_t ownId = 0, itsEnclosure = 0;
     if ((status = found->getDeviceId(&ownId)) != 0 || (status = found->getEnclosureDeviceId(&itsEnclosure)) != 0)
         return status;
@@ -135,6 +140,13 @@ int PdDataZpr::findEnclosure(PhysicalDevice** enclosure)
 
 int PdDataZpr::isBehindEnclosure(uint8_t* behind)
 {
+    PdBlockRead read = PdBlockRead::Drive;
+    return behindEnclosure(behind, read);
+}
+
+int PdDataZpr::behindEnclosure(uint8_t* behind, PdBlockRead& read)
+{
+    read = PdBlockRead::Drive;
     int status = fetchDriveInfo();
     if (status != 0)
         return status;
@@ -151,13 +163,15 @@ int PdDataZpr::isBehindEnclosure(uint8_t* behind)
     uint8_t supported = 0;
     if (getAdapterElement(&adapter) != 0)
         return 0;
+    read = PdBlockRead::ControllerInfo;
     if ((status = adapter->isConnectorInfoSupported(&supported)) != 0 || supported == 0)
         return status;
     PhysicalDevice* enclosure = nullptr;
-    if ((status = findEnclosure(&enclosure)) != 0 || enclosure == nullptr)
+    if ((status = findEnclosure(&enclosure, read)) != 0 || enclosure == nullptr)
         return status;
     uint8_t found = 0;
     uint8_t connector = NO_CONNECTOR;
+    // The enclosure answers from its record and the controller information, both read above.
     if ((status = enclosure->getConnectorNumber(&found, &connector)) != 0)
         return status;
     // An enclosure on no connector is not behind one of the adapter's.
@@ -166,17 +180,19 @@ int PdDataZpr::isBehindEnclosure(uint8_t* behind)
         *behind = 0;
         return 0;
     }
+    read = PdBlockRead::ConnectorInfo;
     if ((status = adapter->getConnectorInfoCount(&count)) != 0)
         return status;
+    read = PdBlockRead::Drive;
     *behind = connector < count ? 1 : 0;
     return 0;
 }
 
-int PdDataZpr::findPlace(Adapter** adapter, Place* place)
+int PdDataZpr::findPlace(Adapter** adapter, Place* place, PdBlockRead& read)
 {
     *place = Place();
     uint8_t applies = 0;
-    int status = connectorPreconditions(adapter, &applies);
+    int status = connectorPreconditions(adapter, &applies, read);
     if (status != 0 || applies == 0)
         return status;
     ZprDriveInfo r(driveInfo, ZprDriveInfo::SIZE);
@@ -188,8 +204,9 @@ int PdDataZpr::findPlace(Adapter** adapter, Place* place)
     }
     // A drive answers through its enclosure, one hop: the enclosure is its own enclosure.
     PhysicalDevice* enclosure = nullptr;
-    if ((status = findEnclosure(&enclosure)) != 0 || enclosure == nullptr)
+    if ((status = findEnclosure(&enclosure, read)) != 0 || enclosure == nullptr)
         return status;
+    // The enclosure answers from its record and the controller information, both read above.
     uint8_t known = 0;
     uint8_t cabled = 0;
     if ((status = enclosure->getEnclosurePosition(&known, &place->position)) != 0 ||
@@ -202,9 +219,15 @@ int PdDataZpr::findPlace(Adapter** adapter, Place* place)
 
 int PdDataZpr::getEnclosurePosition(uint8_t* found, uint8_t* position)
 {
+    PdBlockRead read = PdBlockRead::Drive;
+    return enclosurePosition(found, position, read);
+}
+
+int PdDataZpr::enclosurePosition(uint8_t* found, uint8_t* position, PdBlockRead& read)
+{
     Adapter* adapter = nullptr;
     Place place;
-    const int status = findPlace(&adapter, &place);
+    const int status = findPlace(&adapter, &place, read);
     *found = status == 0 && place.known ? 1 : 0;
     if (*found != 0)
         *position = place.position;
@@ -215,7 +238,8 @@ int PdDataZpr::getConnectorNumber(uint8_t* found, uint8_t* connector)
 {
     Adapter* adapter = nullptr;
     Place place;
-    const int status = findPlace(&adapter, &place);
+    PdBlockRead read = PdBlockRead::Drive;
+    const int status = findPlace(&adapter, &place, read);
     *found = status == 0 && place.cabled ? 1 : 0;
     if (*found != 0)
         *connector = place.connector;
@@ -225,7 +249,8 @@ int PdDataZpr::getConnectorNumber(uint8_t* found, uint8_t* connector)
 int PdDataZpr::connectorEntry(Adapter** adapter, uint8_t* found, uint8_t* connector)
 {
     Place place;
-    int status = findPlace(adapter, &place);
+    PdBlockRead read = PdBlockRead::Drive;
+    int status = findPlace(adapter, &place, read);
     *found = 0;
     if (status != 0 || !place.cabled)
         return status;

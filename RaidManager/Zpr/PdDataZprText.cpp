@@ -150,10 +150,21 @@ uint32_t memberId(PhysicalDevice* member)
     return made != nullptr ? made->getDeviceId() : 0x10000u;
 }
 
+// The caller's slot for the read that stops a block, or `spare` without one; set to the drive's
+// own information, which every block reads first.
+PdBlockRead& readSlot(PdBlockRead* failed, PdBlockRead& spare)
+{
+    PdBlockRead& read = failed != nullptr ? *failed : spare;
+    read = PdBlockRead::Drive;
+    return read;
+}
+
 } // namespace
 
-int PdDataZpr::toString(string* out)
+int PdDataZpr::toString(string* out, PdBlockRead* failed)
 {
+    PdBlockRead spare = PdBlockRead::Drive;
+    PdBlockRead& read = readSlot(failed, spare);
     int status = fetchDriveInfo();
     if (status != 0)
         return status;
@@ -170,7 +181,7 @@ int PdDataZpr::toString(string* out)
         *out = text;
         return 0;
     }
-    if ((status = appendPlace(text)) != 0)
+    if ((status = appendPlace(text, read)) != 0)
         return status;
     appendMessage(text, MSG_PD_DEVICE_ID, static_cast<int>(r.deviceId()));
     char wwn[WWN_TEXT_SIZE];
@@ -188,7 +199,7 @@ int PdDataZpr::toString(string* out)
 
 // The identity block's place lines: enclosure, slot, the drive's position in the configuration
 // and its enclosure position.
-int PdDataZpr::appendPlace(string& text)
+int PdDataZpr::appendPlace(string& text, PdBlockRead& read)
 {
     Info r(driveInfo, Info::SIZE);
     if (r.enclosureDeviceId() == ENCLOSURE_ID_NONE)
@@ -200,6 +211,8 @@ int PdDataZpr::appendPlace(string& text)
     uint8_t group = 0;
     uint8_t span = 0;
     uint8_t arm = 0;
+    // The drive's own id, which the search also asks, came with its information, read above.
+    read = PdBlockRead::Configuration;
     int status = findDrivePosition(&found, &group, &span, &arm);
     if (status != 0)
         return status;
@@ -207,14 +220,14 @@ int PdDataZpr::appendPlace(string& text)
         appendMessage(text, MSG_PD_POSITION, static_cast<int>(group), static_cast<int>(span), static_cast<int>(arm));
     uint8_t position = r.view().u8(Info::ENCLOSURE_POSITION);
     uint8_t behind = 0;
-    if ((status = isBehindEnclosure(&behind)) != 0)
+    if ((status = behindEnclosure(&behind, read)) != 0)
         return status;
     // The enclosure's position is asked only where connector information leads to it; a drive
     // that gives none shows no position, as it always did. A read that fails on the way stops
     // the block.
     if (behind == 1) {
         uint8_t found = 0;
-        if ((status = getEnclosurePosition(&found, &position)) != 0)
+        if ((status = enclosurePosition(&found, &position, read)) != 0)
             return status;
         if (found == 0)
             position = 0;
@@ -305,8 +318,10 @@ int PdDataZpr::findDrivePosition(uint8_t* found, uint8_t* group, uint8_t* span, 
     return 0;
 }
 
-int PdDataZpr::formatStateDetails(string* out)
+int PdDataZpr::formatStateDetails(string* out, PdBlockRead* failed)
 {
+    PdBlockRead spare = PdBlockRead::Drive;
+    PdBlockRead& read = readSlot(failed, spare);
     int status = fetchDriveInfo();
     if (status != 0)
         return status;
@@ -317,13 +332,14 @@ int PdDataZpr::formatStateDetails(string* out)
         return 0;
     }
     Adapter* adapter = adapterOf(controller);
-    if ((status = appendSectorSizes(text, adapter)) != 0)
+    if ((status = appendSectorSizes(text, adapter, read)) != 0)
         return status;
     uint16_t state = foreignState != FOREIGN_STATE_NONE ? foreignState : r.firmwareState();
     string label;
     appendMessage(label, MSG_PD_FIRMWARE_STATE);
     appendMessage(text, MSG_PD_LABELLED_TEXT, label.c_str(), stateText(state, r.powerState()));
     uint8_t emergencySpares = 0;
+    read = PdBlockRead::ControllerInfo;
     status = adapterFlag(adapter, [](Adapter* a, uint8_t* f) { return a->isEmergencySpareSupported(f); }, &emergencySpares);
     if (status != 0)
         return status;
@@ -340,7 +356,7 @@ int PdDataZpr::formatStateDetails(string* out)
 }
 
 // The sizes and the sector sizes; the logical and physical ones where the controller gives them.
-int PdDataZpr::appendSectorSizes(string& text, Adapter* adapter)
+int PdDataZpr::appendSectorSizes(string& text, Adapter* adapter, PdBlockRead& read)
 {
     Info r(driveInfo, Info::SIZE);
     uint16_t sectorSize = r.logicalSectorSize();
@@ -350,6 +366,7 @@ int PdDataZpr::appendSectorSizes(string& text, Adapter* adapter)
     appendMessage(text, MSG_PD_SECTOR_SIZE);
     appendMessage(text, MSG_PD_SIZE_VALUE, static_cast<int>(sectorSize));
     uint8_t both = 0;
+    read = PdBlockRead::ControllerInfo;
     const int status = adapterFlag(adapter, [](Adapter* a, uint8_t* f) { return a->getInfoFlag7a6Bit1(f); }, &both);
     if (status != 0)
         return status;
@@ -443,8 +460,10 @@ int PdDataZpr::appendInquiryText(string& text)
     return 0;
 }
 
-int PdDataZpr::formatSecurityDetails(string* out)
+int PdDataZpr::formatSecurityDetails(string* out, PdBlockRead* failed)
 {
+    PdBlockRead spare = PdBlockRead::Drive;
+    PdBlockRead& read = readSlot(failed, spare);
     int status = fetchDriveInfo();
     if (status != 0)
         return status;
@@ -475,7 +494,7 @@ int PdDataZpr::formatSecurityDetails(string* out)
         appendMessage(text, MSG_PD_NOT_SUPPORTED);
     else if (r.notCertified() != 0)
         appendMessage(text, MSG_PD_NOT_CERTIFIED);
-    if ((status = appendTemperature(text)) != 0)
+    if ((status = appendTemperature(text, read)) != 0)
         return status;
     if (r.bit(Info::PROTECTION, Info::PI_ELIGIBLE)) {
         appendMessage(text, MSG_PD_PI_ELIGIBLE);
@@ -492,10 +511,11 @@ int PdDataZpr::formatSecurityDetails(string* out)
 
 // The temperature from the record when the controller keeps it there, else from the drive's
 // temperature log page, which is read only from a spun-up drive.
-int PdDataZpr::appendTemperature(string& text)
+int PdDataZpr::appendTemperature(string& text, PdBlockRead& read)
 {
     Info r(driveInfo, Info::SIZE);
     uint8_t kept = 0;
+    read = PdBlockRead::ControllerInfo;
     const int status = adapterFlag(adapterOf(controller), [](Adapter* a, uint8_t* f) { return a->getInfoFlag5edBit3(f); }, &kept);
     if (status != 0)
         return status;

@@ -143,28 +143,34 @@ namespace {
 // controller answering the drive's record and then failing a later read of its details gives.
 class DetailsUnreadable : public PdDataZpr {
 public:
-    DetailsUnreadable(Controller* controller, uint16_t id, bool state, int status)
-        : PdDataZpr(controller, new PdIdZpr(0, 0, id, 252)), failState(state), status(status)
+    DetailsUnreadable(Controller* controller, uint16_t id, bool state, int status, PdBlockRead read)
+        : PdDataZpr(controller, new PdIdZpr(0, 0, id, 252)), failState(state), status(status), read(read)
     {
     }
-    int formatStateDetails(string* text) override
+    int formatStateDetails(string* text, PdBlockRead* failed) override
     {
-        return failState ? status : PdDataZpr::formatStateDetails(text);
+        return failState ? fail(failed) : PdDataZpr::formatStateDetails(text, failed);
     }
-    int formatSecurityDetails(string* text) override
+    int formatSecurityDetails(string* text, PdBlockRead* failed) override
     {
-        return failState ? PdDataZpr::formatSecurityDetails(text) : status;
+        return failState ? PdDataZpr::formatSecurityDetails(text, failed) : fail(failed);
     }
 
 private:
+    int fail(PdBlockRead* failed)
+    {
+        *failed = read;
+        return status;
+    }
     bool failState;
     int status;
+    PdBlockRead read;
 };
 
 } // namespace
 
-// A drive's block is shown whole or replaced by the line naming the drive: nothing of its
-// identity is printed when a later part of the block cannot be read.
+// A drive's block is shown whole or replaced by the line naming the read that stopped it:
+// nothing of its identity is printed when a later part of the block cannot be read.
 TEST_F(DriveDisplayProcessors, DriveBlockIsWholeOrReplacedByItsLine)
 {
     simhost::SimHostFixture host("one");
@@ -175,14 +181,30 @@ TEST_F(DriveDisplayProcessors, DriveBlockIsWholeOrReplacedByItsLine)
         const char* what;
         bool state;
         int status;
-    } cases[] = {{"state details", true, 0x0c}, {"state details, failed ioctl", true, 0xFFFF},
-                 {"security details", false, 0x03}};
+        PdBlockRead read;
+        const char* line;
+    } cases[] = {
+        {"state details", true, 0x0c, PdBlockRead::Drive,
+         "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)\n"},
+        {"state details, failed ioctl", true, 0xFFFF, PdBlockRead::Drive,
+         "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)\n"},
+        {"security details", false, 0x03, PdBlockRead::Drive,
+         "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)\n"},
+        {"state details, controller information", true, 0x03, PdBlockRead::ControllerInfo,
+         "Adapter #0: Failed to Perform get adapter info Operation.\n"},
+        {"security details, controller information", false, 0xFFFF, PdBlockRead::ControllerInfo,
+         "Adapter #0: Failed to Perform get adapter info Operation.\n"},
+        {"connector information", true, 0x03, PdBlockRead::ConnectorInfo,
+         "Adapter #0: Failed to Perform get connector information Operation.\n"},
+        {"configuration", true, 0x0c, PdBlockRead::Configuration, "Failed to get Disk Group list\n"},
+        {"drive list", false, 0x03, PdBlockRead::DriveList, "Adapter #0: Failed to Perform get PD list Operation.\n"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = screen().size();
-        PhysicalDevice drive(new DetailsUnreadable(controller, 8, c.state, c.status), controller);
+        PhysicalDevice drive(new DetailsUnreadable(controller, 8, c.state, c.status, c.read), controller);
         EXPECT_EQ(printDriveBlocks(0, &drive), c.status);
-        EXPECT_EQ(screen().substr(before), "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)\n");
+        EXPECT_EQ(screen().substr(before), c.line);
     }
     releaseRaidManagers();
 }

@@ -45,6 +45,7 @@ simhost::StateEdit onlyDrive(const sim::Drive& drive, uint8_t powerFeatures = 0)
 struct Blocks {
     std::string identity, state, security;
     int identityStatus = -2, stateStatus = -2, securityStatus = -2;
+    PdBlockRead identityRead = PdBlockRead::Drive, stateRead = PdBlockRead::Drive, securityRead = PdBlockRead::Drive;
 };
 
 Blocks blocksOf(const sim::Drive& drive, uint8_t powerFeatures = 0, uint16_t foreignState = 0xFFFF,
@@ -62,9 +63,9 @@ Blocks blocksOf(const sim::Drive& drive, uint8_t powerFeatures = 0, uint16_t for
             EXPECT_EQ(data.setForeignState(foreignState), 0);
         }
         string identity, state, security;
-        out.identityStatus = data.toString(&identity);
-        out.stateStatus = data.formatStateDetails(&state);
-        out.securityStatus = data.formatSecurityDetails(&security);
+        out.identityStatus = data.toString(&identity, &out.identityRead);
+        out.stateStatus = data.formatStateDetails(&state, &out.stateRead);
+        out.securityStatus = data.formatSecurityDetails(&security, &out.securityRead);
         out.identity = identity.c_str();
         out.state = state.c_str();
         out.security = security.c_str();
@@ -260,11 +261,41 @@ TEST(DriveText, TapeAndUnreadableDrive)
     simhost::SimControllers controllers;
     PdDataZpr missing(controllers.controller(0), new PdIdZpr(0, 7, 77, 252));
     string text = "untouched";
-    EXPECT_EQ(missing.toString(&text), 0x0c);
-    EXPECT_EQ(missing.formatStateDetails(&text), 0x0c);
-    EXPECT_EQ(missing.formatSecurityDetails(&text), 0x0c);
+    EXPECT_EQ(missing.toString(&text, nullptr), 0x0c);
+    EXPECT_EQ(missing.formatStateDetails(&text, nullptr), 0x0c);
+    EXPECT_EQ(missing.formatSecurityDetails(&text, nullptr), 0x0c);
     EXPECT_EQ(std::string(text.c_str()), "untouched");
     releaseRaidManagers();
+}
+
+// A block that a read stops names that read: the drive's own information, or the connector
+// information that leads to its enclosure's position (the identity block alone reads it).
+TEST(DriveText, AStoppedBlockNamesTheReadThatStoppedIt)
+{
+    const struct {
+        const char* what;
+        uint32_t opcode;
+        uint8_t status;
+        int identityStatus, stateStatus, securityStatus;
+        PdBlockRead identityRead;
+    } cases[] = {
+        {"the connector information", 0x07030000, 0x03, 0x03, 0, 0, PdBlockRead::ConnectorInfo},
+        {"the drive's information", 0x02020000, 0x0c, 0x0c, 0x0c, 0x0c, PdBlockRead::Drive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Blocks b = blocksOf(sasDrive(), 8, 0xFFFF, nullptr, simhost::withStatusFault(c.opcode, c.status));
+        EXPECT_EQ(b.identityStatus, c.identityStatus);
+        EXPECT_EQ(b.identityRead, c.identityRead);
+        EXPECT_EQ(b.identity, "");
+        EXPECT_EQ(b.stateStatus, c.stateStatus);
+        EXPECT_EQ(b.securityStatus, c.securityStatus);
+        // The read is told only of a block that was stopped.
+        if (c.stateStatus != 0) {
+            EXPECT_EQ(b.stateRead, PdBlockRead::Drive);
+            EXPECT_EQ(b.securityRead, PdBlockRead::Drive);
+        }
+    }
 }
 
 TEST(DriveText, WorldWideNameFromBoundedDescriptors)

@@ -411,16 +411,15 @@ TEST_F(EnclosureE2e, IdentificationPartnerAndInquiry)
          BLANK_OUT + infoCount(1) + block253Head("0", "2", "Port 4 - 7") + NA_IDENTIFICATION +
              "    Partner Device Id             : Unavailable\n\n" + INQUIRY_253 + INFO_STATUS_253 + exitLine("00"),
          INFO_READS_253},
-        // The enclosure's own record cannot be read: whether it is a model with identification
-        // data is unknown, so no identification line stands for it.
-        {"no record of the enclosure: the command ends after the enclosures before",
+        {"no inquiry data: the command ends after the enclosures before, its identification unshown",
          [](Json& c) {
              c["drives"].erase(1);
              enclosure(c, 1)["driveCount"] = 2;
          },
          {}, ENC_INFO, 0x0c,
          BLANK_OUT + infoCount(2) + block252("0", "1", "Port 0 - 3") + INFO_STATUS_252 +
-             block253Head("1", "2", "Port 4 - 7") + "Adapter #0: Failed to Perform get PD info Operation.\n" +
+             block253Head("1", "2", "Port 4 - 7") +
+             "Adapter 0: Failed to get Inquiry data of the Enclosure\n\n" +
              NO_DEVICE + exitLine("0c"),
          INFO_READS_252},
     });

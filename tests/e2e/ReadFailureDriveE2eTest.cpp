@@ -135,13 +135,13 @@ TEST_F(ReadFailureDriveE2e, TheCommandsOwnReadsOfTheFirmware)
         {"drive firmware: whether the download is blocked (the controller information after the check)", "one",
          nullptr, {{"status", "0x01010000", "0x0c", "--from", "3"}},
          {"-PdFwFlash", "-PhysDrv[252:3]", "-f", "fw.bin", "-a0"}, 12,
-         BLANK_OUT + ALLOWED_OPS_UNREADABLE +
+         BLANK_OUT + "Adapter #0: Failed to Perform get adapter info Operation.\n" +
              "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
              "exist.  \n" + exitLine("0c"),
          {}},
         {"drive firmware: the same read's ioctl fails", "one", nullptr,
          {{"ioctl", "--opcode", "0x01010000", "--from", "3"}}, {"-PdFwDownload", "-PhysDrv[252:2]", "-f", "fw.bin", "-a0"},
-         255, BLANK_OUT + ALLOWED_OPS_UNREADABLE + exitLine("ffff"), {}},
+         255, BLANK_OUT + "Adapter #0: Failed to Perform get adapter info Operation.\n" + exitLine("ffff"), {}},
     });
 }
 

@@ -119,7 +119,7 @@ const std::vector<ReadNames> READ_NAMES = {
       "Failed to Get Adapter Properties"}},       // wording: -AdpGetProp -DPMenable
     {"0x0a020000", "the drive performance monitoring data", {"Failed to Perform get DPM data Operation"}},
     {"0xf0010200", "the driver's PCI information", {"Failed to Perform get PCI information Operation"}},
-    {"0x00000012", "an enclosure's identification (INQUIRY and its VPD pages)",
+    {"0x00000012", "an enclosure's identification (SCSI INQUIRY: the standard data, VPD pages 0x01 and 0xC3)",
      {"Failed to Perform get Enclosure identification Operation"}},
     {"0x0000001c", "an enclosure's diagnostic page (SES RECEIVE DIAGNOSTIC)",
      {"Receive Diagnostic for page code \\d+ failed"}},

@@ -69,6 +69,15 @@ int failedRead(unsigned messageId, uint8_t adapterNumber, int status)
     return status != 0 ? status : -1;
 }
 
+// The enclosure's information (its inquiry data among it) could not be read: its line, on a
+// line of its own, and its status.
+int inquiryUnreadable(uint8_t adapterNumber, int status)
+{
+    startOwnLine();
+    printMessage(MSG_ADAPTER_TEXT, static_cast<int>(adapterNumber), "Failed to get Inquiry data of the Enclosure\n");
+    return status != 0 ? status : -1;
+}
+
 }  // namespace
 
 // What the walk over the enclosure list carries.
@@ -124,12 +133,8 @@ int EncInfoCp::showInquiry(Walk& walk, uint16_t deviceId)
 {
     memset(walk.driveInfo, 0, ZprDriveInfo::SIZE);
     const int status = sendDcmd(walk.cpController, DCMD_PD_GET_INFO, deviceId, walk.driveInfo);
-    if (status != 0) {
-        startOwnLine();
-        printMessage(MSG_ADAPTER_TEXT, static_cast<int>(walk.adapterNumber),
-                     "Failed to get Inquiry data of the Enclosure\n");
-        return status;
-    }
+    if (status != 0)
+        return inquiryUnreadable(walk.adapterNumber, status);
     const LeView inquiry = LeView(walk.driveInfo, ZprDriveInfo::SIZE).sub(ZprDriveInfo::INQUIRY,
                                                                          ZprDriveInfo::INQUIRY_SIZE);
     printMessage(MSG_TEXT, "    Inquiry data                  :\n");
@@ -173,6 +178,11 @@ int EncInfoCp::showInformation(Walk& walk, const ZprEnclosureEntry& entry, uint3
                                : ENCLOSURE_TYPES[0]);
     printMessage(MSG_NEWLINE);
 
+    // The slot count comes with the enclosure's information, which its identification needs: a
+    // status other than -1 (a controller that keeps no slot counts) is that read's failure, and
+    // no line stands for the identification it leaves unread.
+    if (partnerStatus != 0 && partnerStatus != -1)
+        return inquiryUnreadable(walk.adapterNumber, partnerStatus);
     // A failed identification read ends the command on this adapter, as a failed inquiry does.
     EnclosureModel model = EnclosureModel::NOT_READ;
     const int identificationStatus = showIdentification(walk.adapterNumber, device, &model);
@@ -240,11 +250,13 @@ int EncInfoCp::process(CpController* cpController, ParsedObject* request)
                  start.adapter(), false, nullptr, 0};
     uint8_t supported = 0;
     int status = walk.adapter->isConnectorInfoSupported(&supported);
-    uint8_t connectors = 0;
-    if (status == 0 && supported != 0)
-        status = walk.adapter->getConnectorInfoCount(&connectors);
     if (status != 0)
         return failedRead(MSG_ADAPTER_COMM_FAILED, adapterNumber, status);
+    uint8_t connectors = 0;
+    if (supported != 0 && (status = walk.adapter->getConnectorInfoCount(&connectors)) != 0) {
+        startOwnLine();
+        return connectorInfoUnreadable(adapterNumber, status);
+    }
     walk.connectorInfo = supported != 0;
 
     std::unique_ptr<uint8_t[]> list(new (std::nothrow) uint8_t[ZprEnclosureList::SIZE]());

@@ -36,13 +36,14 @@ int printDriveBlocks(uint8_t adapterNumber, PhysicalDevice* drive)
     string identity;
     string state;
     string security;
-    int status = drive->toString(&identity);
+    PdBlockRead read = PdBlockRead::Drive;
+    int status = drive->toString(&identity, &read);
     if (status == 0)
-        status = drive->formatStateDetails(&state);
+        status = drive->formatStateDetails(&state, &read);
     if (status == 0)
-        status = drive->formatSecurityDetails(&security);
+        status = drive->formatSecurityDetails(&security, &read);
     if (status != 0)
-        return driveUnreadable(adapterNumber, drive, status);
+        return driveBlockUnreadable(adapterNumber, drive, read, status);
     printMessage(MSG_TEXT, identity.c_str());
     printMessage(MSG_TEXT, state.c_str());
     printMessage(MSG_TEXT, security.c_str());

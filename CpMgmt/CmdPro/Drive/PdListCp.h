@@ -28,8 +28,8 @@ public:
 };
 
 // The three blocks of one drive, each through message 1, once all three are read: 0; else,
-// with nothing of the drive printed, the line naming the drive that could not be read
-// (driveUnreadable, ReadFailure.h) and the status of the read that stopped its blocks.
+// with nothing of the drive printed, the line naming the read that stopped its blocks (the
+// drive's own names the drive: driveBlockUnreadable, ReadFailure.h) and that read's status.
 [[nodiscard]] int printDriveBlocks(uint8_t adapterNumber, PhysicalDevice* drive);
 
 #endif

@@ -21,6 +21,7 @@
 #include "Parser/TokenIds.h"
 #include "PavUtil/FileIO.h"
 #include "PavUtil/IgnoreStatus.h"
+#include "RaidManager/Adapter.h"
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidManager.h"
@@ -313,7 +314,13 @@ int findDrive(const Download& d, RaidManager* manager, const EnclSlotId& entry, 
         }
     }
     // A drive whose allowed operations cannot be read was not refused: its answer is unknown,
-    // and nothing is sent to it.
+    // and nothing is sent to it. The controller information, which tells whether drives have
+    // such a word, is asked first, as the drive's query would: its failure is named as its own.
+    Adapter* controllerElement = nullptr;
+    uint8_t reported = 0;
+    if (manager->getAdapter(&controllerElement) == 0 && controllerElement != nullptr &&
+        (status = controllerElement->isAllowedOperationsSupported(&reported)) != 0)
+        return controllerInfoUnreadable(adapter, status);
     uint8_t blocked = 1;
     status = pd->isFirmwareDownloadBlocked(&blocked);
     if (status != 0)
