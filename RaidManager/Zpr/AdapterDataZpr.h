@@ -88,7 +88,8 @@ private:
     [[nodiscard]] int changeBios(F change);
     [[nodiscard]] int changeBiosData(uint16_t bootDevice, bool physical);
     // Patrol-read properties and schedule: stores a field of the cached record (read once;
-    // -1 when it cannot be) and writes the record at once; the write status.
+    // the read's status when it cannot be, nothing sent after it) and writes the record at
+    // once; the write status.
     [[nodiscard]] int changeAndWrite(Record record, size_t offset, size_t width, uint32_t value);
     // Sends one controller command with a buffer (mailbox word 0 as given, the others zero);
     // the firmware or transport status.

@@ -71,8 +71,8 @@ time_t AdapterDataZpr::daylightSavingOffset()
 
 int AdapterDataZpr::changeAndWrite(Record record, size_t offset, size_t width, uint32_t value)
 {
-    if (loadRecord(record) != 0)
-        return -1;
+    if (const int status = loadRecord(record))
+        return status;
     // The record sizes of both records are kept by their views.
     LeView bytes(records[record], record == CC_SCHEDULE ? Schedule::SIZE : PatrolRead::SIZE);
     if (width == 4)
@@ -137,8 +137,10 @@ int AdapterDataZpr::setPatrolReadOnSsdMode(uint8_t mode)
 
 int AdapterDataZpr::setPatrolReadStartTime(struct tm* start)
 {
-    if (start == nullptr || loadRecord(PATROL_READ_PROPERTIES) != 0)
+    if (start == nullptr)
         return -1;
+    if (const int status = loadRecord(PATROL_READ_PROPERTIES))
+        return status;
     uint32_t seconds = 0;
     if (firmwareSeconds(start, &seconds))
         PatrolRead(records[PATROL_READ_PROPERTIES], PatrolRead::SIZE).view().setU32(PatrolRead::NEXT_START, seconds);
@@ -225,8 +227,8 @@ int AdapterDataZpr::reloadCcSchedule(uint8_t* supported)
 
 int AdapterDataZpr::setCcSchedule(uint8_t mode, ArrayList<unsigned short>* excluded, struct tm* start, uint32_t delay)
 {
-    if (loadRecord(CC_SCHEDULE) != 0)
-        return -1;
+    if (const int status = loadRecord(CC_SCHEDULE))
+        return status;
     // A list longer than the record holds is refused before anything changes.
     uint16_t targetIds[Schedule::MAX_EXCLUDED];
     const unsigned count = excluded != nullptr ? excluded->count() : 0;
@@ -250,8 +252,10 @@ int AdapterDataZpr::setCcSchedule(uint8_t mode, ArrayList<unsigned short>* exclu
 
 int AdapterDataZpr::setCcStartTime(struct tm* start)
 {
-    if (start == nullptr || loadRecord(CC_SCHEDULE) != 0)
+    if (start == nullptr)
         return -1;
+    if (const int status = loadRecord(CC_SCHEDULE))
+        return status;
     uint32_t seconds = 0;
     if (firmwareSeconds(start, &seconds))
         Schedule(records[CC_SCHEDULE], Schedule::SIZE).view().setU32(Schedule::NEXT_START, seconds);

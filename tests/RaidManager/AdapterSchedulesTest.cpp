@@ -240,10 +240,20 @@ TEST(AdapterSchedules, ReloadTellsAControllerWithoutSchedule)
     DescribedAdapter none("\"ccSchedule\": {\"supported\": false}");
     uint8_t state = 9;
     EXPECT_EQ(none.data->getCcMode(&state), 2) << "the firmware's refusal, as the getters answer a read";
-    EXPECT_EQ(none.data->setCcExecutionDelay(5), -1);
+    EXPECT_EQ(none.data->setCcExecutionDelay(5), 2) << "the read's status: nothing is written";
     EXPECT_EQ(none.data->getCcState(&state), 2);
     EXPECT_EQ(state, 9);
     EXPECT_EQ(none.sent(ADP_CC_SCHEDULE_SET_PROPERTIES), 0u);
+}
+
+TEST(AdapterSchedules, CcSettersAnswerTheStatusWhenTheScheduleCannotBeRead)
+{
+    DescribedAdapter a("\"ccSchedule\": {\"mode\": 1}", failing(ADP_CC_SCHEDULE_GET_PROPERTIES, 0x0c, sim::FaultMode::ALWAYS));
+    struct tm start = localTime(2024, 1, 1, 10, 0);
+    EXPECT_EQ(a.data->setCcSchedule(2, nullptr, &start, 0xFFFFFFFF), 0x0c);
+    EXPECT_EQ(a.data->setCcStartTime(&start), 0x0c);
+    EXPECT_EQ(a.data->setCcExecutionDelay(24), 0x0c);
+    EXPECT_EQ(a.sent(ADP_CC_SCHEDULE_SET_PROPERTIES), 0u);
 }
 
 TEST(AdapterSchedules, CcStatus)
@@ -288,7 +298,12 @@ TEST(AdapterPatrolRead, ValueGettersAnswerTheStatusWhenTheRecordCannotBeRead)
     EXPECT_EQ(a.data->getPatrolReadExecutionDelay(&delay), 0x2d);
     EXPECT_EQ(readMode, 0xEE);
     EXPECT_EQ(delay, 0xEEEEEEEEu);
-    EXPECT_EQ(a.data->setPatrolReadMode(1), -1);
+    // A setter answers the failed read's status and sends nothing.
+    EXPECT_EQ(a.data->setPatrolReadMode(1), 0x2d);
+    EXPECT_EQ(a.data->setPatrolReadExecutionDelay(24), 0x2d);
+    EXPECT_EQ(a.data->setPatrolReadMaxConcurrentPds(4), 0x2d);
+    struct tm start = localTime(2024, 1, 1, 10, 0);
+    EXPECT_EQ(a.data->setPatrolReadStartTime(&start), 0x2d);
     uint8_t mode = 9;
     EXPECT_EQ(a.data->getPatrolReadOnSsdMode(&mode), 0x2d);
     EXPECT_EQ(a.data->setPatrolReadOnSsdMode(1), 0x2d);

@@ -307,6 +307,15 @@ TEST_F(EventLogE2e, FirmwareFailures)
     EXPECT_EQ(r.out, BLANK_OUT + "AdpEventLog failed\n" + DEVICE_BUSY + exitLine("2d"));
     EXPECT_EQ(r.files["out.txt"], heading(0, 6));
 
+    // A count that fails otherwise than "no event in the range" ends the walk with its status,
+    // before the file is opened or an event is asked for.
+    const std::string uncounted = host("one", nlohmann::json::parse(EVENT_LOG), {{"status", "0x01040400", "0x2d"}});
+    RunResult c = run(uncounted, {"-AdpEventLog", "-GetEvents", "-f", "out.txt", "-a0"});
+    EXPECT_EQ(c.exitCode, 0x2d);
+    EXPECT_EQ(c.out, BLANK_OUT + "AdpEventLog failed\n" + DEVICE_BUSY + exitLine("2d"));
+    EXPECT_EQ(c.files.count("out.txt"), 0u);
+    EXPECT_EQ(eventCommands(uncounted), (Lines{INFO_READ, countFrom("21")}));
+
     // An empty selection is an empty log: the heading shows 0 and the walk still runs.
     const std::string empty = host("one", nlohmann::json::parse(R"({"newest": "0xc", "oldest": "0x5", "clear": "0x9"})"));
     RunResult e = run(empty, {"-AdpEventLog", "-GetEvents", "-f", "out.txt", "-a0"});

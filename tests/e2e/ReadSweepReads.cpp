@@ -144,6 +144,9 @@ const std::vector<GenericFailureLine> GENERIC_FAILURE_LINES = {
      "writes them back"},
     {"^Failed to (un)?set Boot (Virtual|Physical) Drive on Adapter \\d+$", true,
      "-AdpBootDrive -Set/-Unset: the setter reads the BIOS data and writes it back"},
+    {"^AdpEventLog failed$", false,
+     "-AdpEventLog's closing line after any failure of the command; it names the event log's own reads, and "
+     "follows the line that names another read (the logical-drive count of -GetCCIncon)"},
     {"^ Failed to spin up PD's$", true,
      "the spin-up step of a new drive's creation: its only line for any status of the step, whose reads "
      "include the controller information"},

@@ -52,6 +52,19 @@ const std::vector<NamingCase> CASES = {
      "\nExit Code: 0x03\n",
      "a failure line names another read than the one that failed",
      "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)"},
+    {"the logical-drive count named, then the event log command's closing line", "0x03010000",
+     "Adapter #0: Failed to Perform VD count Operation.\n"
+     "AdpEventLog failed\n"
+     "\nExit Code: 0x03\n",
+     "", ""},
+    {"the event log command's closing line alone, another read failed", "0x03010000",
+     "AdpEventLog failed\n"
+     "\nExit Code: 0x03\n",
+     "only a generic failure line: none names the read that failed", "AdpEventLog failed"},
+    {"the closing line names the event log's own read", "0x01040400",
+     "AdpEventLog failed\n"
+     "\nExit Code: 0x03\n",
+     "", ""},
     {"a setter's outcome may stand alone", "0x01070200",
      "Adapter 0: Failed to set Patrol Read Mode\n"
      "\nExit Code: 0x03\n",

@@ -38,6 +38,8 @@ const std::string FORCE_NEEDED = "Performing this operation will result in data 
                                  "option if you are sure to perform this operation. \n";
 const std::string WRONG_STATE =
     "\nFW error description: \n The specified device is in a state that doesn't support the requested command.  \n";
+const std::string NO_SUCH_DEVICE =
+    "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
 const std::string ERASE_TITLE = "\n      Secure Erase progress on physical drives...\n\n\r";
 const std::string VD_TITLE = " Progress of Virtual Drives...\n\n\r";
 const std::string VD_COLUMNS = "  Virtual Drive #              Percent Complete                       Time Elps\n\r";
@@ -231,7 +233,7 @@ TEST_F(SecureEraseE2e, DriveEraseStartShowAndStop)
 }
 
 // What cannot be read is not taken for an answer: a progress block that cannot be read ends the
-// command, also for a stop; an allowed-operations word that cannot be read is named and ends the
+// command with its status, also for a stop; an allowed-operations word that cannot be read is named and ends the
 // command with its status.
 TEST_F(SecureEraseE2e, DriveEraseUnreadableAnswers)
 {
@@ -242,10 +244,12 @@ TEST_F(SecureEraseE2e, DriveEraseUnreadableAnswers)
     const std::string readFailed =
         "Adapter: 0: Failed to get Secure Erase progress on Physical Device at EnclId-252 SlotId-6 \n";
     fault(dir, {"status", PD_PROGRESS, "0x0c", "--once"});
-    expectRun(dir, {"-SecureErase", "-Stop", "-PhysDrv[252:6,252:4]", "-a0"}, 1, readFailed + exitLine("01"),
+    expectRun(dir, {"-SecureErase", "-Stop", "-PhysDrv[252:6,252:4]", "-a0"}, 0x0c,
+              readFailed + NO_SUCH_DEVICE + exitLine("0c"),
               {sent(PD_PROGRESS, "0x0c")});
     fault(dir, {"status", PD_PROGRESS, "0x0c", "--once"});
-    expectRun(dir, {"-SecureErase", "-ShowProg", "-PhysDrv[252:6]", "-a0"}, 1, readFailed + exitLine("01"),
+    expectRun(dir, {"-SecureErase", "-ShowProg", "-PhysDrv[252:6]", "-a0"}, 0x0c,
+              readFailed + NO_SUCH_DEVICE + exitLine("0c"),
               {sent(PD_PROGRESS, "0x0c")});
     fault(dir, {"status", PD_ALLOWED, "0x0c", "--once"});
     expectRun(dir, {"-SecureErase", "-Stop", "-PhysDrv[252:6]", "-a0"}, 0x0c,
@@ -348,9 +352,11 @@ TEST_F(SecureEraseE2e, VdEraseRefusals)
         {"no virtual drives", noVds, {}, {"-SecureErase", "-ShowProg", "-LALL", "-a0"}, 1,
          "Adapter 0: No Virtual Drive Configured.\n" + exitLine("01"), {}},
         {"a progress block that cannot be read ends a stop", nlohmann::json(), {"status", LD_PROGRESS, "0x0c"},
-         {"-SecureErase", "-Stop", "-L1,0", "-a0"}, 1, readFailed + exitLine("01"), {sent(LD_PROGRESS, "0x0c")}},
+         {"-SecureErase", "-Stop", "-L1,0", "-a0"}, 0x0c, readFailed + NO_SUCH_DEVICE + exitLine("0c"),
+         {sent(LD_PROGRESS, "0x0c")}},
         {"and a progress line", nlohmann::json(), {"status", LD_PROGRESS, "0x0c"},
-         {"-SecureErase", "-ShowProg", "-L1,0", "-a0"}, 1, readFailed + exitLine("01"), {sent(LD_PROGRESS, "0x0c")}},
+         {"-SecureErase", "-ShowProg", "-L1,0", "-a0"}, 0x0c, readFailed + NO_SUCH_DEVICE + exitLine("0c"),
+         {sent(LD_PROGRESS, "0x0c")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

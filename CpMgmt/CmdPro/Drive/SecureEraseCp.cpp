@@ -75,21 +75,22 @@ int startDriveErase(const DriveErase& step)
     return status;
 }
 
-// Reads the drive's progress: 0 with the block, or -1 after the failure's message (a block that
-// could not be read tells nothing about the erase, for a stop either).
+// Reads the drive's progress: 0 with the block, or the read's status after the failure's
+// message (a block that could not be read tells nothing about the erase, for a stop either).
 int readDriveProgress(const DriveErase& step, uint8_t* raw)
 {
-    if (step.drive.pd->getProgress(raw) == 0)
+    const int status = step.drive.pd->getProgress(raw);
+    if (status == 0)
         return 0;
     printMessage(MSG_PD_ERASE_PROGRESS_FAILED, step.adapter, step.enclosure, step.drive.slot);
-    return -1;
+    return status;
 }
 
 int stopDriveErase(const DriveErase& step)
 {
     uint8_t raw[PdProgressBlock::SIZE] = {};
-    if (readDriveProgress(step, raw) != 0)
-        return -1;
+    if (const int read = readDriveProgress(step, raw))
+        return read;
     if ((PdProgressBlock(raw, sizeof raw).running() & PdProgressBlock::OP_SECURE_ERASE) == 0) {
         printMessage(MSG_PD_NOT_IN_ERASE, step.enclosure, step.drive.slot);
         return 0;
@@ -112,8 +113,8 @@ int stopDriveErase(const DriveErase& step)
 int showDriveEraseLine(const DriveErase& step)
 {
     uint8_t raw[PdProgressBlock::SIZE] = {};
-    if (readDriveProgress(step, raw) != 0)
-        return -1;
+    if (const int read = readDriveProgress(step, raw))
+        return read;
     const PdProgressBlock block(raw, sizeof raw);
     if ((block.running() & PdProgressBlock::OP_SECURE_ERASE) == 0) {
         printMessage(MSG_PD_NOT_IN_ERASE, step.enclosure, step.drive.slot);
@@ -179,19 +180,21 @@ int startVdErase(const VdErase& step)
     return status;
 }
 
-// Reads the drive's progress into the processor's block: 0, or -1 after the failure's message.
+// Reads the drive's progress into the processor's block: 0, or the read's status after the
+// failure's message.
 int readVdProgress(const VdErase& step)
 {
-    if (step.vd->getProgress(step.block) == 0)
+    const int status = step.vd->getProgress(step.block);
+    if (status == 0)
         return 0;
     printMessage(MSG_VD_ERASE_PROGRESS_FAILED, step.adapter, step.targetId);
-    return -1;
+    return status;
 }
 
 int stopVdErase(const VdErase& step)
 {
-    if (readVdProgress(step) != 0)
-        return -1;
+    if (const int read = readVdProgress(step))
+        return read;
     if ((step.block->running() & LdProgressBlock::RUNNING_SECURE_ERASE) == 0) {
         printMessage(MSG_VD_NOT_IN_ERASE, step.targetId);
         return 0;
@@ -211,8 +214,8 @@ int stopVdErase(const VdErase& step)
 
 int showVdEraseLine(const VdErase& step)
 {
-    if (readVdProgress(step) != 0)
-        return -1;
+    if (const int read = readVdProgress(step))
+        return read;
     if ((step.block->running() & LdProgressBlock::RUNNING_SECURE_ERASE) == 0) {
         printMessage(MSG_VD_NOT_IN_ERASE, step.targetId);
         return 0;

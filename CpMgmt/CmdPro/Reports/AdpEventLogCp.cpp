@@ -173,10 +173,11 @@ int AdpEventLogCp::walkFrom(Adapter* adapter, AdpEventLogPo* request, const uint
     uint8_t countWord[ZprEventCount::SIZE] = {};
     int status = adapter->getEventCount(countWord, start, EVENT_FILTER_FROM_INFO);
     uint32_t count = status == 0 ? ZprEventCount(countWord, sizeof countWord).count() : 0;
+    // "Not found" answers: no event lies in the range. Any other failure ends the walk with its status.
     if (status != 0 && status != STATUS_NOT_FOUND) {
         logEventCommandFailed(DCMD_ADP_EVENT_GET_COUNT, start, status, 0);
         delete[] buffer;
-        return -1;
+        return status;
     }
     status = 0;
     FileHandle* file = nullptr;
