@@ -799,11 +799,11 @@ int LinExpLd::expose(Controller* controller, uint16_t targetId, int operation)
     return reads.info != 0 ? 0 : result;
 }
 
-int LinExpLd::removeOne(Controller* controller, uint16_t targetId, int* unread)
+int LinExpLd::removeOne(Controller* controller, uint16_t targetId, ExposeRead* unread)
 {
     RemovalReads reads;
     const int result = exposeWithRead(controller, targetId, EXPOSE_REMOVE_ONE, &reads);
-    *unread = reads.any;
+    *unread = reads.first;
     return result;
 }
 
@@ -811,7 +811,7 @@ int LinExpLd::exposeWithRead(Controller* controller, uint16_t targetId, int oper
 {
     return withLdList(
         controller, [&](const uint8_t* list) { return exposeListed(controller, targetId, operation, list, reads); },
-        [&](int status) { reads->any = status; });
+        [&](int status) { failedRead(&reads->first, ExposeRead::Read::LD_LIST, 0, status); });
 }
 
 int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operation, const uint8_t* list,
@@ -837,7 +837,9 @@ int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operat
         uint8_t info[ZprLdInfo::SIZE];
         memset(info, 0, sizeof info);
         reads->info = get_ld_info(controller, targetId, info);
-        reads->any = reads->info;
+        if (reads->info != 0) {
+            failedRead(&reads->first, ExposeRead::Read::LD_INFO, targetId, reads->info);
+        }
         // An offline drive has no disk to remove; of one whose information cannot be read the
         // disk is unknown.
         if (reads->info != 0 || ZprLdInfo(info, sizeof info).parameters().state() == ZprLdParameters::STATE_OFFLINE) {
@@ -845,9 +847,10 @@ int LinExpLd::exposeListed(Controller* controller, uint16_t targetId, int operat
         }
         if (newKernel) {
             uint8_t page[VPD83_PAGE_SIZE];
-            int status = get_ld_vpd83(controller, targetId, page);
+            // A target id beyond the controller's range is no read that failed: Read::NONE.
+            int status = pageOf(controller, targetId, page, &reads->first);
             if (status != 0) {
-                reads->any = status;
+                failedRead(&reads->first, ExposeRead::Read::NONE, targetId, status);
                 return status;
             }
             return sysfs_find_ld_device(adapterNumber, targetId, nullptr, page, EXPOSE_FIND_ONLY);
@@ -875,7 +878,7 @@ int LinExpLd::removeOnOldKernel(Controller* controller, uint8_t adapterNumber, c
     }
     // Apart from a device left unmatched, the map fails only on a read of the drives' pages.
     if (reads != nullptr && result != 0 && result != EXPOSE_NOT_ALL_MATCHED) {
-        reads->any = result;
+        failedRead(&reads->first, ExposeRead::Read::NONE, 0, result);
     }
     // The drives that were matched are removed even when some were not.
     if (result == 0 || result == EXPOSE_NOT_ALL_MATCHED) {

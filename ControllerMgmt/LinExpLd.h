@@ -102,10 +102,11 @@ public:
 
     int expose(Controller* controller, uint16_t targetId, int operation) override;
     // EXPOSE_REMOVE_ONE for a change that must not go ahead on a drive whose disk the removal
-    // could not tell: the status of any firmware read of the removal that failed (the
-    // logical-drive list, the drive's information, its identification page) goes to `unread`
-    // (0 when every read succeeded) and nothing is removed; the result is expose's.
-    int removeOne(Controller* controller, uint16_t targetId, int* unread);
+    // could not tell: the first firmware read of the removal that failed (the logical-drive
+    // list, the drive's information, the controller information that bounds its identification
+    // page) goes to `unread` with its status (status 0 when every read succeeded) and nothing is
+    // removed; the result is expose's.
+    int removeOne(Controller* controller, uint16_t targetId, ExposeRead* unread);
     // EXPOSE_REMOVE_ALL for a change that must not go ahead while the disk of one of the
     // controller's logical drives cannot be told: the removal stops at the first firmware read
     // that fails (the logical-drive list, a drive's information, the controller information that
@@ -171,10 +172,12 @@ private:
     LinExpLd& operator=(const LinExpLd&) = delete;
 
     // The reads of one drive's removal that failed: its information (`info`, after which
-    // expose removes nothing and answers 0) and the first of any of them (`any`, removeOne's).
+    // expose removes nothing and answers 0) and the first of any of them (`first`, removeOne's;
+    // Read::NONE with the status for a failure of the old kernels' matching, which does not
+    // tell the read).
     struct RemovalReads {
         int info = 0;
-        int any = 0;
+        ExposeRead first;
     };
     // Reads the logical-drive list and hands it to `listed`: -1 without a controller or memory;
     // when the read fails, its status, which `unread` is told first; else what `listed` answers.

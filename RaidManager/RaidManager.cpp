@@ -470,7 +470,7 @@ int SnapShotRaidManager::getVdPds(ArrayList<PhysicalDevice*>* list, uint8_t targ
     return rmData != nullptr ? rmData->getVdPds(list, targetId) : -1;
 }
 
-int SnapShotRaidManager::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread)
+int SnapShotRaidManager::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, ClearUnread* unread)
 {
     return rmData != nullptr ? rmData->deleteVd(id, skipOs, mailbox4, unread) : -1;
 }

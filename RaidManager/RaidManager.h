@@ -138,7 +138,7 @@ public:
     [[nodiscard]] virtual int getVdPds(ArrayList<PhysicalDevice*>* list, uint8_t targetId) = 0;
     // The configuration changes of the RmData; the snapshot keeps what it holds until the
     // next refresh.
-    [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) = 0;
+    [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, ClearUnread* unread) = 0;
     [[nodiscard]] virtual int clearConfig(uint8_t force, ClearUnread* unread) = 0;
     [[nodiscard]] virtual int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) = 0;
     // The RmData's saved-configuration file: neither changes the snapshot.
@@ -249,7 +249,7 @@ public:
     [[nodiscard]] int sortVdsByTargetId(ArrayList<VirtualDisk*>* list) override;
     [[nodiscard]] int parseConfigBuffer(const ZprConfigBuffer& buffer) override;
     [[nodiscard]] int getVdPds(ArrayList<PhysicalDevice*>* list, uint8_t targetId) override;
-    [[nodiscard]] int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) override;
+    [[nodiscard]] int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, ClearUnread* unread) override;
     [[nodiscard]] int clearConfig(uint8_t force, ClearUnread* unread) override;
     [[nodiscard]] int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) override;
     [[nodiscard]] int saveConfig(const char* fileName) override;

@@ -129,10 +129,11 @@ public:
     // Deletes the logical drive the id names (its reference from the logical-drive list; -1
     // when none has the target id). Unless `skipOs` is set, its disk leaves the operating
     // system first; when a read of that step fails (the logical-drive list, the drive's
-    // information or identification page), nothing is sent and the read's status is returned,
-    // also into `unread` (given as null when not wanted; 0 otherwise).
+    // information, the controller information that bounds its identification page), nothing is
+    // sent and the read's status is returned, the read also into `unread` (given as null when
+    // not wanted; Read::NONE otherwise).
     // `mailbox4` goes to mailbox byte 4 of the delete command.
-    [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) = 0;
+    [[nodiscard]] virtual int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, ClearUnread* unread) = 0;
     // Clears the whole configuration; `force` 1 asks the controller to clear it even while it
     // keeps SSD-cache data. When a read the clear depends on fails (ClearUnread, RmStatus.h),
     // nothing is sent and that read's status is returned, the read also into `unread` (given

@@ -54,11 +54,12 @@ constexpr int exitCodeOf(RmStatus answer)
 // serves, because no firmware status is negative, so it is never taken for one.
 constexpr int OS_STEP_FAILED = -2;
 
-// The read that stopped a configuration clear before anything was sent: the SSD-cache
-// association list (which tells whether a plain clear will be refused), or a read of the step
-// that takes the logical drives' disks out of the operating system (the logical-drive list, a
-// drive's information, the controller information that bounds a drive's identification page).
-// `status` is the read's (0 with NONE: no read stopped the clear).
+// The read that stopped a configuration clear, or a logical drive's delete, before anything was
+// sent: the SSD-cache association list (which tells whether a plain clear will be refused), or
+// a read of the step that takes the logical drives' disks out of the operating system (the
+// logical-drive list, a drive's information, the controller information that bounds a drive's
+// identification page). `status` is the read's (0 with NONE: no read stopped the change; NONE
+// with a status: a failure of that step that does not tell its read).
 struct ClearUnread {
     enum class Read { NONE, SSD_CACHE_LIST, LD_LIST, LD_INFO, CONTROLLER_INFO };
     Read read = Read::NONE;

@@ -276,7 +276,8 @@ int UnCfgdVdOnFreshPd::getPossibleRaidLevels(ArrayList<unsigned char>** levels)
     for (unsigned char i = 0; possible != nullptr && status == 0 && i < supported->count(); ++i) {
         uint8_t level = supported->get(i);
         uint8_t minSpans = 0, minDrives = 0;
-        // The information is held (read for the supported levels): -1 is a level without limits.
+        // The information is held (read for the supported levels): -1 is a level without limits;
+        // a RAID 6 whose OEM data cannot be read is left out too (a refusal, never a drive).
         if (a->getLevelMinSpans(&minSpans, level) != 0 || a->getLevelMinDrivesPerSpan(&minDrives, level) != 0)
             continue;
         uint8_t answer = 0;

@@ -9,6 +9,7 @@
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
+#include "RaidManager/RmStatus.h"
 #include "RaidManager/VirtualDisk.h"
 
 namespace {
@@ -163,6 +164,23 @@ int mirrorInfoUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get mirror information");
     return failure(status);
+}
+
+int changeStepUnreadable(uint8_t adapterNumber, const ClearUnread& unread)
+{
+    switch (unread.read) {
+    case ClearUnread::Read::SSD_CACHE_LIST:
+        return ssdCacheListUnreadable(adapterNumber, unread.status);
+    case ClearUnread::Read::LD_LIST:
+        return vdListUnreadable(unread.status);
+    case ClearUnread::Read::LD_INFO:
+        return vdUnreadable(adapterNumber, static_cast<uint8_t>(unread.targetId), unread.status);
+    case ClearUnread::Read::CONTROLLER_INFO:
+        return controllerInfoUnreadable(adapterNumber, unread.status);
+    case ClearUnread::Read::NONE:
+        break;
+    }
+    return failure(unread.status);
 }
 
 int connectorInfoUnreadable(uint8_t adapterNumber, int status)

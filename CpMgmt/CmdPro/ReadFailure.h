@@ -16,6 +16,7 @@
 class PhysicalDevice;
 class RaidManager;
 enum class PdBlockRead : uint8_t;
+struct ClearUnread;
 enum class VdBlockRead : uint8_t;
 
 // The configuration (its virtual drives) could not be read: message 0x30025.
@@ -71,6 +72,11 @@ int driveProgressUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t
 // The information of a virtual drive's mirror could not be read: message 0x36017 naming that
 // read.
 int mirrorInfoUnreadable(uint8_t adapterNumber, int status);
+// A read that stopped a configuration change before anything was sent (ClearUnread,
+// RmStatus.h): the line of that read (the SSD-cache association list, the logical-drive list, a
+// drive's information, the controller information). Read::NONE prints nothing: the caller
+// names what it knows.
+int changeStepUnreadable(uint8_t adapterNumber, const ClearUnread& unread);
 // The controller's connector information (the names and locations of its connectors) could not
 // be read: message 0x36017 naming that read.
 int connectorInfoUnreadable(uint8_t adapterNumber, int status);

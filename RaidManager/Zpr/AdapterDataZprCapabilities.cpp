@@ -483,9 +483,13 @@ int AdapterDataZpr::getLevelMinDrivesPerSpan(uint8_t* drives, uint8_t level)
     // A spanned word counts the drives of two spans.
     if (isSpanned(level))
         minimum = static_cast<uint8_t>(minimum >> 1);
+    // The OEM whose RAID 6 needs four drives is read each time: an unread one leaves the
+    // minimum unknown, and its read's status is the answer.
     if (level == LEVEL_RAID6 || level == LEVEL_SPANNED_RAID6) {
         int32_t oemId = 0;
-        if (getOemId(&oemId) == 0 && oemId == OEM_ID_RAID6_FOUR_DRIVES)
+        if (const int unread = getOemId(&oemId))
+            return unread;
+        if (oemId == OEM_ID_RAID6_FOUR_DRIVES)
             minimum = 4;
     }
     if (drives != nullptr)

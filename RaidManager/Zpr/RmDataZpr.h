@@ -95,7 +95,7 @@ public:
     [[nodiscard]] int cachePolicyFromPlan(UnConfiguredVd* plan, uint8_t* policy);
 
     // Configuration changes (RmDataZprConfigChange.cpp).
-    [[nodiscard]] int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread) override;
+    [[nodiscard]] int deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, ClearUnread* unread) override;
     [[nodiscard]] int clearConfig(uint8_t force, ClearUnread* unread) override;
     [[nodiscard]] int spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint32_t* spunUp, uint32_t* total) override;
     // Foreign configurations (RmDataZprForeign.cpp).

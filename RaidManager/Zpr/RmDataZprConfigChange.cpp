@@ -90,10 +90,11 @@ int sendWithMailbox(Controller* controller, uint32_t opcode, uint32_t mailbox0, 
 
 }  // namespace
 
-int RmDataZpr::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread)
+int RmDataZpr::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, ClearUnread* unread)
 {
-    if (unread != nullptr)
-        *unread = 0;
+    ClearUnread unwanted;
+    ClearUnread* failed = unread != nullptr ? unread : &unwanted;
+    *failed = ClearUnread();
     if (id == nullptr || zprData == nullptr)
         return -1;
     ZprLdList list;
@@ -115,14 +116,15 @@ int RmDataZpr::deleteVd(VdId* id, uint8_t skipOs, uint8_t mailbox4, int* unread)
     if (skipOs == 0) {
         // A drive whose disk cannot be told (a read of the step failed) is not deleted: it
         // would stay in the system.
-        int infoRead = 0;
+        ExposeRead stepRead;
         const uint8_t adapterNumber = controllerId != nullptr ? controllerId->getNumber() : 0;
         osStatus = LinExpLd::instance(adapterNumber)
-                       ->removeOne(controller, static_cast<uint16_t>(reference & 0xFFFF), &infoRead);
-        if (infoRead != 0) {
-            if (unread != nullptr)
-                *unread = infoRead;
-            return infoRead;
+                       ->removeOne(controller, static_cast<uint16_t>(reference & 0xFFFF), &stepRead);
+        if (stepRead.status != 0) {
+            failed->read = clearUnreadOf(stepRead.read);
+            failed->targetId = stepRead.targetId;
+            failed->status = stepRead.status;
+            return stepRead.status;
         }
     }
     status = sendWithMailbox(controller, DCMD_LD_DELETE, reference, mailbox4);

@@ -134,10 +134,11 @@ TEST_F(ReadFailureVdWalkE2e, Deletions)
              exitLine("03"),
          {}},
         // Each delete's step that takes the disk out of the operating system reads the list
-        // again: when that read fails, the drive is not deleted and the walk ends.
+        // again: when that read fails, the list is named, the drive is not deleted and the walk
+        // ends.
         {"the logical-drive list failing from its second read: nothing deleted", "one", TWO_MIRRORS,
          {{"status", LD_LIST, "3", "--from", "2"}}, {"-CfgLdDel", "-LALL", "-a0"}, 3,
-         BLANK_OUT + vdDataUnreadable(0, 0) + INVALID_ARGUMENTS + exitLine("03"), {}},
+         BLANK_OUT + VD_LIST_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
         {"a drive the configuration read does not hold keeps its message and result", "one", TWO_MIRRORS, {},
          {"-CfgLdDel", "-L5", "-a0"}, 0, BLANK_OUT + "Adapter 0: Virtual Drive 5 Does not Exist.\n" + exitLine("00"),
          {}},
@@ -146,28 +147,28 @@ TEST_F(ReadFailureVdWalkE2e, Deletions)
 
 // -CfgLdDel: a read of the step that takes a drive's disk out of the operating system fails
 // (the logical-drive list, the drive's information for its identification page, the
-// controller's information): that drive is not deleted, its disk being unknown, and the walk
-// ends with the read's status; the drives deleted before it stay deleted.
+// controller's information): that read is named, the drive is not deleted, its disk being
+// unknown, and the walk ends with the read's status; the drives deleted before it stay deleted.
 TEST_F(ReadFailureVdWalkE2e, DeletionStopsWhenTheOperatingSystemStepCannotRead)
 {
     const char* const CONTROLLER_INFO = "0x01010000";
     expectRows({
         {"the list's second send fails with 0x01: drive 1 is not deleted", "one", TWO_MIRRORS,
          {{"status", LD_LIST, "0x01", "--from", "2"}}, {"-CfgLdDel", "-L1", "-a0"}, 1,
-         BLANK_OUT + vdDataUnreadable(0, 1) + NOT_SUPPORTED + exitLine("01"), {}},
+         BLANK_OUT + VD_LIST_FAILED + NOT_SUPPORTED + exitLine("01"), {}},
         {"the list's third send fails with 0x0B: drive 0 stays deleted, drive 1 is not", "one", TWO_MIRRORS,
          {{"status", LD_LIST, "0x0b", "--from", "3"}}, {"-CfgLdDel", "-LALL", "-a0"}, 11,
-         BLANK_OUT + deleted(0, 0) + vdDataUnreadable(0, 1) + IN_USE + exitLine("0b"),
+         BLANK_OUT + deleted(0, 0) + VD_LIST_FAILED + IN_USE + exitLine("0b"),
          {change(2, LD_DELETE, "0x00010000")}},
         {"the list's ioctl fails from its second send", "one", TWO_MIRRORS,
          {{"ioctl", "--opcode", LD_LIST, "--from", "2"}}, {"-CfgLdDel", "-L0,1", "-a0"}, 255,
-         ONE_COMMA_BLANK_OUT + vdDataUnreadable(0, 0) + exitLine("ffff"), {}},
+         ONE_COMMA_BLANK_OUT + VD_LIST_FAILED + exitLine("ffff"), {}},
         {"the identification page's read of the drive's information fails with 0x0B", "one", TWO_MIRRORS,
          {{"status", LD_INFO, "0x0b", "--from", "3"}}, {"-CfgLdDel", "-LALL", "-a0"}, 11,
          BLANK_OUT + vdDataUnreadable(0, 0) + IN_USE + exitLine("0b"), {}},
         {"the controller's information for the page (its fourth send) fails with 0x0C", "one", TWO_MIRRORS,
          {{"status", CONTROLLER_INFO, "0x0c", "--from", "4"}}, {"-CfgLdDel", "-L1", "-a0"}, 12,
-         BLANK_OUT + vdDataUnreadable(0, 1) + NO_DEVICE + exitLine("0c"), {}},
+         BLANK_OUT + "Adapter #0: Failed to Perform get adapter info Operation.\n" + NO_DEVICE + exitLine("0c"), {}},
     });
 }
 

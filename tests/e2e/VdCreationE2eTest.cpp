@@ -282,11 +282,11 @@ TEST_F(VdCreationE2e, RefusalsSendNoConfiguration)
         {"maximum power saving not allowed", withController(R"({"mfcDefaults": {"powerSavingOptions": "0xff"}})"),
          {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-MaximumWithoutCaching", "-a0"}, "01", 1,
          "Maximum power saving on logical drives is not allowed\n" + FAILED, {}},
-        {"the manufacturing defaults cannot be read for the power-save rules: never used unfilled",
+        {"the manufacturing defaults cannot be read for the power-save rules: never used unfilled, the read's status",
          nlohmann::json::parse(R"({"faults": [{"type": "status", "opcode": "0x010e0201", "status": "0x2d",
                                               "mode": "from", "count": 2}]})"),
-         {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-a0"}, "01", 1,
-         "\nFailed to read MFC default data from adapter\n" + FAILED, {}},
+         {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-a0"}, "2d", 0x2d,
+         "\nFailed to read MFC default data from adapter\n" + FAILED + DEVICE_BUSY, {}},
         {"no defaults at all: the read named, its status, nothing planned",
          nlohmann::json::parse(R"({"faults": [{"type": "status", "opcode": "0x010e0201", "status": "0x2d"}]})"),
          {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-a0"}, "2d", 0x2d,
@@ -428,17 +428,22 @@ TEST_F(VdCreationE2e, SsdCacheAssignment)
 TEST_F(VdCreationE2e, OperatingSystemStepFails)
 {
     const nlohmann::json noScan = withController(R"({"hostScan": false})");
+    // The drive is made: its line and the configuration's are shown, the operating system's
+    // failure is named after the drive, and the command ends with -2.
     const std::string osFailed = "cli_is_path_file: stat on /sys/class/scsi_host/host2/scan failed\n"
+                                 "Adapter 0: Created VD 2\n"
                                  "Failed while adding the configuration to OS.\n";
+    const std::string configured = "\nAdapter 0: Configured the Adapter!!\n";
     expectRuns({
-        {"made but not visible: no success line", noScan, {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-a0"}, "fffffffe",
-         254, osFailed, {MIRROR_2_3}},
+        {"made but not visible: made, then the failure", noScan, {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-a0"},
+         "fffffffe", 254, osFailed + configured, {MIRROR_2_3}},
         {"fresh drives: the spares still go to the drive's array", noScan,
          {"-CfgLdAdd", "-r1", "[252:2,252:3]", "-Hsp[252:5]", "-a0"}, "fffffffe", 254,
-         osFailed + "Adapter: 0: Set Physical Drive at EnclId-252 SlotId-5 as Hot Spare Success.\n", {MIRROR_2_3}},
-        {"free space: no drive handed out, so no spare is set and the result stays", noScan,
+         osFailed + "Adapter: 0: Set Physical Drive at EnclId-252 SlotId-5 as Hot Spare Success.\n" + configured,
+         {MIRROR_2_3}},
+        {"free space: the drive made is handed out, so its spare goes to its array", noScan,
          {"-CfgLdAdd", "-r0", "[252:0,252:1]", "-sz10GB", "-Hsp[252:5]", "-a0"}, "fffffffe", 254,
-         osFailed + "Adapter: 0: Set Physical Drive at EnclId-252 SlotId-5 as Hot Spare Failed.\n",
+         osFailed + "Adapter: 0: Set Physical Drive at EnclId-252 SlotId-5 as Hot Spare Success.\n" + configured,
          {raid0OnArray0("02", "4001", "a0")}},
     });
 }

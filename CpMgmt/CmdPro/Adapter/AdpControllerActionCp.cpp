@@ -43,28 +43,6 @@ int AdpCacheFlushCp::process(CpController* cpController, ParsedObject* request)
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-// Names the read that stopped the clear before anything was sent: its status.
-int clearUnreadable(uint8_t adapterNumber, const ClearUnread& unread)
-{
-    switch (unread.read) {
-    case ClearUnread::Read::SSD_CACHE_LIST:
-        return ssdCacheListUnreadable(adapterNumber, unread.status);
-    case ClearUnread::Read::LD_LIST:
-        return vdListUnreadable(unread.status);
-    case ClearUnread::Read::LD_INFO:
-        return vdUnreadable(adapterNumber, static_cast<uint8_t>(unread.targetId), unread.status);
-    case ClearUnread::Read::CONTROLLER_INFO:
-        return controllerInfoUnreadable(adapterNumber, unread.status);
-    case ClearUnread::Read::NONE:
-        break;
-    }
-    return unread.status != 0 ? unread.status : -1;
-}
-
-}  // namespace
-
 int AdpCfgClrCp::process(CpController* cpController, ParsedObject* request)
 {
     CpStart<AdpCfgClrParsedObject> start(cpController, request, "AdpCfgClrParsedObject *", CP_NEEDS_MODEL);
@@ -82,7 +60,7 @@ int AdpCfgClrCp::process(CpController* cpController, ParsedObject* request)
     }
     if (stopped) {
         // A read the clear depends on failed: nothing was sent, the configuration stays.
-        const int result = clearUnreadable(adapterNumber, unread);
+        const int result = changeStepUnreadable(adapterNumber, unread);
         printMessage(MSG_CONFIG_CLEAR_FAILED, static_cast<int>(adapterNumber));
         return result;
     }

@@ -280,8 +280,11 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     Adapter* adapter = takeAdapter(manager, adapterNumber);
     if (adapter == nullptr)
         return -1;
+    // Unread, the flag may ask for the spin-up: nothing is made on a drive that may be spun down.
     uint8_t spinUpFirst = 0;
-    if (adapter->getCapabilityFlag5edBit1(&spinUpFirst) == 0 && spinUpFirst == 1) {
+    if (const int unread = adapter->getCapabilityFlag5edBit1(&spinUpFirst))
+        return planUnread = controllerInfoUnreadable(adapterNumber, unread);
+    if (spinUpFirst == 1) {
         if (int status = spinUpDrive(pd))
             return status;
     }
@@ -316,7 +319,8 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
     if (added != 0 && plan->getControllerInfoStatus() == added)
         planUnread = status;
     VdId* id = plan->getVdId();
-    if (id != nullptr && status == 0)
+    // A drive made whose operating-system step failed is made: tryDrive says what failed next.
+    if (id != nullptr && (status == 0 || status == OS_STEP_FAILED))
         printMessage(MSG_CFG_VD_CREATED, static_cast<int>(adapterNumber), static_cast<int>(id->getTargetId()));
     // Only a drive that was made can join the SSD cache; the assignment's result is its own.
     if (id != nullptr && request->cache == 1 && (status == 0 || status == OS_STEP_FAILED))

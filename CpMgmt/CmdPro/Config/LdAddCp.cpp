@@ -188,7 +188,9 @@ int LdAddCp::process(CpController* cpController, ParsedObject* request)
     }
     if (!stop)
         result = addSlices(cpController, own, group, firstSlice, &vdId, result);
-    if (result == 0)
+    // The adapter is configured also when only the operating system could not be told (said
+    // after the drive's line; the command still ends with OS_STEP_FAILED).
+    if (result == 0 || result == OS_STEP_FAILED)
         printMessage(MSG_CFG_DONE, a);
     delete vdId;
     return result;

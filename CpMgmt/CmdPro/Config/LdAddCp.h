@@ -46,8 +46,9 @@ public:
 
     LdAddCp() : driveLists(nullptr), readFailureReported(false) {}
     // 0 after "Configured the Adapter!!"; -1 for the processor's own refusals; 3, 9, 11, 12,
-    // 13, 26, 30, 38 as the checks decide; OS_STEP_FAILED when the last virtual drive was made
-    // but the operating system could not be told; else the status of the step that failed.
+    // 13, 26, 30, 38 as the checks decide; OS_STEP_FAILED (after "Configured the Adapter!!")
+    // when the last virtual drive was made but the operating system could not be told; else the
+    // status of the step that failed.
     int process(CpController* cpController, ParsedObject* request) override;
     // Deletes the drive lists (not their drives).
     ~LdAddCp() override;
@@ -93,8 +94,8 @@ protected:
     int spinUpDrives(CpController* cpController, CfgAddParsedObject* request,
                      ArrayList<ArrayList<PhysicalDevice*>*>* lists);
     // The power-save rules on the controller's data, set on the plan: 0, -1 after the
-    // refusal's text (also when the defaults cannot be read), or the read's status after its
-    // line when the controller information cannot be read.
+    // refusal's text, or the read's status after its line when the manufacturing defaults or
+    // the controller information cannot be read.
     int applyPowerSave(CpController* cpController, CfgAddParsedObject* request, UnConfiguredVd* plan);
 
     // The command's own steps: the request checks before any drive is looked up; the first

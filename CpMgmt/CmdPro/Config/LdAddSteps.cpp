@@ -44,12 +44,13 @@ uint64_t inBlocksOf(uint64_t size, uint16_t blockSize)
     return blockSize >= BASE_BLOCK_SIZE ? size / (blockSize / BASE_BLOCK_SIZE) : size;
 }
 
-uint16_t blockSizeOf(PhysicalDevice* pd)
+// The drive's logical block size into *size (0 without a drive): 0, or the status of the
+// drive's information, which could not be read. An unread size is never taken for 0: the strip
+// and the size of a new drive are computed from it.
+int blockSizeOf(PhysicalDevice* pd, uint16_t* size)
 {
-    uint16_t size = 0;
-    if (pd != nullptr)
-        ignoreStatus(pd->getLogicalSectorSize(&size), "an unread block size keeps 0: the default strip size");
-    return size;
+    *size = 0;
+    return pd != nullptr ? pd->getLogicalSectorSize(size) : 0;
 }
 
 // A plan of a drive on unconfigured drives with the span lists the step builds for it; both
@@ -138,9 +139,9 @@ int LdAddCp::decidePowerSavePolicy(uint8_t requested, bool supported, bool maxim
 int LdAddCp::applyPowerSave(CpController* cpController, CfgAddParsedObject* request, UnConfiguredVd* plan)
 {
     uint8_t defaults[ZprMfcDefaults::SIZE] = {};
-    if (sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, defaults) != 0) {
+    if (const int status = sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, defaults)) {
         printMessage(MSG_TEXT, "\nFailed to read MFC default data from adapter\n");
-        return -1;
+        return status;
     }
     // Capabilities that cannot be read are never taken from an unfilled record.
     uint8_t info[ZprControllerInfo::SIZE] = {};
@@ -177,10 +178,18 @@ int LdAddCp::fillFreshSpans(CfgAddParsedObject* request, UnCfgdVdOnFreshPd* plan
         ArrayList<PhysicalDevice*>* span = new (noThrowNew) ArrayList<PhysicalDevice*>(LIST_ROOM);
         if (span == nullptr)
             return -1;
-        const uint16_t reference = drives->count() > 0 ? blockSizeOf(drives->get(0)) : 0;
+        uint16_t reference = 0;
+        int sizeUnread = drives->count() > 0 ? blockSizeOf(drives->get(0), &reference) : 0;
         for (unsigned char d = 0; d < drives->count(); ++d) {
             PhysicalDevice* pd = drives->get(d);
-            if (blockSizeOf(pd) != reference) {
+            uint16_t size = 0;
+            if (sizeUnread == 0)
+                sizeUnread = blockSizeOf(pd, &size);
+            if (sizeUnread != 0) {
+                delete span;
+                return driveUnreadable(request->getAdapterNumber(), pd, sizeUnread);
+            }
+            if (size != reference) {
                 delete span;
                 printMessage(MSG_TEXT, "Cannot create configuration with disks of different block size.");
                 return -1;
@@ -275,9 +284,11 @@ int LdAddCp::checkFreshLevel(CfgAddParsedObject* request, Adapter* adapter, UnCf
     uint8_t minimum = 0;
     uint8_t maximum = 0;
     // The controller information was loaded by getSupportedRaidLevels above and is held; -1 is
-    // then only a level without limits, which keeps 0 and refuses the span.
-    ignoreStatus(adapter->getLevelMinDrivesPerSpan(&minimum, code),
-                 "loaded by getSupportedRaidLevels above: only a level without limits fails");
+    // then only a level without limits, which keeps 0 and refuses the span. The minimum of
+    // RAID 6 also reads the OEM data: unread, the minimum is unknown and nothing is created.
+    const int minimumRead = adapter->getLevelMinDrivesPerSpan(&minimum, code);
+    if (minimumRead != 0 && minimumRead != -1)
+        return oemDataUnreadable(request->getAdapterNumber(), minimumRead);
     ignoreStatus(adapter->getLevelMaxDrivesPerSpan(&maximum, code),
                  "loaded by getSupportedRaidLevels above: only a level without limits fails");
     if (perSpan < minimum || perSpan > maximum)
@@ -318,11 +329,12 @@ int LdAddCp::applySize(CfgAddParsedObject* request, UnConfiguredVd* plan, size_t
     return 0;
 }
 
-// Reports the drive the model made (status 0, or OS_STEP_FAILED) and assigns it
-// to the SSD cache on request: the step's result, -3 when the assignment failed.
+// Reports the drive the model made (status 0, or OS_STEP_FAILED: made, only the operating
+// system was not told, which the caller says next) and assigns it to the SSD cache on request:
+// the step's result, -3 when the assignment failed.
 int LdAddCp::reportNewVd(CpController* cpController, CfgAddParsedObject* request, VdId* vdId, int status)
 {
-    if (status == 0)
+    if (status == 0 || status == OS_STEP_FAILED)
         printMessage(MSG_CFG_VD_CREATED, static_cast<int>(adapterNumberOf(cpController)),
                      static_cast<int>(vdId->getTargetId()));
     if (request->cache == 1 && assignVdToCachePool(cpController, vdId->getTargetId(), request, raidManager) != 0)
@@ -351,7 +363,11 @@ int LdAddCp::addVdOnFreshDrives(CpController* cpController, CfgAddParsedObject* 
     if (int result = spinUpDrives(cpController, request, driveLists))
         return result;
     ArrayList<PhysicalDevice*>* last = fresh.spans->get(static_cast<unsigned char>(fresh.spans->count() - 1));
-    const uint16_t blockSize = last->count() > 0 ? blockSizeOf(last->get(0)) : 0;
+    uint16_t blockSize = 0;
+    if (last->count() > 0) {
+        if (const int unread = blockSizeOf(last->get(0), &blockSize))
+            return driveUnreadable(request->getAdapterNumber(), last->get(0), unread);
+    }
     if (int result = applyCreationParameters(request, adapter, fresh.plan, blockSize))
         return result;
     ignoreStatus(fresh.plan->setParameter56(encryptionOf(request)), "a setter of the plan: always 0");
@@ -421,7 +437,7 @@ int LdAddCp::addVdOnFreeSpace(CpController* cpController, CfgAddParsedObject* re
     const int status = addReadUnreadable(request->getAdapterNumber(), space.plan,
                                          raidManager->addVdOnFreeSpace(space.plan));
     VdId* made = space.plan->getVdId();
-    if (status != 0) {
+    if (status != 0 && status != OS_STEP_FAILED) {
         delete made;
         return status;
     }
@@ -457,8 +473,11 @@ int LdAddCp::planOnFreeSpace(CpController* cpController, CfgAddParsedObject* req
     ignoreStatus(plan->setParameter26(request->getEnablePi() == 1 ? PI_TYPE_PROPRIETARY : 0),
                  "a setter of the plan: always 0");
     ArrayList<PhysicalDevice*>* members = nullptr;
-    const uint16_t blockSize =
-        first->getPdList(&members) == 0 && members != nullptr && members->count() > 0 ? blockSizeOf(members->get(0)) : 0;
+    uint16_t blockSize = 0;
+    if (first->getPdList(&members) == 0 && members != nullptr && members->count() > 0) {
+        if (const int unread = blockSizeOf(members->get(0), &blockSize))
+            return driveUnreadable(request->getAdapterNumber(), members->get(0), unread);
+    }
     Adapter* adapter = takeAdapter(raidManager, adapterNumberOf(cpController));
     if (adapter == nullptr)
         return -1;

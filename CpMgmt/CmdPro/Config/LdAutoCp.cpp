@@ -105,9 +105,13 @@ int LdAutoCp::process(CpController* cpController, ParsedObject* parsed)
     VdId* vdId = nullptr;
     int result = createDrive(cpController, request, sorted, n, spans, &vdId);
     delete sorted;
-    if (result == 0 && request->getHotSpareCount() > 0)
-        result = addHotSpares(cpController, request, vdId);
-    if (result == 0)
+    // A drive made whose operating-system step failed is made: its spares follow, and the
+    // command ends with OS_STEP_FAILED when they are made.
+    if ((result == 0 || result == OS_STEP_FAILED) && request->getHotSpareCount() > 0) {
+        if (const int spares = addHotSpares(cpController, request, vdId))
+            result = spares;
+    }
+    if (result == 0 || result == OS_STEP_FAILED)
         printMessage(MSG_CFG_DONE, static_cast<int>(adapterNumber));
     delete vdId;
     return result;
@@ -166,6 +170,12 @@ int LdAutoCp::createDrive(CpController* cpController, CfgAutoParsedObject* reque
             last = addVdOnFreshDrives(cpController, request, vdId);
             if (last == 0)
                 return 0;
+            // Made, but the operating system was not told or the SSD cache did not take it: no
+            // other layout is tried, as that would make a second drive.
+            if (last == OS_STEP_FAILED || last == ADDED_NOT_CACHED) {
+                bool stop = false;
+                return takeAddResult(last, adapterNumber, &stop);
+            }
             delete *vdId;
             *vdId = nullptr;
         }

@@ -22,8 +22,9 @@ class CfgAutoParsedObject;
 class LdAutoCp : public CpFrameOver<LdAddCp, LdAutoCp, TOKEN_ADPCFGALLFREEDRV> {
 public:
     LdAutoCp() {}
-    // 0 after "Configured the Adapter!!"; 12 without a free drive, 30 for a spanned level with
-    // one span, 11 when no configuration is possible, -1 for the refusals; else the status of
+    // 0 after "Configured the Adapter!!"; OS_STEP_FAILED after it when the drive was made but
+    // the operating system could not be told; 12 without a free drive, 30 for a spanned level
+    // with one span, 11 when no configuration is possible, -1 for the refusals; else the status of
     // the last attempt or of the hot spares, or of a read that failed (the drive list, the
     // configuration or a drive's information: the free drives are then unknown, never none).
     int process(CpController* cpController, ParsedObject* request) override;

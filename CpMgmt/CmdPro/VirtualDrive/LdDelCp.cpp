@@ -130,13 +130,16 @@ LdDelCp::Step LdDelCp::deleteOne(RaidManager* manager, Adapter* adapter, LdDelPa
     if (skip)
         return Step::NEXT;
     const uint8_t cacheFlag = isCache != 0 ? 1 : 0;
-    const int status = request->force == 1 ? manager->deleteVd(&id, 1, cacheFlag, &unread)
-                                           : manager->deleteVd(&id, cacheFlag, 0, &unread);
-    if (unread != 0) {
-        // The step that takes the disk out of the system could not read the drive's data (the
-        // logical-drive list, its information or identification page): nothing was sent, so
-        // the disk and the drive both stay.
-        *result = vdUnreadable(adapterNumber, targetId, unread);
+    ClearUnread stepRead;
+    const int status = request->force == 1 ? manager->deleteVd(&id, 1, cacheFlag, &stepRead)
+                                           : manager->deleteVd(&id, cacheFlag, 0, &stepRead);
+    if (stepRead.status != 0) {
+        // The step that takes the disk out of the system could not read what it needs (the
+        // logical-drive list, the drive's information, the controller information that bounds
+        // its identification page): nothing was sent, so the disk and the drive both stay. The
+        // line names that read; a failure that does not tell its read names the drive.
+        *result = stepRead.read != ClearUnread::Read::NONE ? changeStepUnreadable(adapterNumber, stepRead)
+                                                           : vdUnreadable(adapterNumber, targetId, stepRead.status);
         return Step::END;
     }
     if (status != 0 && status != OS_STEP_FAILED) {
