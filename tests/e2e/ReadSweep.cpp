@@ -783,8 +783,15 @@ Verdict checkChanges(const JudgedRun& j)
     return {"sends a change the healthy run does not send", j.changes.substr(j.changes.find_first_not_of(' '))};
 }
 
+// The healthy run's lines that refuse an object rather than report a change: a walk that sends
+// its changes for the objects it could read may leave out the refusal of one whose read failed,
+// since the refusal was an answer of that read (-LDMakeSecure -LALL refuses a drive whose
+// allowed operations say no; with that word unread the drive is named as unread instead).
+const std::regex REFUSAL("is not allowed\\. *$");
+
 // A run that sends every change of the healthy run, in its order, has done the work: it shows
-// every line the healthy run shows, and adds only lines that name a failure (or blank ones).
+// every line the healthy run shows (but blank ones and a refusal, above), and adds only lines that name a
+// failure (or blank ones).
 Verdict checkWordsAndChanges(const JudgedRun& j)
 {
     const std::vector<std::string> expected = changesOf(j.healthy.commands);
@@ -792,6 +799,9 @@ Verdict checkWordsAndChanges(const JudgedRun& j)
         return {};
     for (const std::string& d : diffLines(j.healthyShown, j.runShown)) {
         const std::string line = d.substr(2);
+        // A blank line reports nothing; a refusal reports no change.
+        if (d[0] == '-' && (line.find_first_not_of(' ') == std::string::npos || std::regex_search(line, REFUSAL)))
+            continue;
         if (d[0] == '-')
             return {"sends every change of the healthy run and does not show one of its lines", d};
         if (line.find_first_not_of(' ') != std::string::npos && !namesFailure(line))
