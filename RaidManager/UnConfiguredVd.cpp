@@ -17,7 +17,7 @@ UnConfiguredVd::UnConfiguredVd(Controller* controller, uint8_t stripSize, uint8_
     : controller(controller), requestedSize(0), raidLevel(LEVEL_NONE), stripSize(stripSize), parameter26(0),
       parameter27(parameter27), parameter28(parameter28), parameter29(parameter29), parameter30(parameter30),
       parameter31(parameter31), vdId(nullptr), parameter56(0), parameter57(0), parameter58(0),
-      controllerInfoStatus(0)
+      controllerInfoStatus(0), reservedIdsStatus(0)
 {
     memset(name, 0, sizeof name);
 }

@@ -102,6 +102,10 @@ public:
     // answers only with the status.
     int getControllerInfoStatus() const { return controllerInfoStatus; }
     void setControllerInfoStatus(int status) { controllerInfoStatus = status; }
+    // The same for the controller's list of reserved target ids, read to choose the new drive's
+    // target id.
+    int getReservedIdsStatus() const { return reservedIdsStatus; }
+    void setReservedIdsStatus(int status) { reservedIdsStatus = status; }
 
     // All ones shifted left by the strip-size exponent: aligns a block count down to strips.
     uint64_t getStripMask() const;
@@ -153,6 +157,7 @@ protected:
     uint8_t parameter57;   // power-savings policy
     uint8_t parameter58;   // 1: the drive is an SSD cache
     int controllerInfoStatus;
+    int reservedIdsStatus;
 };
 
 class UnCfgdVdOnFreshPd : public UnConfiguredVd {

@@ -121,6 +121,12 @@ int controllerInfoUnreadable(uint8_t adapterNumber, int status)
     return failure(status);
 }
 
+int reservedTargetIdsUnreadable(uint8_t adapterNumber, int status)
+{
+    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get reserved target ids");
+    return failure(status);
+}
+
 int planDefaultsUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get VD defaults");

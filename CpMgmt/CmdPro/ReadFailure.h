@@ -50,6 +50,9 @@ int driveBlockUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, PdBlockRe
 int ssdCacheListUnreadable(uint8_t adapterNumber, int status);
 // The controller information could not be read: message 0x36017 naming that read.
 int controllerInfoUnreadable(uint8_t adapterNumber, int status);
+// The controller's list of reserved target ids, which a new virtual drive's target id must
+// avoid, could not be read: message 0x36017 naming that read. No id is chosen without it.
+int reservedTargetIdsUnreadable(uint8_t adapterNumber, int status);
 // The defaults a new virtual drive's plan starts from (the manufacturing defaults, the
 // controller information, and the OEM data behind the drive-cache and write-policy defaults)
 // could not be read: message 0x36017 naming that read. Nothing is created from a plan whose

@@ -108,13 +108,17 @@ public:
     // The saved-configuration file (RmDataZprSavedConfig.cpp).
     [[nodiscard]] int saveConfig(const char* fileName) override;
     [[nodiscard]] int restoreConfig(const char* fileName, RestoreUnread* unread) override;
-    // The lowest target id below the adapter's virtual-drive limit that no logical drive of the
-    // configuration has and that is not reserved; -1 when there is none (or no adapter).
-    [[nodiscard]] int findFreeTargetId();
-    // 1 when new logical drives must not take the target id: the controller supports snapshots
-    // or SSD caching and lists the id among its reserved ones. A list or capability that
-    // cannot be read counts as reserved, so that a new drive never takes an id in use.
-    [[nodiscard]] int isTargetIdReserved(uint8_t targetId);
+    // 0 with `targetId` the lowest target id below the adapter's virtual-drive limit that no
+    // logical drive of the configuration has and that is not reserved, -1 when there is none;
+    // -1 without an adapter; else the status of the read that failed (`targetId` untouched),
+    // with `reservedListUnread` (when not null) set when it was the reserved-id list.
+    [[nodiscard]] int findFreeTargetId(int* targetId, bool* reservedListUnread = nullptr);
+    // 0 with `reserved` 1 when new logical drives must not take the target id (the controller
+    // supports snapshots or SSD caching and lists the id among its reserved ones), else 0; the
+    // reserved-id list read's status when it cannot be read (`reserved` untouched): an id the
+    // list may hold is neither free nor taken. A capability that cannot be read is taken as
+    // present: the list decides then.
+    [[nodiscard]] int isTargetIdReserved(uint8_t targetId, uint8_t* reserved);
 
     // The reader: a new snapshot of the buffer. With `foreign` 1 the drives of the arrays
     // learn the state the buffer gives them, and those with sequence number 0 are marked

@@ -160,7 +160,13 @@ int RmDataZpr::cachePolicyFromPlan(UnConfiguredVd* plan, uint8_t* policy)
 int RmDataZpr::fillLdRecord(UnConfiguredVd* plan, ZprLdRecord& ld, uint8_t drivesPerSpan, uint8_t spanCount,
                             bool freeSpace)
 {
-    const int targetId = findFreeTargetId();
+    int targetId = -1;
+    bool listUnread = false;
+    int status = findFreeTargetId(&targetId, &listUnread);
+    if (status != 0 && listUnread)
+        plan->setReservedIdsStatus(status);
+    if (status != 0)
+        return status;
     if (targetId < 0)
         return -1;
     VdIdZpr* id = new (noThrowNew) VdIdZpr(static_cast<uint16_t>(targetId), SEQUENCE_UNKNOWN);
@@ -168,7 +174,7 @@ int RmDataZpr::fillLdRecord(UnConfiguredVd* plan, ZprLdRecord& ld, uint8_t drive
         return -1;
     ignoreStatus(plan->setVdId(id), "the id is not null: always 0");
     uint8_t cache = 0, level = 0, primary = 0, diskCache = 0, strip = 0, encryption = 0, ssd = 0, power = 0, pi = 0;
-    int status = cachePolicyFromPlan(plan, &cache);
+    status = cachePolicyFromPlan(plan, &cache);
     if (status != 0)
         return status;
     ignoreStatus(plan->getParameter31(&diskCache), "a field of the plan: always 0");

@@ -224,12 +224,12 @@ int RmDataZpr::spinUpDrives(ArrayList<ArrayList<PhysicalDevice*>*>* spans, uint3
     return status;
 }
 
-int RmDataZpr::isTargetIdReserved(uint8_t targetId)
+int RmDataZpr::isTargetIdReserved(uint8_t targetId, uint8_t* reserved)
 {
     RaidManager* manager = getRaidManager(controller);
     Adapter* adapter = nullptr;
-    if (manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr)
-        return 1;
+    if (reserved == nullptr || manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr)
+        return -1;
     uint8_t snapshots = 0;
     uint8_t ssdCaching = 0;
     // A capability that cannot be read is taken as present: the list decides then.
@@ -237,39 +237,56 @@ int RmDataZpr::isTargetIdReserved(uint8_t targetId)
         snapshots = 1;
     if (adapter->isSsdCachingSupported(&ssdCaching) != 0)
         ssdCaching = 1;
-    if (snapshots == 0 && ssdCaching == 0)
+    if (snapshots == 0 && ssdCaching == 0) {
+        *reserved = 0;
         return 0;
+    }
     uint8_t* block = nullptr;
-    if (queryReservedLdIds(&block) != 0 || block == nullptr)
-        return 1;
+    const int status = queryReservedLdIds(&block);
+    if (status != 0 || block == nullptr) {
+        delete[] block;
+        return status != 0 ? status : -1;
+    }
     const ZprLdIdList head(block, ZprLdIdList::UNIT);
     uint32_t size = ZprLdIdList::UNIT;
     ZprLdIdList::sizeForCount(head.count(), &size);
-    const int reserved = ZprLdIdList(block, size).holds(targetId) ? 1 : 0;
+    *reserved = ZprLdIdList(block, size).holds(targetId) ? 1 : 0;
     delete[] block;
-    return reserved;
+    return 0;
 }
 
-int RmDataZpr::findFreeTargetId()
+int RmDataZpr::findFreeTargetId(int* targetId, bool* reservedListUnread)
 {
     RaidManager* manager = getRaidManager(controller);
     Adapter* adapter = nullptr;
     uint8_t max = 0;
-    if (manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr ||
-        adapter->getMaxVirtualDrives(&max) != 0)
+    if (targetId == nullptr || manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr)
         return -1;
+    int status = adapter->getMaxVirtualDrives(&max);
     // Without the configuration every id would look free.
     ZprConfigBuffer config;
-    if (zprData == nullptr || zprData->readConfig(&config, 0) != 0)
-        return -1;
+    if (status == 0)
+        status = zprData != nullptr ? zprData->readConfig(&config, 0) : -1;
+    if (status != 0)
+        return status;
     for (int id = 0; id < max; ++id) {
-        const uint8_t targetId = static_cast<uint8_t>(id);
+        const uint8_t candidate = static_cast<uint8_t>(id);
         uint8_t inConfig = 0;
-        if (findTargetIdInConfig(targetId, 0, &inConfig) != 0)
-            return -1;
-        if (inConfig == 1 || isTargetIdReserved(targetId) == 1)
+        if ((status = findTargetIdInConfig(candidate, 0, &inConfig)) != 0)
+            return status;
+        if (inConfig == 1)
             continue;
-        return id;
+        uint8_t reserved = 0;
+        if ((status = isTargetIdReserved(candidate, &reserved)) != 0) {
+            if (reservedListUnread != nullptr)
+                *reservedListUnread = true;
+            return status;
+        }
+        if (reserved == 0) {
+            *targetId = id;
+            return 0;
+        }
     }
-    return -1;
+    *targetId = -1;
+    return 0;
 }

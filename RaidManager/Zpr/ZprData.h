@@ -122,16 +122,21 @@ public:
     // value 0 (adaptive too for 1), cached input/output for value 0, write-back with a bad
     // battery for value 1.
     static uint8_t cachePolicyFromRequest(const VdOnDrivesRequest& request);
-    // The lowest target id below the controller's logical-drive limit that no logical drive of
-    // the cached configuration has and the controller does not reserve; -1 when none is free.
-    [[nodiscard]] int findFreeTargetId();
+    // 0 with `targetId` the lowest target id below the controller's logical-drive limit that no
+    // logical drive of the cached configuration has and the controller does not reserve, -1
+    // when none is free; -1 without a cached configuration; else the status of the read that
+    // failed (the controller information, the configuration, the reserved-id list), `targetId`
+    // untouched.
+    [[nodiscard]] int findFreeTargetId(int* targetId);
     // 0 with `inConfig` 1 when a logical-drive record of the configuration (the cached one, read
     // when absent) has the target id, 0 when none has; the configuration read's status when it
     // cannot be read (`inConfig` untouched).
     [[nodiscard]] int findTargetIdInConfig(uint8_t targetId, uint8_t* inConfig);
-    // 1 when the controller reserves the target id (its snapshot support is on and the id is in
-    // its reserved-id list, or that list cannot be read), else 0.
-    [[nodiscard]] int isTargetIdReserved(uint8_t targetId);
+    // 0 with `reserved` 1 when the controller reserves the target id (its snapshot support is on
+    // and the id is in its reserved-id list), else 0; the status of the controller information
+    // or reserved-id list read that failed (`reserved` untouched): such an id is neither free
+    // nor taken.
+    [[nodiscard]] int isTargetIdReserved(uint8_t targetId, uint8_t* reserved);
 
     // Shared with the builders of planned drives. A new zeroed config-add buffer for `arrays`
     // array records and one logical drive, its header filled (null when memory runs out).

@@ -167,38 +167,52 @@ int ZprData::findTargetIdInConfig(uint8_t targetId, uint8_t* inConfig)
     return 0;
 }
 
-int ZprData::isTargetIdReserved(uint8_t targetId)
+int ZprData::isTargetIdReserved(uint8_t targetId, uint8_t* reserved)
 {
     uint8_t info[ZprControllerInfo::SIZE] = {};
-    // Without the controller's answer the id is not taken: it may be reserved.
-    if (send(DCMD_ADP_GET_INFO, 0, info, sizeof info) != 0)
-        return 1;
-    if (!ZprControllerInfo(info, sizeof info).flag(ZprControllerInfo::STORAGE_FEATURES, ZprControllerInfo::SNAPSHOT_BIT))
+    if (reserved == nullptr)
+        return -1;
+    int status = send(DCMD_ADP_GET_INFO, 0, info, sizeof info);
+    if (status != 0)
+        return status;
+    if (!ZprControllerInfo(info, sizeof info).flag(ZprControllerInfo::STORAGE_FEATURES, ZprControllerInfo::SNAPSHOT_BIT)) {
+        *reserved = 0;
         return 0;
+    }
     uint8_t* block = nullptr;
     uint32_t size = 0;
-    if (readLdIdList(DCMD_LD_LIST_QUERY, RESERVED_IDS_QUERY, &block, &size) != 0 || block == nullptr)
-        return 1;
-    const int reserved = ZprLdIdList(block, size).holds(targetId) ? 1 : 0;
+    status = readLdIdList(DCMD_LD_LIST_QUERY, RESERVED_IDS_QUERY, &block, &size);
+    if (status != 0 || block == nullptr)
+        return status != 0 ? status : -1;
+    *reserved = ZprLdIdList(block, size).holds(targetId) ? 1 : 0;
     delete[] block;
-    return reserved;
+    return 0;
 }
 
-int ZprData::findFreeTargetId()
+int ZprData::findFreeTargetId(int* targetId)
 {
     uint8_t info[ZprControllerInfo::SIZE] = {};
-    if (config.bytes == nullptr || send(DCMD_ADP_GET_INFO, 0, info, sizeof info) != 0)
+    if (targetId == nullptr || config.bytes == nullptr)
         return -1;
+    int status = send(DCMD_ADP_GET_INFO, 0, info, sizeof info);
+    if (status != 0)
+        return status;
     const uint8_t limit = ZprControllerInfo(info, sizeof info).maxVirtualDrives();
     for (int id = 0; id < limit; ++id) {
-        const uint8_t targetId = static_cast<uint8_t>(id);
+        const uint8_t candidate = static_cast<uint8_t>(id);
         uint8_t inConfig = 0;
-        if (findTargetIdInConfig(targetId, &inConfig) != 0)
-            return -1;
-        if (inConfig == 0 && isTargetIdReserved(targetId) == 0)
-            return id;
+        uint8_t reserved = 0;
+        if ((status = findTargetIdInConfig(candidate, &inConfig)) != 0)
+            return status;
+        if (inConfig == 0 && (status = isTargetIdReserved(candidate, &reserved)) != 0)
+            return status;
+        if (inConfig == 0 && reserved == 0) {
+            *targetId = id;
+            return 0;
+        }
     }
-    return -1;
+    *targetId = -1;
+    return 0;
 }
 
 bool ZprData::startAdd(uint8_t arrays)
@@ -264,7 +278,9 @@ int ZprData::buildVdOnDrives(VdOnDrivesRequest* request)
         status = readConfig(&current, 0);
     if (status != 0)
         return status;
-    const int targetId = findFreeTargetId();
+    int targetId = -1;
+    if ((status = findFreeTargetId(&targetId)) != 0)
+        return status;
     if (targetId < 0)
         return -1;
     const uint8_t n = request->drives->count();
@@ -410,7 +426,9 @@ int ZprData::buildVdOnSpans(VirtualDisk* model, ArrayList<ArrayList<PhysicalDevi
         status = readConfig(&current, 0);
     if (status != 0)
         return status;
-    const int targetId = findFreeTargetId();
+    int targetId = -1;
+    if ((status = findFreeTargetId(&targetId)) != 0)
+        return status;
     if (targetId < 0)
         return -1;
     const uint8_t n = spans->count();

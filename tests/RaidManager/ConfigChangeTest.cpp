@@ -313,11 +313,12 @@ TEST(ConfigChange, FreeTargetIdSkipsUsedAndReservedIds)
         uint8_t storageFeatures;
         std::vector<uint8_t> reserved;
         bool listFails;
+        int status;
         int expected;
     } cases[] = {
-        {"ids 0 and 1 used, 2 reserved with snapshots", 0x40, {2}, false, 3},
-        {"without snapshots or SSD caching the list is not asked", 0x00, {2}, false, 2},
-        {"an unreadable list reserves every id", 0x40, {}, true, -1},
+        {"ids 0 and 1 used, 2 reserved with snapshots", 0x40, {2}, false, 0, 3},
+        {"without snapshots or SSD caching the list is not asked", 0x00, {2}, false, 0, 2},
+        {"an unreadable list chooses no id: its status, the id untouched", 0x40, {}, true, 0x0C, 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,7 +332,11 @@ TEST(ConfigChange, FreeTargetIdSkipsUsedAndReservedIds)
         Manager m;
         ASSERT_NE(m.rmData, nullptr);
         host.clearCommands();
-        EXPECT_EQ(m.rmData->findFreeTargetId(), c.expected);
+        int targetId = 77;
+        bool listUnread = false;
+        EXPECT_EQ(m.rmData->findFreeTargetId(&targetId, &listUnread), c.status);
+        EXPECT_EQ(targetId, c.expected);
+        EXPECT_EQ(listUnread, c.listFails);
         EXPECT_EQ(host.count(LD_LIST_QUERY) != 0, c.storageFeatures != 0);
     }
 }
@@ -345,8 +350,11 @@ TEST(ConfigChange, FreeTargetIdIsTheLowestAndStopsAtTheLimit)
         c.info.maxVirtualDrives = 3;
     });
     Manager m;
-    EXPECT_EQ(m.rmData->findFreeTargetId(), 1) << "the gap, not the highest plus one";
+    int targetId = 77;
+    EXPECT_EQ(m.rmData->findFreeTargetId(&targetId), 0);
+    EXPECT_EQ(targetId, 1) << "the gap, not the highest plus one";
     host.change([](sim::HostModel& model) { model.controllers.at(0).info.maxVirtualDrives = 1; });
     EXPECT_EQ(m.manager->refresh(), 0);
-    EXPECT_EQ(m.rmData->findFreeTargetId(), -1);
+    EXPECT_EQ(m.rmData->findFreeTargetId(&targetId), 0);
+    EXPECT_EQ(targetId, -1) << "none free below the limit";
 }

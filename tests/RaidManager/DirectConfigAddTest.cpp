@@ -310,11 +310,14 @@ TEST(DirectConfigAdd, TargetIdSkipsIdsInUseAndReservedOnes)
         bool snapshots;
         std::vector<uint8_t> reserved;
         uint8_t limit;
+        bool listFails;
+        int status;
         int targetId;
     } cases[] = {
-        {"ids 0 and 1 in use", false, {2, 3}, 64, 2},
-        {"reserved ids count only with snapshots", true, {2, 3}, 64, 4},
-        {"the limit of logical drives", false, {}, 2, -1},
+        {"ids 0 and 1 in use", false, {2, 3}, 64, false, 0, 2},
+        {"reserved ids count only with snapshots", true, {2, 3}, 64, false, 0, 4},
+        {"the limit of logical drives", false, {}, 2, false, 0, -1},
+        {"an unreadable reserved-id list chooses no id: its status", true, {2, 3}, 64, true, 0x0C, 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -325,7 +328,11 @@ TEST(DirectConfigAdd, TargetIdSkipsIdsInUseAndReservedOnes)
                             ctl.info.maxVirtualDrives = c.limit;
                         })),
                    {2, 3});
-        EXPECT_EQ(a.zpr->findFreeTargetId(), c.targetId);
+        if (c.listFails)
+            a.m.host.change(simhost::withStatusFault(0x03010100, 0x0C));
+        int targetId = 77;
+        EXPECT_EQ(a.zpr->findFreeTargetId(&targetId), c.status);
+        EXPECT_EQ(targetId, c.targetId);
     }
 }
 

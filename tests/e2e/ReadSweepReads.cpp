@@ -84,6 +84,8 @@ const std::vector<ReadNames> READ_NAMES = {
       "Failed to Perform LD Operation",           // wording: the drive count
       "Failed while adding the configuration to OS",  // the operating-system step reads it
       "Failed to Perform configuration Operation"}},  // wording: the room check before a new drive
+    {"0x03010100", "the logical-drive list query (the reserved target ids)",
+     {"Failed to Perform get reserved target ids Operation"}},
     {"0x03020000", "a virtual drive's information", {"Failed to get VD data on Adapter"}},
     {"0x03080000", "a virtual drive's progress", {"Failed to get progress data for VD", "Failed to get Secure Erase progress on Virtual Drive",
       "^\\r? +\\d+( :\\d+)? +[#* ]*ERROR[#* ]*$"   // the progress display: the bar shows ERROR for the percentage

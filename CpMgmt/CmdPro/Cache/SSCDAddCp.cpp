@@ -258,10 +258,15 @@ int SSCDAddCp::addTidewellVd(CpController* cpController, CfgSSCDAddParsedObject*
         if (plan->fitSize(size, &aligned) == 0)
             ignoreStatus(plan->setRequestedSize(aligned), "a setter of the plan: always 0");
         ignoreStatus(plan->setParameter58(1), "a setter of the plan: always 0");
-        result = addReadUnreadable(request->getAdapterNumber(), plan, manager->addVdOnFreshPds(plan));
+        const int added = manager->addVdOnFreshPds(plan);
+        result = addReadUnreadable(request->getAdapterNumber(), plan, added);
+        // A read the add stopped at ends the command with its status (named above); any other
+        // add that made no drive, as the configuration step that failed.
+        const bool readFailed = added != 0 && (plan->getControllerInfoStatus() == added ||
+                                               plan->getReservedIdsStatus() == added);
         VdId* id = plan->getVdId();
         if (id == nullptr) {
-            result = NOT_MADE;
+            result = readFailed ? added : NOT_MADE;
         } else {
             cacheTargetId = id->getTargetId();
             if (result == 0)

@@ -315,8 +315,9 @@ int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* re
         ignoreStatus(plan->setRequestedSize(aligned), "a setter of the plan: always 0");
     const int added = manager->addVdOnFreshPds(plan);
     const int status = addReadUnreadable(adapterNumber, plan, added);
-    // The controller information the add reads is the whole walk's, not this drive's.
-    if (added != 0 && plan->getControllerInfoStatus() == added)
+    // The controller information and the reserved target ids the add reads are the whole
+    // walk's, not this drive's.
+    if (added != 0 && (plan->getControllerInfoStatus() == added || plan->getReservedIdsStatus() == added))
         planUnread = status;
     VdId* id = plan->getVdId();
     // A drive made whose operating-system step failed is made: tryDrive says what failed next.

@@ -227,6 +227,8 @@ int ConfigurationCp::addReadUnreadable(uint8_t adapterNumber, const UnConfigured
 {
     if (status != 0 && plan != nullptr && plan->getControllerInfoStatus() == status)
         return controllerInfoUnreadable(adapterNumber, status);
+    if (status != 0 && plan != nullptr && plan->getReservedIdsStatus() == status)
+        return reservedTargetIdsUnreadable(adapterNumber, status);
     return status;
 }
 

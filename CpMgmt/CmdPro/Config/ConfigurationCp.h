@@ -95,7 +95,8 @@ protected:
     // drives' read; the status.
     static int planUnreadable(uint8_t adapterNumber, const UnCfgdVdOnFreshPd* plan, PhysicalDevice* pd, int status);
     // The model's add of `plan` ended with `status`: when the controller information read that
-    // the add builds the drive from failed, the line naming it. The status, unchanged.
+    // the add builds the drive from, or the reserved target-id list read that chooses its target
+    // id, failed, the line naming it. The status, unchanged.
     static int addReadUnreadable(uint8_t adapterNumber, const UnConfiguredVd* plan, int status);
 
     RaidManager* raidManager;   // the controller's manager, set by process; not owned
