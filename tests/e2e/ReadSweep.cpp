@@ -703,10 +703,15 @@ std::string screenText(const std::string& line)
 // the heading alone, or without the next adapter's heading shows the line alone.
 bool gluedInHealthy(const std::string& line, const std::vector<std::string>& healthyLines)
 {
+    // A short text would end many a line by chance; the adapter's heading is the one short
+    // text a display glues.
+    static const std::regex heading("Adapter #[0-9]+");
     const size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos || line.size() - start < 12)
+    if (start == std::string::npos)
         return false;
     const std::string text = line.substr(start);
+    if (text.size() < 12 && !std::regex_match(text, heading))
+        return false;
     for (const std::string& h : healthyLines) {
         if (h.size() > text.size() && h.compare(h.size() - text.size(), text.size(), text) == 0)
             return true;
