@@ -150,8 +150,6 @@ const char* const ASSOCIATIONS = "0x03100200";
 const char* const LD_LIST = "0x03010000";   // a model read: failed here, it is left out of the rows' lists
 const char* const LD_INFO = "0x03020000";
 
-const std::string NO_SUCH_DEVICE =
-    "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
 const std::string NOT_CLEARED = "Adapter 0: Failed to Clear Configuration.\n";
 const Lines DISK_FOUND = {"find host=2 channel=2 target=0 lun=0 via=sysfs"};
 

@@ -493,10 +493,8 @@ TEST_F(ControllerPropertiesE2e, ConsistencyCheckScheduleOfTheSecondControllerFai
 {
     const std::string excluded = "Excluded VDs          : None";
     const std::string failed = excluded + "\nAdapter 1: Failed to get scheduled CC information.\n";
-    const std::string invalid = "\nFW error description: \n The requested command has invalid arguments.  \n";
-    const std::string noDevice =
-        "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
-        "exist.  \n";
+    const std::string& invalid = INVALID_ARGUMENTS;
+    const std::string& noDevice = NO_SUCH_DEVICE;
     struct Row {
         const char* what;
         std::vector<std::string> fault;

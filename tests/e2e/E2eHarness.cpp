@@ -5,12 +5,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,29 +94,30 @@ RunResult runProgram(const RunSpec& spec)
     for (const auto& kv : spec.env)
         envStrings.push_back(kv.first + "=" + kv.second);
 
-    pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(inPipe[0], 0);
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
-            close(fd);
-        if (chdir(result.workDir.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : spec.args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& kv : envStrings)
-            envp.push_back(const_cast<char*>(kv.c_str()));
-        envp.push_back(nullptr);
-        execve(program.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
+    // posix_spawn starts the program without copying this (large) process's page tables, as a
+    // fork would: the sweep starts tens of thousands of programs.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : spec.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& kv : envStrings)
+        envp.push_back(const_cast<char*>(kv.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    posix_spawn_file_actions_addchdir_np(&actions, result.workDir.c_str());
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + program + ": " + strerror(spawned));
     close(inPipe[0]);
     close(outPipe[1]);
     close(errPipe[1]);
@@ -197,8 +200,8 @@ static bool copyTree(const std::string& from, const std::string& to)
             ok = readlink(src.c_str(), target.data(), st.st_size) == st.st_size &&
                  symlink(target.data(), dst.c_str()) == 0 && ok;
         } else {
-            std::ofstream(dst, std::ios::binary) << readFile(src);
-            ok = chmod(dst.c_str(), st.st_mode & 07777) == 0 && ok;
+            std::error_code failed;
+            ok = std::filesystem::copy_file(src, dst, failed) && chmod(dst.c_str(), st.st_mode & 07777) == 0 && ok;
         }
     }
     closedir(d);

@@ -19,6 +19,12 @@ inline const std::string DEVICE_BUSY =
 // (status 0x03).
 inline const std::string INVALID_ARGUMENTS = "\nFW error description: \n The requested command has invalid arguments.  \n";
 
+// What the console shows when the firmware answers that the addressed device does not exist
+// (status 0x0c).
+inline const std::string NO_SUCH_DEVICE =
+    "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
+    "exist.  \n";
+
 // What a parsed command prints when no processor on the controller carries it out.
 inline const std::string UNSUPPORTED = "Un-supported command\n";
 

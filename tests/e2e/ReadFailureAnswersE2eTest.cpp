@@ -35,8 +35,6 @@ const std::string CONFIGURE_FAILED = "\nAdapter 0: Configure Adapter Failed\n";
 // The descriptions the entry point prints for the statuses that equal a model answer.
 const std::string RESOURCES_IN_USE =
     "\nFW error description: \n The requested command cannot be completed, as specified resources are already in use.  \n";
-const std::string NO_SUCH_DEVICE =
-    "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
 const std::string MAXIMUM_VDS = "\nFW error description: \n Requested command cannot be completed as maximum "
                                 "supported virtual disks are already configured.  \n";
 

@@ -47,8 +47,6 @@ std::string fwError(const char* description)
 
 const std::string RESOURCES_IN_USE =
     fwError("The requested command cannot be completed, as specified resources are already in use.");
-const std::string NO_SUCH_DEVICE =
-    fwError("The requested command cannot be completed, as the specified device does not exist.");
 const std::string VD_MAXIMUM =
     fwError("Requested command cannot be completed as maximum supported virtual disks are already configured.");
 

@@ -124,8 +124,6 @@ Lines oemDataFails(const char* status, const char* from = "2")
     return {"status", OEM_DATA, status, "--from", from};
 }
 
-const std::string NO_SUCH_DEVICE =
-    "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
 const std::string RESOURCES_IN_USE =
     "\nFW error description: \n The requested command cannot be completed, as specified resources are already in use.  \n";
 const std::string MAXIMUM_VDS = "\nFW error description: \n Requested command cannot be completed as maximum "

@@ -37,8 +37,6 @@ const std::vector<SweepOwnExit> SWEEP_OWN_EXITS = {
 #include "ReadSweepOwnExits.inc"
 };
 
-namespace {
-
 std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -48,6 +46,8 @@ std::vector<std::string> linesOf(const std::string& text)
         lines.push_back(line);
     return lines;
 }
+
+namespace {
 
 bool isStateChange(const SweepCommand& c)
 {

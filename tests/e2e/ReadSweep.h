@@ -114,6 +114,9 @@ struct SweepRun {
     std::vector<SweepCommand> commands;
 };
 
+// The lines of `text`, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
+
 // Whether `line` names a failure: it holds "Failed", "failed" or "FAILED" as a word, "Fail to",
 // "Fail To", "Unable to", "unable to", "could not", "can not", "Cannot ", "not possible", "ERROR" as a word,
 // "Error Occured", "Error reading", "Error clearing", "Error writing", with no " : " on the line

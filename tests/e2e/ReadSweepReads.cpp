@@ -156,16 +156,6 @@ const std::vector<GenericFailureLine> GENERIC_FAILURE_LINES = {
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
 bool searched(const std::string& line, const char* text)
 {
     static std::mutex lock;

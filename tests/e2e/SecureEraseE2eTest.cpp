@@ -38,8 +38,6 @@ const std::string FORCE_NEEDED = "Performing this operation will result in data 
                                  "option if you are sure to perform this operation. \n";
 const std::string WRONG_STATE =
     "\nFW error description: \n The specified device is in a state that doesn't support the requested command.  \n";
-const std::string NO_SUCH_DEVICE =
-    "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
 const std::string ERASE_TITLE = "\n      Secure Erase progress on physical drives...\n\n\r";
 const std::string VD_TITLE = " Progress of Virtual Drives...\n\n\r";
 const std::string VD_COLUMNS = "  Virtual Drive #              Percent Complete                       Time Elps\n\r";

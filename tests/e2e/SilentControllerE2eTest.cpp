@@ -42,8 +42,6 @@ std::string silent(int adapter)
 const std::string DEVICE_BUSY = "\nFW error description: \n The requested operation could not be completed as device is "
                                 "busy or unexpected error occurred.  \n";
 const std::string INVALID_ARGUMENTS = "\nFW error description: \n The requested command has invalid arguments.  \n";
-const std::string NO_SUCH_DEVICE =
-    "\nFW error description: \n The requested command cannot be completed, as the specified device does not exist.  \n";
 
 std::string deleted(int adapter)
 {

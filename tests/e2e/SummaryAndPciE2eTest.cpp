@@ -339,10 +339,8 @@ TEST_F(SummaryAndPciE2e, SummaryNamesAFailedConnectorRead)
     const std::string failed = "Adapter #0: Failed to Perform get connector information Operation.\n";
     const std::string afterRecords = "\tCLI Version: 1.02.00\n" + failed;
     const std::string afterDrives = "                Power State        : Active\n\n" + failed;
-    const std::string invalid = "\nFW error description: \n The requested command has invalid arguments.  \n";
-    const std::string noDevice =
-        "\nFW error description: \n The requested command cannot be completed, as the specified device does not "
-        "exist.  \n";
+    const std::string& invalid = INVALID_ARGUMENTS;
+    const std::string& noDevice = NO_SUCH_DEVICE;
     struct Row {
         const char* what;
         Lines fault;
