@@ -88,7 +88,7 @@ unsigned askTexts(PdDataZpr& drive)
             sum += bytes[i];
     sum += drive.isOutdated() + drive.unsupportedOperation35();
     string identity;
-    if (drive.toString(&identity) == 0)
+    if (drive.toString(&identity, nullptr) == 0)
         sum += static_cast<unsigned>(identity.length());
     return sum;
 }

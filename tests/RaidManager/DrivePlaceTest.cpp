@@ -208,7 +208,7 @@ TEST(DrivePlace, AFailedReadIsNoAnswer)
          R"({"type": "status", "opcode": "0x02020000", "status": 12, "mailbox": {"0": "fc00"}})", 0x0c},
     };
     for (const Case& c : cases) {
-        Place p([&c](sim::Controller& ctl) { standard(ctl); });
+        Place p([](sim::Controller& ctl) { standard(ctl); });
         p.host.change(simhost::withFault(c.fault));
         uint8_t found = 0xEE, connector = 0xEE, position = 0xEE, location = 0xEE;
         EXPECT_EQ(p.data->getConnectorNumber(&found, &connector), c.status) << c.what;
