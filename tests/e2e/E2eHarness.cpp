@@ -113,6 +113,15 @@ RunResult runProgram(const RunSpec& spec)
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
     posix_spawn_file_actions_addchdir_np(&actions, result.workDir.c_str());
+    // Standard input is in the pipe before the program starts: a program that polls for a key
+    // (the progress displays' Escape) finds it at its first look, however busy the machine is.
+    signal(SIGPIPE, SIG_IGN);
+    size_t written = 0;
+    if (!spec.stdinText.empty()) {
+        fcntl(inPipe[1], F_SETFL, O_NONBLOCK);
+        const ssize_t w = write(inPipe[1], spec.stdinText.data(), spec.stdinText.size());
+        written = w > 0 ? static_cast<size_t>(w) : 0;
+    }
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -122,15 +131,11 @@ RunResult runProgram(const RunSpec& spec)
     close(outPipe[1]);
     close(errPipe[1]);
 
-    // Feed standard input and drain both outputs together, so no pipe fills and blocks.
-    signal(SIGPIPE, SIG_IGN);
-    size_t written = 0;
+    // Feed the rest of standard input and drain both outputs together, so no pipe fills and blocks.
     int inFd = inPipe[1];
-    if (spec.stdinText.empty()) {
+    if (written == spec.stdinText.size()) {
         close(inFd);
         inFd = -1;
-    } else {
-        fcntl(inFd, F_SETFL, O_NONBLOCK);
     }
     bool outOpen = true, errOpen = true;
     char buf[65536];
