@@ -562,6 +562,12 @@ TEST_F(ControllerPropertiesE2e, PreservedCacheList)
          {{{"-GetPreservedCacheList", "-a0"}, 0x2d, listFailed, one({sent(2, PRESERVED_LIST, "status=0x2d")})},
           {{"-DiscardPreservedCache", "-L0", "-force", "-a0"}, 0x2d, listFailed,
            one({sent(2, PRESERVED_LIST, "status=0x2d")})}}},
+        {"a controller without the list (invalid command): no drive keeps cache, nothing discarded", "one", preserved,
+         {{"status", PRESERVED_LIST, "0x02"}},
+         {{{"-GetPreservedCacheList", "-a0"}, 0, "Adapter 0: No Virtual Drive has Preserved Cache Data.\n",
+           one({sent(2, PRESERVED_LIST, "status=0x02")})},
+          {{"-DiscardPreservedCache", "-L0", "-force", "-a0"}, 0, "Adapter 0: No Virtual Drive has Preserved Cache Data.\n",
+           one({sent(2, PRESERVED_LIST, "status=0x02")})}}},
     });
 }
 
