@@ -72,9 +72,10 @@ bool CpController::checkController(int& status)
     }
 
     int32_t oemId = -1;
+    bool oemPresent = false;
     useOem2FwErrorDescriptions = 0;
-    const int oemStatus = adapter->getOemId(&oemId);
-    if (oemStatus == 0 && oemId == OEM_ID_DRIVE_WORDING)
+    const int oemStatus = adapter->getOemId(&oemId, &oemPresent);
+    if (oemStatus == 0 && oemPresent && oemId == OEM_ID_DRIVE_WORDING)
         useOem2FwErrorDescriptions = 1;
     if (oemStatus != 0) {
         ignoreStatus(oemStatus, "the OEM id only picks the wording of firmware errors: the standard texts stay");

@@ -54,10 +54,12 @@ int UnConfiguredVd::setRaidLevel(uint8_t level)
     Adapter* a = adapter();
     if (a == nullptr)
         return -1;
+    // A controller without OEM data is not of that OEM: the write policy stays.
     int32_t oemId = 0;
-    if (int status = a->getOemId(&oemId))
+    bool present = false;
+    if (int status = a->getOemId(&oemId, &present))
         return status;
-    if (oemId == OEM_WITHOUT_WRITE_POLICY)
+    if (present && oemId == OEM_WITHOUT_WRITE_POLICY)
         parameter29 = 0;
     return 0;
 }

@@ -810,6 +810,8 @@ struct Controller {
     std::optional<std::string> procNameFile;   // the proc_name attribute's exact bytes
     std::optional<bool> sysfsLinkedClass;      // unset: the host's setting
     ControllerInfo info;
+    // The records its firmware does not have (names of lackableRecords(): "oemData", ...).
+    std::vector<std::string> lacks;
     OemData mfcOemData;
     MfcDefaults mfcDefaults;
     uint32_t runtimeStatus = 0;

@@ -18,9 +18,10 @@ void askAdapter(Adapter* adapter)
     uint8_t count = 0, flag = 0, security = 0;
     uint16_t firmwareLevel = 0, applicationLevel = 0;
     int32_t oemId = 0;
+    bool oemPresent = false;
     ignoreStatus(adapter->getMaxVirtualDrives(&count),
                  "the fuzzer exercises the read; its answer does not matter");
-    ignoreStatus(adapter->getOemId(&oemId), "the fuzzer exercises the read; its answer does not matter");
+    ignoreStatus(adapter->getOemId(&oemId, &oemPresent), "the fuzzer exercises the read; its answer does not matter");
     ignoreStatus(adapter->checkApplicationCompatibility(&flag, &firmwareLevel, &applicationLevel),
                  "the fuzzer exercises the read; its answer does not matter");
     ignoreStatus(adapter->checkFirmwareCompatibility(&flag, &firmwareLevel, &applicationLevel),

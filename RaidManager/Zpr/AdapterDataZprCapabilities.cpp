@@ -9,6 +9,7 @@
 #include "DataProvider/LinuxZprDataProvider.h"
 #include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/Memory.h"
+#include "RaidManager/OemData.h"
 #include "RaidManager/Zpr/AdapterDataZpr.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
@@ -484,12 +485,14 @@ int AdapterDataZpr::getLevelMinDrivesPerSpan(uint8_t* drives, uint8_t level)
     if (isSpanned(level))
         minimum = static_cast<uint8_t>(minimum >> 1);
     // The OEM whose RAID 6 needs four drives is read each time: an unread one leaves the
-    // minimum unknown, and its read's status is the answer.
+    // minimum unknown, and its read's status is the answer. A controller without OEM data is
+    // not of that OEM.
     if (level == LEVEL_RAID6 || level == LEVEL_SPANNED_RAID6) {
         int32_t oemId = 0;
-        if (const int unread = getOemId(&oemId))
+        bool present = false;
+        if (const int unread = getOemId(&oemId, &present))
             return unread;
-        if (oemId == OEM_ID_RAID6_FOUR_DRIVES)
+        if (present && oemId == OEM_ID_RAID6_FOUR_DRIVES)
             minimum = 4;
     }
     if (drives != nullptr)
@@ -635,7 +638,7 @@ int AdapterDataZpr::checkFirmwareCompatibility(uint8_t* updateNeeded, uint16_t* 
     return 0;
 }
 
-int AdapterDataZpr::getOemId(int32_t* oemId)
+int AdapterDataZpr::getOemId(int32_t* oemId, bool* present)
 {
     if (LinuxZprDataProvider::instance(0) == nullptr || controller == nullptr)
         return -1;
@@ -645,19 +648,26 @@ int AdapterDataZpr::getOemId(int32_t* oemId)
         new (noThrowNew) DcmdZprDpPrvParams(DCMD_ADP_MFC_GET_OEM_DATA, 0u, 0u, 0u, answer, sizeof answer, 0, 0);
     if (request == nullptr)
         return -1;
-    int status = controller->execute(request);
+    bool found = false;
+    const int status = oemDataReadOutcome(controller->execute(request), &found);
     delete request;
-    if (status == 0 && oemId != nullptr)
+    if (status != 0)
+        return status;
+    if (found && oemId != nullptr)
         *oemId = static_cast<int32_t>(ZprMfcOemData(answer, sizeof answer).oemId());
-    return status;
+    if (present != nullptr)
+        *present = found;
+    return 0;
 }
 
 int AdapterDataZpr::getDefaultVdParameter31(uint8_t* value)
 {
+    // A controller without OEM data is of neither OEM whose drives' cache defaults to 2.
     int32_t oemId = 0;
-    int status = getOemId(&oemId);
+    bool present = false;
+    int status = getOemId(&oemId, &present);
     if (status == 0 && value != nullptr)
-        *value = (oemId == OEM_ID_CHOICE2_A || oemId == OEM_ID_CHOICE2_B) ? 2 : 0;
+        *value = present && (oemId == OEM_ID_CHOICE2_A || oemId == OEM_ID_CHOICE2_B) ? 2 : 0;
     return status;
 }
 

@@ -18,6 +18,7 @@
 #include "PavUtil/PrintableText.h"
 #include "PavUtil/SizeFormat.h"
 #include "RaidManager/Adapter.h"
+#include "RaidManager/OemData.h"
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
@@ -138,7 +139,9 @@ int VdDataZpr::toString(string* text, VdBlockRead* failed)
     uint8_t oem[ZprMfcOemData::SIZE];
     memset(oem, 0, sizeof oem);
     DcmdZprDpPrvParams oemRead(DCMD_ADP_MFC_GET_OEM_DATA, 0u, 0u, 0u, oem, 0, 0, 0);
-    if ((status = controller->execute(&oemRead)) != 0) {
+    // A controller without OEM data does not say that it keeps SSD caches.
+    bool oemPresent = false;
+    if ((status = oemDataReadOutcome(controller->execute(&oemRead), &oemPresent)) != 0) {
         read = VdBlockRead::OemData;
         return status;
     }
@@ -149,7 +152,8 @@ int VdDataZpr::toString(string* text, VdBlockRead* failed)
     uint32_t count = 0;
     // The list is relied on where the controller says it keeps SSD caches, and by an SSD-cache
     // drive (its block shows the list) or a drive whose parameters say a cache serves it.
-    const bool relied = oem[ZprMfcOemData::ENABLE_SSC] != 0 || parameters[Params::SSD_CACHE] == SSD_CACHE_DRIVE ||
+    const bool relied = (oemPresent && oem[ZprMfcOemData::ENABLE_SSC] != 0) ||
+                        parameters[Params::SSD_CACHE] == SSD_CACHE_DRIVE ||
                         parameters[Params::CACHE_ASSOCIATION] == CACHE_ASSOCIATED;
     if ((status = readAssociations(relied, &list, &count)) != 0) {
         read = VdBlockRead::SsdCacheList;

@@ -2,9 +2,26 @@
 #include "Simulator/Description/SimDescriptionFormat.h"
 
 #include "Simulator/Firmware/SimFirmware.h"
+#include "Simulator/Firmware/SimLackedRecords.h"
 
 namespace sim {
 namespace description {
+
+namespace {
+
+// The names a controller's `lacks` may hold.
+const std::vector<const char*>& lackableRecordNames()
+{
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> n;
+        for (const LackableRecord& r : lackableRecords())
+            n.push_back(r.name);
+        return n;
+    }();
+    return names;
+}
+
+} // namespace
 
 template <class V>
 void visit(V& v, ImageInfo& i)
@@ -501,6 +518,7 @@ void visit(V& v, Controller& c)
     v.text("procNameFile", c.procNameFile, ATTRIBUTE_LENGTH);
     v.flag("sysfsLinkedClass", c.sysfsLinkedClass);
     v.object("info", c.info);
+    v.names("lacks", c.lacks, lackableRecordNames());
     v.object("mfcOemData", c.mfcOemData);
     v.object("mfcDefaults", c.mfcDefaults);
     v.num("runtimeStatus", c.runtimeStatus, HEX);

@@ -16,6 +16,7 @@
 #ifndef SIMDESCRIPTIONFORMAT_H
 #define SIMDESCRIPTIONFORMAT_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -83,6 +84,8 @@ struct KeyLister {
     void list(const char* key, Rest&&...) { keys.push_back(key); }
     template <typename... Rest>
     void numbers(const char* key, Rest&&...) { keys.push_back(key); }
+    template <typename... Rest>
+    void names(const char* key, Rest&&...) { keys.push_back(key); }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -290,6 +293,34 @@ public:
                            static_cast<uint64_t>(std::numeric_limits<T>::max())))
                 items.push_back(value);
         }
+    }
+
+    // A list of texts, each one of `allowed`, none twice.
+    void names(const char* key, std::vector<std::string>& items, const std::vector<const char*>& allowed)
+    {
+        const Json* v = listOf(key, NO_LIMIT);
+        if (!v)
+            return;
+        std::vector<std::string> taken;
+        for (size_t i = 0; i < v->size() && ok(); ++i) {
+            const Json& e = (*v)[i];
+            const std::string where = at(key) + "[" + std::to_string(i) + "]";
+            bool listed = false;
+            for (const char* a : allowed)
+                listed = listed || (e.is_string() && e.get_ref<const std::string&>() == a);
+            if (!listed) {
+                std::string list;
+                for (const char* a : allowed)
+                    list += (list.empty() ? "" : ", ") + quoted(a);
+                fail(where + ": " + describe(e) + " is not one of " + list);
+            } else if (std::find(taken.begin(), taken.end(), e.get_ref<const std::string&>()) != taken.end()) {
+                fail(where + ": " + quoted(e.get_ref<const std::string&>()) + " is named twice");
+            } else {
+                taken.push_back(e.get<std::string>());
+            }
+        }
+        if (ok())
+            items = taken;
     }
 
     // Refuses the first key of the object that is not one of T's. Only when the calls above
@@ -505,6 +536,14 @@ public:
         Json a = Json::array();
         for (const T& item : items)
             a.push_back(number(item, flags));
+        put(key, a, PLAIN);
+    }
+
+    void names(const char* key, const std::vector<std::string>& items, const std::vector<const char*>&)
+    {
+        Json a = Json::array();
+        for (const std::string& item : items)
+            a.push_back(item);
         put(key, a, PLAIN);
     }
 

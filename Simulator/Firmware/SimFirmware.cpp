@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Simulator/Firmware/SimLackedRecords.h"
 #include "Simulator/SimState.h"
 
 namespace sim {
@@ -127,7 +128,8 @@ uint8_t SimFirmware::execute(SimState& state, Controller& controller, SimCommand
         const FwHandlerSpec* writing = FwHandlerTable::instance().find(cmd.kind, cmd.code | DCDB_WRITE_FORM);
         spec = writing ? writing : spec;
     }
-    if (!spec)
+    // A record the controller's firmware lacks is answered as a command it has no handler for.
+    if (!spec || (cmd.kind == FrameKind::DCMD && lacksCommand(controller, cmd.code)))
         return FW_STATUS_INVALID_COMMAND;
     if (directionOf(cmd.flags) != spec->dir) {
         cmd.note = "refused=direction";

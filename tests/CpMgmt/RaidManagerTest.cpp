@@ -148,12 +148,15 @@ TEST_F(RaidManagerTest, OemIdIsTheFirstByteAndNotCached)
     Adapter* adapter = nullptr;
     ASSERT_EQ(manager->getAdapter(&adapter), 0);
     int32_t oemId = -1;
-    EXPECT_EQ(adapter->getOemId(&oemId), 0);
+    bool present = false;
+    EXPECT_EQ(adapter->getOemId(&oemId, &present), 0);
     EXPECT_EQ(oemId, 2);
+    EXPECT_TRUE(present);
     host.change(simhost::withStatusFault(DCMD_ADP_MFC_GET_OEM_DATA, 3));
     oemId = -1;
-    EXPECT_EQ(adapter->getOemId(&oemId), 3);
+    EXPECT_EQ(adapter->getOemId(&oemId, &present), 3);
     EXPECT_EQ(oemId, -1);
+    EXPECT_TRUE(present) << "a failed read says nothing of the record";
     EXPECT_EQ(sent(DCMD_ADP_MFC_GET_OEM_DATA), 2u);
 }
 

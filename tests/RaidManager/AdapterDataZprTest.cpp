@@ -538,13 +538,50 @@ TEST(AdapterIdentity, OemIdIsReadOnEveryCall)
     for (const Case& c : cases) {
         DescribedAdapter a("\"mfcOemData\": {\"oemId\": " + std::to_string(c.oemId) + "}");
         int32_t id = -5;
+        bool present = false;
         uint8_t choice = 0xEE;
-        EXPECT_EQ(a.data->getOemId(&id), 0);
-        EXPECT_EQ(a.data->getOemId(&id), 0);
+        EXPECT_EQ(a.data->getOemId(&id, &present), 0);
+        EXPECT_EQ(a.data->getOemId(&id, &present), 0);
         EXPECT_EQ(id, c.oemId);
+        EXPECT_TRUE(present);
         EXPECT_EQ(a.data->getDefaultVdParameter31(&choice), 0);
         EXPECT_EQ(choice, c.parameter31);
         EXPECT_EQ(a.sent(ADP_MFC_GET_OEM_DATA), 3u);
+    }
+}
+
+// The firmware's "invalid command" on the OEM data read is a controller without OEM data: of
+// no OEM, whatever the record would have said; any other status stays the read's failure.
+TEST(AdapterIdentity, AControllerWithoutOemDataIsOfNoOem)
+{
+    const std::string raid6 = "\"info\": {\"driveLimits\": {\"raid6\": {\"min\": 3, \"max\": 32}}}, ";
+    struct Case {
+        const char* what;
+        std::string fields;
+        uint8_t faultStatus;   // 0: none
+        int status;
+        uint8_t parameter31, raid6Minimum;
+    } cases[] = {
+        {"lacked, OEM 7 behind it", raid6 + "\"lacks\": [\"oemData\"], \"mfcOemData\": {\"oemId\": 7}", 0, 0, 0, 3},
+        {"lacked, OEM 2 behind it", raid6 + "\"lacks\": [\"oemData\"], \"mfcOemData\": {\"oemId\": 2}", 0, 0, 0, 3},
+        {"0x02 answered by a fault", raid6 + "\"mfcOemData\": {\"oemId\": 2}", 0x02, 0, 0, 3},
+        {"0x03 stays a failure", raid6 + "\"mfcOemData\": {\"oemId\": 2}", 0x03, 0x03, 0xEE, 0xEE},
+        {"0x0C stays a failure", raid6 + "\"mfcOemData\": {\"oemId\": 7}", 0x0C, 0x0C, 0xEE, 0xEE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DescribedAdapter a(c.fields, c.faultStatus != 0 ? failing(ADP_MFC_GET_OEM_DATA, c.faultStatus, sim::FaultMode::ALWAYS)
+                                                        : simhost::StateEdit());
+        int32_t id = -5;
+        bool present = true;
+        uint8_t parameter31 = 0xEE, minimum = 0xEE;
+        EXPECT_EQ(a.data->getOemId(&id, &present), c.status);
+        EXPECT_EQ(id, -5) << "no id is made up";
+        EXPECT_EQ(present, c.status != 0) << "left alone by a failed read";
+        EXPECT_EQ(a.data->getDefaultVdParameter31(&parameter31), c.status);
+        EXPECT_EQ(parameter31, c.parameter31);
+        EXPECT_EQ(a.data->getLevelMinDrivesPerSpan(&minimum, 6), c.status);
+        EXPECT_EQ(minimum, c.raid6Minimum);
     }
 }
 

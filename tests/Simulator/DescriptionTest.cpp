@@ -1,5 +1,6 @@
 // The host description: what it refuses (with the key's path or the text's position), the
 // defaults of what it leaves out, and the README's example as a host.
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -39,6 +40,14 @@ TEST(Description, RefusalsNameTheKeyOrThePosition)
          R"(faults[0].type: the string "bogus" is not one of "ioctl", "status", "short", "corrupt", "missing-driver")"},
         {R"({"controllers": [{"host": 2, "drives": [{"deviceId": 8, "media": "tape"}]}]})",
          R"(controllers[0].drives[0].media: "tape" is not one of "HDD", "SSD")"},
+        {R"({"controllers": [{"host": 2, "lacks": ["oemDate"]}]})",
+         R"(controllers[0].lacks[0]: the string "oemDate" is not one of "oemData")"},
+        {R"({"controllers": [{"host": 2, "lacks": [1]}]})",
+         R"(controllers[0].lacks[0]: the number 1 is not one of "oemData")"},
+        {R"({"controllers": [{"host": 2, "lacks": "oemData"}]})",
+         R"(controllers[0].lacks: expected an array, found the string "oemData")"},
+        {R"({"controllers": [{"host": 2, "lacks": ["oemData", "oemData"]}]})",
+         R"(controllers[0].lacks[1]: "oemData" is named twice)"},
         // Values out of their range.
         {R"({"format": 2})", "format: 2 is out of range (1..1)"},
         {R"({"clock": -1})", "clock: -1 is out of range (0..18446744073709551615)"},
@@ -130,6 +139,29 @@ TEST(Description, LeftOutFieldsTakeTheirDefaults)
     DcmdPacket oem(2, 0x010E8481, 24);
     ASSERT_EQ(host.driver().ioctl(0, REQ_SAS, oem.pkt), 0);
     EXPECT_EQ(oem.data[0], 1);
+}
+
+// A record the controller lacks: its commands answer "invalid command" and leave the caller's
+// buffer alone, whatever the record's own keys say; `show` writes the list back.
+TEST(Description, ALackedRecordAnswersInvalidCommand)
+{
+    TempDir tmp;
+    const std::string dir = tmp.path() + "/host";
+    const std::string text = R"({"controllers": [{"host": 2, "lacks": ["oemData"], "mfcOemData": {"oemId": 7}}]})";
+    ASSERT_EQ(sim::createHostFromDescription(dir, text), 0);
+    EXPECT_NE(readText(dir + "/state.json").find("\"lacks\": [\"oemData\"]"), std::string::npos)
+        << readText(dir + "/state.json");
+
+    sim::SimHost host(dir);
+    ASSERT_EQ(host.load(), 0);
+    DcmdPacket oem(2, 0x010E8481, 24);
+    memset(oem.data.data(), 0x5A, 24);
+    ASSERT_EQ(host.driver().ioctl(0, REQ_SAS, oem.pkt), 0);
+    EXPECT_EQ(oem.status(), 0x02);
+    EXPECT_EQ(oem.data[0], 0x5A);
+    DcmdPacket info(2, 0x01010000, 2048);
+    ASSERT_EQ(host.driver().ioctl(0, REQ_SAS, info.pkt), 0);
+    EXPECT_EQ(info.status(), 0) << "only the lacked record's commands";
 }
 
 // The README's example: a host made from it, its description made into a host again, gives

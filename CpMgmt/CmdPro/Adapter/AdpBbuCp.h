@@ -121,9 +121,10 @@ private:
     int printStatus(CpController* cpController, const ZprBbuStatus& status, const ZprBbuDesignInfo& design);
     void printStatusDetails(const ZprBbuStatus& status);
     int printDesignMode(CpController* cpController);
-    void printCapacityInfo(const ZprBbuCapacityInfo& capacity, int32_t oemId);
-    // 0 and the OEM id, read afresh with the model; else the failed step's status after its line.
-    int readOemId(CpController* cpController, int32_t* oemId);
+    void printCapacityInfo(const ZprBbuCapacityInfo& capacity, bool noFullChargeTime);
+    // 0 and whether the controller is of the OEM that shows no full-charge time (its OEM id read
+    // afresh with the model); else the failed step's status after its line.
+    int readNoFullChargeTimeOem(CpController* cpController, bool* noFullChargeTime);
     void printDesignInfo(const ZprBbuDesignInfo& design, const ZprMfcFruData* fru, uint8_t batteryType);
     void printProperties(const ZprBbuProperties& properties, uint8_t batteryType, uint8_t transparentLearn,
                          bool modesSupported);

@@ -308,12 +308,12 @@ int AdpBbuCp::showCapacityInfo(CpController* cpController, AdpBbuPo*)
     result = readRecord(cpController, DCMD_BBU_GET_STATUS, status, sizeof status, "Get BBU Status Failed.");
     if (result != 0)
         return result;
-    int32_t oemId = 0;
-    result = readOemId(cpController, &oemId);
+    bool noFullChargeTime = false;
+    result = readNoFullChargeTimeOem(cpController, &noFullChargeTime);
     if (result != 0)
         return result;
     ZprBbuCapacityInfo info(capacity, sizeof capacity);
-    printCapacityInfo(info, oemId);
+    printCapacityInfo(info, noFullChargeTime);
     if (ZprBbuStatus(status, sizeof status).type() != 5) {
         printFormatted("%s = %d %%\n", "Max Error", info.maxError());
         printFormatted("%s = %d mAh\n", "Remaining Capacity Alarm", info.remainingCapacityAlarm());
@@ -322,16 +322,22 @@ int AdpBbuCp::showCapacityInfo(CpController* cpController, AdpBbuPo*)
     return 0;
 }
 
-int AdpBbuCp::readOemId(CpController* cpController, int32_t* oemId)
+int AdpBbuCp::readNoFullChargeTimeOem(CpController* cpController, bool* noFullChargeTime)
 {
     Adapter* adapter = refreshedAdapter(cpController);
     if (adapter == nullptr)
         return -1;
-    const int status = adapter->getOemId(oemId);
-    return status != 0 ? oemDataUnreadable(adapterNumber, status) : 0;
+    int32_t oemId = 0;
+    bool present = false;
+    const int status = adapter->getOemId(&oemId, &present);
+    if (status != 0)
+        return oemDataUnreadable(adapterNumber, status);
+    // A controller without OEM data is not of that OEM.
+    *noFullChargeTime = present && oemId == OEM_ID_NO_FULL_CHARGE_TIME;
+    return 0;
 }
 
-void AdpBbuCp::printCapacityInfo(const ZprBbuCapacityInfo& capacity, int32_t oemId)
+void AdpBbuCp::printCapacityInfo(const ZprBbuCapacityInfo& capacity, bool noFullChargeTime)
 {
     const char* const notCharged = "Battery is not being charged. ";
     char runTime[TEXT_SIZE];
@@ -345,7 +351,7 @@ void AdpBbuCp::printCapacityInfo(const ZprBbuCapacityInfo& capacity, int32_t oem
         formatMinutes(capacity.runTimeToEmpty(), runTime, sizeof runTime);
     if (capacity.averageTimeToEmpty() != none)
         formatMinutes(capacity.averageTimeToEmpty(), averageEmpty, sizeof averageEmpty);
-    if (capacity.averageTimeToFull() == 0 && oemId == OEM_ID_NO_FULL_CHARGE_TIME)
+    if (capacity.averageTimeToFull() == 0 && noFullChargeTime)
         std::snprintf(averageFull, sizeof averageFull, "%s", "N/A ");
     else if (capacity.averageTimeToFull() != none)
         formatMinutes(capacity.averageTimeToFull(), averageFull, sizeof averageFull);
@@ -466,8 +472,8 @@ void AdpBbuCp::printProperties(const ZprBbuProperties& properties, uint8_t batte
 
 int AdpBbuCp::showChargeTime(CpController* cpController, AdpBbuPo*)
 {
-    int32_t oemId = 0;
-    const int oemRead = readOemId(cpController, &oemId);
+    bool noFullChargeTime = false;
+    const int oemRead = readNoFullChargeTimeOem(cpController, &noFullChargeTime);
     if (oemRead != 0)
         return oemRead;
     uint8_t status[ZprBbuStatus::SIZE];
@@ -476,7 +482,7 @@ int AdpBbuCp::showChargeTime(CpController* cpController, AdpBbuPo*)
         return read;
     }
     uint8_t hours = ZprBbuStatus(status, sizeof status).chargeTimeHours();
-    if (oemId == OEM_ID_NO_FULL_CHARGE_TIME && hours == 0)
+    if (noFullChargeTime && hours == 0)
         printMessage(MSG_TEXT, "  Battery backup charge time : N/A");
     else if (hours <= MAX_CHARGE_HOURS)
         printFormatted("%s%d hours", "  Battery backup charge time : ", hours);

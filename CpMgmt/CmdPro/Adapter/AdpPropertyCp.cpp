@@ -374,7 +374,8 @@ int AdpPropertyCp::process(CpController* cpController, ParsedObject* request)
             return controllerInfoUnreadable(adapterNumber, status);
     }
     PropertyRun run = {cpController, adapter, own, adapterNumber, 0, info, sizeof info, false, {0}};
-    if (adapter->getOemId(&run.oemId) != 0)
+    bool oemPresent = false;
+    if (adapter->getOemId(&run.oemId, &oemPresent) != 0 || !oemPresent)
         run.oemId = 0;
 
     for (const CapabilityGate& gate : CAPABILITY_GATES)

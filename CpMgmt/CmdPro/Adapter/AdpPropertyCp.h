@@ -27,7 +27,7 @@ struct PropertyRun {
     Adapter* adapter;
     AdpPropertyPo* request;
     uint8_t adapterNumber;
-    int32_t oemId;             // a failed read counts as an OEM other than 2
+    int32_t oemId;             // a failed read, or no OEM data, counts as an OEM other than 2
     const uint8_t* info;       // the controller information read at the start (zeros when it failed)
     size_t infoSize;
     bool endNow;               // the row ended the command at once, with its own message

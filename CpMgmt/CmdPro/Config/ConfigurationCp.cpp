@@ -141,16 +141,19 @@ uint8_t ConfigurationCp::plannedStripExponent(uint8_t requested, uint8_t default
 int ConfigurationCp::checkEncryptionForOem(Adapter* adapter, uint8_t adapterNumber, uint8_t encryption)
 {
     int32_t oem = 0;
+    bool present = false;
     if (adapter == nullptr)
         return 0;
-    const int read = adapter->getOemId(&oem);
+    const int read = adapter->getOemId(&oem, &present);
     const bool oemDecides =
         encryption == ENCRYPTION_SECURE || encryption == ENCRYPTION_FDE || encryption == ENCRYPTION_CTRLBASED;
     if (read != 0)
         return oemDecides ? oemDataUnreadable(adapterNumber, read) : 0;
-    const bool secureElsewhere = encryption == ENCRYPTION_SECURE && oem != OEM_SECURE_FORM;
+    // A controller without OEM data is not of the OEM whose form is SECURE.
+    const bool secureOem = present && oem == OEM_SECURE_FORM;
+    const bool secureElsewhere = encryption == ENCRYPTION_SECURE && !secureOem;
     const bool driveFormsOnSecureOem =
-        (encryption == ENCRYPTION_FDE || encryption == ENCRYPTION_CTRLBASED) && oem == OEM_SECURE_FORM;
+        (encryption == ENCRYPTION_FDE || encryption == ENCRYPTION_CTRLBASED) && secureOem;
     if (secureElsewhere || driveFormsOnSecureOem) {
         printMessage(MSG_TEXT, "Invalid input\n");
         return -1;
@@ -196,11 +199,14 @@ int ConfigurationCp::applySsdDriveCache(Adapter* adapter, uint8_t adapterNumber,
         return status;
     }
     int32_t oem = 0;
-    status = adapter->getOemId(&oem);
-    // The OEM only exempts a blocked controller's solid-state configuration from the rule.
+    bool present = false;
+    status = adapter->getOemId(&oem, &present);
+    // The OEM only exempts a blocked controller's solid-state configuration from the rule; a
+    // controller without OEM data is not exempt.
     if (status != 0 && blocked == 1 && someSolidState == 1)
         return oemDataUnreadable(adapterNumber, status);
-    if (status == 0 && oem != OEM_SSD_CACHE_EXEMPT_A && oem != OEM_SSD_CACHE_EXEMPT_B && blocked == 1 && someSolidState == 1)
+    const bool exempt = present && (oem == OEM_SSD_CACHE_EXEMPT_A || oem == OEM_SSD_CACHE_EXEMPT_B);
+    if (status == 0 && !exempt && blocked == 1 && someSolidState == 1)
         ignoreStatus(plan->setParameter31(0), "a setter of the plan: always 0");
     return 0;
 }

@@ -61,11 +61,10 @@ bool ForeignCfgCp::prepare(CpController* cpController, ForeignCfgParsedObject* r
         operationFailed(adapterNumber, -1);
         return false;
     }
-    int32_t oemId = 0;
-    *result = oemIdOf(adapter, adapterNumber, &oemId);
+    bool passPhraseDialect = false;
+    *result = passPhraseDialectOf(adapter, adapterNumber, &passPhraseDialect);
     if (*result != 0)
         return false;
-    const bool passPhraseDialect = oemId == OEM_PASSPHRASE_DIALECT;
     if ((request->keyKind == ForeignCfgParsedObject::KEY_PASSPHRASE && !passPhraseDialect) ||
         (request->keyKind == ForeignCfgParsedObject::KEY_SECURITY_KEY && passPhraseDialect)) {
         *result = invalidInput();

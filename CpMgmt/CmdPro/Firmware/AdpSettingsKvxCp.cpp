@@ -80,12 +80,14 @@ int AdpSettingsKvxCp::process(CpController* cpController, ParsedObject* request)
     if (!start)
         return start.result();
     AdpSettingsPo* settings = start.request();
-    // An OEM that cannot be read is not another OEM: the read is named and ends the command.
+    // An OEM that cannot be read is not another OEM: the read is named and ends the command. A
+    // controller without OEM data is not of the OEM the command serves.
     int32_t oemId = 0;
-    const int status = start.adapter()->getOemId(&oemId);
+    bool present = false;
+    const int status = start.adapter()->getOemId(&oemId, &present);
     if (status != 0)
         return oemDataUnreadable(start.number(), status);
-    if (oemId != SETTINGS_OEM || settings->getDirection() == DIRECTION_WRITE)
+    if (!present || oemId != SETTINGS_OEM || settings->getDirection() == DIRECTION_WRITE)
         return -1;
     return programFromFile(cpController, settings);
 }

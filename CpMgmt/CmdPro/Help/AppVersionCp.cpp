@@ -83,9 +83,11 @@ unsigned char AppVersionCp::readOemId(CpController* cpController)
     Adapter* adapter = nullptr;
     if (manager == nullptr || manager->getAdapter(&adapter) != 0 || adapter == nullptr)
         return OEM_ID_DEFAULT;
-    // The controller asked anew: the answer brands this run, a failure brands it as OEM 1.
+    // The controller asked anew: the answer brands this run; a failure, or a controller without
+    // OEM data, brands it as OEM 1.
     int32_t answer = OEM_ID_DEFAULT;
-    if (adapter->getOemId(&answer) != 0)
+    bool present = false;
+    if (adapter->getOemId(&answer, &present) != 0 || !present)
         return OEM_ID_DEFAULT;
     return static_cast<unsigned char>(answer);
 }

@@ -10,6 +10,7 @@
 #include "Output/PavaneLog.h"
 #include "Parser/AdpParsedObjects.h"
 #include "Parser/TokenIds.h"
+#include "RaidManager/OemData.h"
 #include "RaidManager/Zpr/Records/Mfc/ZprMfcOemData.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
@@ -123,11 +124,13 @@ int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, FirstFa
 
     uint8_t oemRecord[ZprMfcOemData::SIZE] = {};
     ZprMfcOemData oem(oemRecord, sizeof oemRecord);
-    oemStatus = sendPrivateDcmd(cpController, DCMD_ADP_MFC_GET_OEM_DATA, oemRecord);
+    bool oemPresent = false;
+    oemStatus = oemDataReadOutcome(sendPrivateDcmd(cpController, DCMD_ADP_MFC_GET_OEM_DATA, oemRecord), &oemPresent);
     if (oemStatus != 0)
         unread(oemDataUnreadable(adapterNumber, oemStatus));
-    clusterDisable = oemStatus == 0 ? oem.clusterDisable() : 1;
-    sasDisable = oemStatus == 0 ? oem.sasDisable() : 0;
+    // A controller without OEM data shows "Cluster Disable" Yes and "SAS Disable" No.
+    clusterDisable = oemStatus == 0 && oemPresent ? oem.clusterDisable() : 1;
+    sasDisable = oemStatus == 0 && oemPresent ? oem.sasDisable() : 0;
 
     std::memset(defaults, 0, sizeof defaults);
     int status = sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, defaults);

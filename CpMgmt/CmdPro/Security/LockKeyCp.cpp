@@ -60,10 +60,16 @@ int invalidInput()
     return -1;
 }
 
-int oemIdOf(Adapter* adapter, uint8_t adapterNumber, int32_t* oemId)
+int passPhraseDialectOf(Adapter* adapter, uint8_t adapterNumber, bool* passPhraseDialect)
 {
-    const int status = adapter->getOemId(oemId);
-    return status != 0 ? oemDataUnreadable(adapterNumber, status) : 0;
+    int32_t oemId = 0;
+    bool present = false;
+    const int status = adapter->getOemId(&oemId, &present);
+    if (status != 0)
+        return oemDataUnreadable(adapterNumber, status);
+    // A controller without OEM data is not of the pass-phrase OEM: it takes the key dialect.
+    *passPhraseDialect = present && oemId == OEM_PASSPHRASE_DIALECT;
+    return 0;
 }
 
 bool validateSecurityKey(const string& text, const char* label)
@@ -89,10 +95,9 @@ bool validateSecurityKey(const string& text, const char* label)
     return true;
 }
 
-bool LockKeyCp::inputAccepted(const LockKeyParsedObject& request, int32_t oemId)
+bool LockKeyCp::inputAccepted(const LockKeyParsedObject& request, bool passPhraseDialect)
 {
     const unsigned short command = request.getCommandToken();
-    const bool passPhraseDialect = oemId == OEM_PASSPHRASE_DIALECT;
     if (passPhraseDialect && request.getSecurityKey().length() > 0)
         return false;
     if (!passPhraseDialect && command == TOKEN_CREATESECURITYKEY && request.getPassphrase().length() > 0 &&
@@ -124,11 +129,11 @@ int LockKeyCp::process(CpController* cpController, ParsedObject* parsed)
     LockKeyParsedObject* request = start.request();
     adapter = start.adapter();
     const unsigned short command = request->getCommandToken();
-    int32_t oemId = 0;
-    int status = oemIdOf(adapter, adapterNumber, &oemId);
+    bool passPhraseDialect = false;
+    int status = passPhraseDialectOf(adapter, adapterNumber, &passPhraseDialect);
     if (status != 0)
         return status;
-    if (!inputAccepted(*request, oemId))
+    if (!inputAccepted(*request, passPhraseDialect))
         return invalidInput();
     status = checkEncryptionEnabled(adapter, adapterNumber);
     if (status != 0)
@@ -145,15 +150,15 @@ int LockKeyCp::process(CpController* cpController, ParsedObject* parsed)
         printMessage(MSG_KEY_NOT_HELD);
         return -1;
     }
-    key = oemId == OEM_PASSPHRASE_DIALECT ? request->getPassphrase() : request->getSecurityKey();
+    key = passPhraseDialect ? request->getPassphrase() : request->getSecurityKey();
     if (command != TOKEN_VERIFYSECURITYKEY && request->useExternalKeyManagement == 1)
-        return applyExternalKeyManagement(cpController, *request, oemId);
+        return applyExternalKeyManagement(cpController, *request);
     if (command == TOKEN_VERIFYSECURITYKEY) {
         status = verifyKey();
         printMessage(status != 0 ? MSG_KEY_VERIFY_FAILED : MSG_KEY_VERIFIED, static_cast<int>(adapterNumber));
         return status;
     }
-    if (readKeys(*request, oemId) != 0)
+    if (readKeys(*request, passPhraseDialect) != 0)
         return -1;
     if (command == TOKEN_CREATESECURITYKEY) {
         status = createKey();
@@ -169,7 +174,7 @@ int LockKeyCp::process(CpController* cpController, ParsedObject* parsed)
     return status;
 }
 
-int LockKeyCp::readKeys(const LockKeyParsedObject& request, int32_t oemId)
+int LockKeyCp::readKeys(const LockKeyParsedObject& request, bool passPhraseDialect)
 {
     keyId = request.getKeyId();
     if (keyId.length() > ZprKeyIdBlock::MAX_LENGTH) {
@@ -178,7 +183,7 @@ int LockKeyCp::readKeys(const LockKeyParsedObject& request, int32_t oemId)
     }
     if (!validateSecurityKey(key, "Security Key"))
         return -1;
-    if (oemId != OEM_PASSPHRASE_DIALECT) {
+    if (!passPhraseDialect) {
         passPhrase = request.getPassphrase();
         if (passPhrase.length() > 0 && !validateSecurityKey(passPhrase, "Passphrase"))
             return -1;
@@ -200,7 +205,7 @@ int LockKeyCp::changeKey(const LockKeyParsedObject& request, uint8_t state)
 
 int LockKeyCp::verifyKey() { return adapter->verifySecurityKey(key, 0); }
 
-int LockKeyCp::applyExternalKeyManagement(CpController*, const LockKeyParsedObject& request, int32_t)
+int LockKeyCp::applyExternalKeyManagement(CpController*, const LockKeyParsedObject& request)
 {
     uint8_t supported = 0;
     int status = adapter->isExternalKeyManagementSupported(&supported);
@@ -260,11 +265,11 @@ int DestroyLockKeyCp::process(CpController* cpController, ParsedObject* parsed)
     const uint8_t adapterNumber = start.number();
     DestroyLockKeyParsedObject* request = start.request();
     Adapter* adapter = start.adapter();
-    int32_t oemId = 0;
-    int status = oemIdOf(adapter, adapterNumber, &oemId);
+    bool passPhraseDialect = false;
+    int status = passPhraseDialectOf(adapter, adapterNumber, &passPhraseDialect);
     if (status != 0)
         return status;
-    if ((request->deleteWord == 1) != (oemId == OEM_PASSPHRASE_DIALECT))
+    if ((request->deleteWord == 1) != passPhraseDialect)
         return invalidInput();
     status = checkEncryptionEnabled(adapter, adapterNumber);
     if (status != 0)

@@ -20,10 +20,11 @@ const int32_t OEM_PASSPHRASE_DIALECT = 2;
 
 // Prints "Invalid input"; -1.
 int invalidInput();
-// The controller's OEM id, which picks the key dialect: 0 with the id; else, after the line
-// naming the OEM data read, its status (-1 when the read gave none). A dialect is never
-// guessed: a key entered in the wrong one would be refused or taken as another text.
-[[nodiscard]] int oemIdOf(Adapter* adapter, uint8_t adapterNumber, int32_t* oemId);
+// The key dialect the controller's OEM picks: 0 with whether it is the pass-phrase dialect
+// (OEM 2; a controller without OEM data takes the key dialect); else, after the line naming
+// the OEM data read, its status (-1 when the read gave none). A dialect is never guessed from
+// a failed read: a key entered in the wrong one would be refused or taken as another text.
+[[nodiscard]] int passPhraseDialectOf(Adapter* adapter, uint8_t adapterNumber, bool* passPhraseDialect);
 // Whether the controller encrypts: 0 when it does; -1 after the message that it does not; else,
 // after the line naming the controller information, its status.
 [[nodiscard]] int checkEncryptionEnabled(Adapter* adapter, uint8_t adapterNumber);
@@ -45,14 +46,14 @@ public:
     ~LockKeyCp() override {}
 
 private:
-    int readKeys(const LockKeyParsedObject& request, int32_t oemId);
+    int readKeys(const LockKeyParsedObject& request, bool passPhraseDialect);
     int createKey();
     // A staged change completed by the key-management state read before it.
     int changeKey(const LockKeyParsedObject& request, uint8_t state);
     int verifyKey();
-    int applyExternalKeyManagement(CpController* cpController, const LockKeyParsedObject& request, int32_t oemId);
+    int applyExternalKeyManagement(CpController* cpController, const LockKeyParsedObject& request);
     // The input checks of the dialects; false after "Invalid input".
-    bool inputAccepted(const LockKeyParsedObject& request, int32_t oemId);
+    bool inputAccepted(const LockKeyParsedObject& request, bool passPhraseDialect);
 
     string key;
     Adapter* adapter;
