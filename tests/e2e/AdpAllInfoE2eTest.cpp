@@ -233,6 +233,39 @@ TEST_F(AdpAllInfoE2e, FailedOemDataReadIsNamedAndItsLinesLeftOut)
     EXPECT_EQ(failed.out.find("SAS Disable "), std::string::npos);
 }
 
+// A controller without OEM data, whose firmware answers the read with "invalid command", shows
+// "Cluster Disable" as Yes and "SAS Disable" as No, whatever its record would hold, and names no
+// failure; any other failure of the read still leaves both lines out and ends with its status.
+TEST_F(AdpAllInfoE2e, AControllerWithoutOemDataShowsClusterDisableYesAndSasDisableNo)
+{
+    const std::string defaults = "Cluster Disable                  : Yes\nSAS Disable                      : No\n";
+    const std::string unread = "Adapter #0: Failed to Perform get OEM data Operation.\n";
+    struct Case {
+        const char* what;
+        nlohmann::json edit;
+        std::vector<std::string> fault;
+        int exitCode;
+        bool linesShown;
+    } cases[] = {
+        {"the firmware lacks the record", {{"lacks", {"oemData"}}}, {}, 0, true},
+        {"the read answers invalid command", nlohmann::json::object(), {"status", OEM, "0x02"}, 0, true},
+        {"the read answers 0x03", nlohmann::json::object(), {"status", OEM, "0x03"}, 3, false},
+        {"the read's ioctl fails", {{"lacks", {"oemData"}}}, {"ioctl", "--opcode", OEM}, 255, false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Behind the lack, a record that would say the opposite.
+        c.edit.merge_patch({{"mfcOemData", {{"clusterDisable", 0}, {"disableSAS", 1}}}});
+        const std::vector<std::vector<std::string>> faults =
+            c.fault.empty() ? std::vector<std::vector<std::string>>{} : std::vector<std::vector<std::string>>{c.fault};
+        RunResult r = run(host("one", c.edit, faults), {"-AdpAllInfo", "-a0"});
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_EQ(r.out.find(defaults) != std::string::npos, c.linesShown) << r.out;
+        EXPECT_EQ(r.out.find("Cluster Disable "), c.linesShown ? r.out.find(defaults) : std::string::npos);
+        EXPECT_EQ(r.out.find(unread) == std::string::npos, c.linesShown) << r.out;
+    }
+}
+
 TEST_F(AdpAllInfoE2e, FailedInformationReadEndsTheCommandAfterItsMessage)
 {
     // The check's own information reads pass; the display's (the fourth) fails.

@@ -240,4 +240,55 @@ TEST_F(ReadFailureConfigE2e, TheOem7DefaultDisablesTheNewDrivesDiskCache)
     EXPECT_EQ(shown.out.find("Disk's Default"), std::string::npos) << shown.out;
 }
 
+// A controller without OEM data (its firmware answers the read with "invalid command") is of no
+// OEM: a drive made on it takes the drive-cache default 0 ("Disk's Default"), though the record
+// behind the lack says OEM 7, and the run is that of OEM 1. Only that answer is the absence: 0x03
+// or a failed ioctl on the plan's read still creates nothing and ends with the read's status.
+TEST_F(ReadFailureConfigE2e, AControllerWithoutOemDataMakesItsDrivesAsOemOne)
+{
+    const char* const OEM7_HOST = "oem7-host.json";
+    const nlohmann::json lacks = {{"lacks", {"oemData"}}};
+    const Lines ldAdd = {"-CfgLdAdd", "-r1[252:2,252:3]", "-a0"};
+    const std::string defaultsFailed = "Adapter #0: Failed to Perform get VD defaults Operation.\n";
+    const std::string created = "Adapter 0: Created VD 1\n\nAdapter 0: Configured the Adapter!!\n";
+    expectRows({
+        {"OEM 7 behind the lack: the drive is made", OEM7_HOST, lacks, {}, ldAdd, 0,
+         BLANK_OUT + created + exitLine("00"), {change(2, CFG_ADD, "0x00000000")}},
+        {"OEM 7, the read answering invalid command from its 2nd send", OEM7_HOST, nullptr,
+         {{"status", OEM_DATA, "0x02", "--from", "2"}}, ldAdd, 0, BLANK_OUT + created + exitLine("00"),
+         {change(2, CFG_ADD, "0x00000000")}},
+        {"without OEM data: 0x03 on the plan's read (2nd send)", OEM7_HOST, lacks,
+         {{"status", OEM_DATA, "3", "--from", "2"}}, ldAdd, 3,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"without OEM data: the plan's read's ioctl fails (2nd send)", OEM7_HOST, lacks,
+         {{"ioctl", "--opcode", OEM_DATA, "--from", "2"}}, ldAdd, 255,
+         BLANK_OUT + defaultsFailed + CFG_FAILED + exitLine("ffff"), {}},
+        {"without OEM data, one drive per disk: 0x03 from the 2nd send", OEM7_HOST, lacks,
+         {{"status", OEM_DATA, "3", "--from", "2"}}, {"-CfgEachDskRaid0", "-a0"}, 3,
+         BLANK_OUT + defaultsFailed + INVALID_ARGUMENTS + exitLine("03"), {}},
+    });
+    // What the drives made show: the disk's own cache default where there is no OEM data.
+    struct Shown {
+        const char* what;
+        nlohmann::json edit;
+        Lines fault;
+        const char* diskCache;
+    } made[] = {
+        {"OEM 7", nlohmann::json(), {}, "Disabled"},
+        {"OEM 7 behind the lack", lacks, {}, "Disk's Default"},
+        {"OEM 7, the read answering invalid command", nlohmann::json(), {"status", OEM_DATA, "0x02"}, "Disk's Default"},
+    };
+    for (const Shown& m : made) {
+        SCOPED_TRACE(m.what);
+        const std::vector<Lines> faults = m.fault.empty() ? std::vector<Lines>{} : std::vector<Lines>{m.fault};
+        const std::string dir = hostNamed(OEM7_HOST, merged(m.edit), faults);
+        const RunResult add = run(dir, ldAdd);
+        ASSERT_EQ(add.exitCode, 0) << add.out;
+        const RunResult shown = run(dir, {"-LDInfo", "-L1", "-a0"});
+        EXPECT_EQ(shown.exitCode, 0);
+        EXPECT_NE(shown.out.find(std::string("\nDisk Cache Policy   : ") + m.diskCache + "\n"), std::string::npos)
+            << shown.out;
+    }
+}
+
 }  // namespace

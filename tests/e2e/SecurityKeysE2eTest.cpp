@@ -166,6 +166,39 @@ TEST_F(SecurityKeysE2e, KeyRulesAndDialects)
     });
 }
 
+// A controller without OEM data (its firmware answers the read with "invalid command") is of no
+// OEM: it takes the key dialect, whatever OEM id its record would hold (2 here, behind the lack).
+// Only that answer is the absence: a failure of the read still picks no dialect (the firmware's
+// texts are the ordinary ones, as the check's own read found no OEM data).
+TEST_F(SecurityKeysE2e, AControllerWithoutOemDataTakesTheKeyDialect)
+{
+    const nlohmann::json lacks = {{"lacks", {"oemData"}}};
+    nlohmann::json lacking = OEM2;
+    lacking.merge_patch(lacks);
+    nlohmann::json lackingKeyHeld = OEM2_KEY_HELD;
+    lackingKeyHeld.merge_patch(lacks);
+    const std::string oemUnread = "Adapter #0: Failed to Perform get OEM data Operation.\n";
+    expectRuns({
+        {"the key is entered with -SecurityKey", lacking,
+         {"-CreateSecurityKey", "-SecurityKey", "Tr0ub4dor+3", "-a0"}, "00", DONE, {sent(CREATE)}},
+        {"a pass phrase alone is refused", lacking, {"-CreateSecurityKey", "-Passphrase", "Pa55-phrase", "-a0"}, "01",
+         INVALID, {}},
+        {"the destroy word destroys the key", lackingKeyHeld, {"-DestroySecurityKey", "-Force", "-a0"}, "00",
+         "Security key has been destroyed on adapter 0 \n", {sent(DESTROY)}},
+        {"the delete word is refused", lackingKeyHeld, {"-DeleteSecurityKey", "-Force", "-a0"}, "01", INVALID, {}},
+        {"the OEM data's invalid command on an OEM-2 record is the absence too", OEM2,
+         {"-CreateSecurityKey", "-SecurityKey", "Tr0ub4dor+3", "-a0"}, "00", DONE, {sent(CREATE)},
+         {"status", "0x010e8481", "0x02"}},
+        {"0x03 on the read is its failure: no dialect, no key", lacking,
+         {"-CreateSecurityKey", "-SecurityKey", "Tr0ub4dor+3", "-a0"}, "03",
+         oemUnread + INVALID_ARGUMENTS, {},
+         {"status", "0x010e8481", "0x03", "--from", "2"}},
+        {"a failed ioctl on the read is its failure: no dialect, no key", lacking,
+         {"-CreateSecurityKey", "-SecurityKey", "Tr0ub4dor+3", "-a0"}, "ffff", oemUnread, {},
+         {"ioctl", "--opcode", "0x010e8481", "--from", "2"}},
+    });
+}
+
 TEST_F(SecurityKeysE2e, ChangeVerifyAndDestroy)
 {
     const std::string oldText104 = std::string(104, 'o');

@@ -128,6 +128,8 @@ int AdpSetVerifyCp::process(CpController* cpController, ParsedObject* request)
     CpStart<AdpSetVerifyPo> start(cpController, request, "AdpSetVerifyPo *");
     if (!start)
         return start.result();
+    // The file's keys are compared with the OEM data itself: a controller without it (invalid
+    // command) leaves nothing to compare them with, so that answer ends the command like any failure.
     int status = sendPrivateDcmd(cpController, DCMD_ADP_MFC_GET_OEM_DATA, oemData);
     if (status != 0) {
         printMessage(MSG_TEXT, "\nFailed to read MFC feature data from adapter\n");
