@@ -350,8 +350,10 @@ TEST_F(ReadFailureDispatchE2e, KeyCommandsWithoutTheOemId)
     // With the OEM data unread at the controller check too, firmware errors take the standard
     // wording; read there and failing later, OEM 2's.
     expectRows({
-        {"delete on OEM 2: the OEM data, 0x02", "one", oem2KeyHeld, {{"status", OEM_DATA, "0x02"}}, deleteKey, 2,
-         BLANK_OUT + OEM_DATA_FAILED + fwError("The requested command is invalid.") + exitLine("02"), {}},
+        // 0x02 is no failure of the read: the controller has no OEM data, so it is of no OEM and
+        // takes the key dialect, which refuses the delete word before anything is sent.
+        {"delete on OEM 2: the OEM data answers invalid command", "one", oem2KeyHeld, {{"status", OEM_DATA, "0x02"}},
+         deleteKey, 1, BLANK_OUT + "Invalid input\n" + exitLine("01"), {}},
         {"delete on OEM 2: the OEM data, 0x0B from its second send", "one", oem2KeyHeld,
          {{"status", OEM_DATA, "0x0b", "--from", "2"}}, deleteKey, 11,
          BLANK_OUT + OEM_DATA_FAILED + fwError(" The requested command cannot be completed, as specified resources "

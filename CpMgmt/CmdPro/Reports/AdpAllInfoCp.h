@@ -69,6 +69,8 @@ private:
     // The statuses of the reads the display goes on without: a record whose read failed shows
     // none of its lines.
     int mfgStatus;
+    // 0 also for a controller without OEM data: its two lines then show "Cluster Disable" Yes
+    // and "SAS Disable" No.
     int oemStatus;
     int biosStatus;
     int timeStatus;
