@@ -41,9 +41,11 @@ TEST(Description, RefusalsNameTheKeyOrThePosition)
         {R"({"controllers": [{"host": 2, "drives": [{"deviceId": 8, "media": "tape"}]}]})",
          R"(controllers[0].drives[0].media: "tape" is not one of "HDD", "SSD")"},
         {R"({"controllers": [{"host": 2, "lacks": ["oemDate"]}]})",
-         R"(controllers[0].lacks[0]: the string "oemDate" is not one of "oemData")"},
+         R"(controllers[0].lacks[0]: the string "oemDate" is not one of )"
+         R"("oemData", "keyValues", "fruData", "ccSchedule", "bbuModes", "preservedCache")"},
         {R"({"controllers": [{"host": 2, "lacks": [1]}]})",
-         R"(controllers[0].lacks[0]: the number 1 is not one of "oemData")"},
+         R"(controllers[0].lacks[0]: the number 1 is not one of )"
+         R"("oemData", "keyValues", "fruData", "ccSchedule", "bbuModes", "preservedCache")"},
         {R"({"controllers": [{"host": 2, "lacks": "oemData"}]})",
          R"(controllers[0].lacks: expected an array, found the string "oemData")"},
         {R"({"controllers": [{"host": 2, "lacks": ["oemData", "oemData"]}]})",

@@ -544,6 +544,8 @@ TEST_F(ControllerPropertiesE2e, PreservedCacheList)
     const nlohmann::json preserved = {
         {"lds", {{{"targetId", 0}, {"name", "Data"}, {"raidLevel", 1}, {"drivesPerSpan", 2}, {"sizeBlocks", 1952448512},
                   {"drives", {8, 9}}, {"spans", {{{"array", 0}}}}, {"preservedCache", 1}}}}};
+    nlohmann::json lacking = preserved;
+    lacking["lacks"] = {"preservedCache"};
     const std::string listFailed = "Adapter #0: Failed to Perform Get Preserved Cache List Operation.\n"
                                    "\nFW error description: \n The requested operation could not be completed as "
                                    "device is busy or unexpected error occurred.  \n";
@@ -562,6 +564,12 @@ TEST_F(ControllerPropertiesE2e, PreservedCacheList)
          {{{"-GetPreservedCacheList", "-a0"}, 0x2d, listFailed, one({sent(2, PRESERVED_LIST, "status=0x2d")})},
           {{"-DiscardPreservedCache", "-L0", "-force", "-a0"}, 0x2d, listFailed,
            one({sent(2, PRESERVED_LIST, "status=0x2d")})}}},
+        {"a controller without the list (invalid command): no drive keeps cache, nothing discarded", "one", lacking,
+         {},
+         {{{"-GetPreservedCacheList", "-a0"}, 0, "Adapter 0: No Virtual Drive has Preserved Cache Data.\n",
+           one({sent(2, PRESERVED_LIST, "status=0x02")})},
+          {{"-DiscardPreservedCache", "-L0", "-force", "-a0"}, 0, "Adapter 0: No Virtual Drive has Preserved Cache Data.\n",
+           one({sent(2, PRESERVED_LIST, "status=0x02")})}}},
     });
 }
 

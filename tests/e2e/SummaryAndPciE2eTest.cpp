@@ -116,9 +116,19 @@ const std::string FILE_REPORT =
 
 // The summary's own commands on adapter 0 after the dispatcher's (the model's list and drive
 // reads are left out of the comparison).
-Lines summaryCommands(const Lines& own)
+Lines summaryCommands(const Lines& own, const char* driverInfoStatus = "0x00")
 {
-    return Lines{sent(2, INFO)} + action(2, false, Lines{sent(2, INFO), sent(2, DRIVER_INFO), sent(2, MFC_DEFAULTS)} + own);
+    return Lines{sent(2, INFO)} +
+           action(2, false, Lines{sent(2, INFO), sent(2, DRIVER_INFO, driverInfoStatus), sent(2, MFC_DEFAULTS)} + own);
+}
+
+// The report with the controller's bus and device as a driver without its information command
+// leaves them.
+std::string withoutDriverInfo(std::string report)
+{
+    const std::string located = "(Bus 3, Dev 0)";
+    report.replace(report.find(located), located.size(), "(Bus 0, Dev 0)");
+    return report;
 }
 
 const Lines BATTERY_READS = {sent(2, BBU_STATUS), sent(2, BBU_DESIGN)};
@@ -134,6 +144,13 @@ TEST_F(SummaryAndPciE2e, SummaryOnTheScreen)
          // the logical drive's information.
          summaryCommands(BATTERY_READS + Lines{sent(2, PD_PROGRESS), sent(2, PD_PROGRESS), sent(2, CONNECTORS),
                                                sent(2, PD_PROGRESS), sent(2, LD_INFO)}),
+         {}},
+        {"a driver without its information command (invalid command): bus 0, device 0, the rest as before", "one",
+         CONTROLLER, {{"status", DRIVER_INFO, "0x02"}}, {"-ShowSummary", "-a0"}, 0,
+         BLANK_OUT + withoutDriverInfo(SCREEN_REPORT) + exitLine("00"),
+         summaryCommands(BATTERY_READS + Lines{sent(2, PD_PROGRESS), sent(2, PD_PROGRESS), sent(2, CONNECTORS),
+                                               sent(2, PD_PROGRESS), sent(2, LD_INFO)},
+                         "0x02"),
          {}},
         {"the information read fails", "one", {}, {{"status", INFO, "0x2d", "--from", "3"}}, {"-ShowSummary", "-a0"},
          0x2d,

@@ -208,11 +208,13 @@ int ShowSummaryCp::readRecords(CpController* cpController, Adapter* adapter)
         return status;
     }
     // The controller's bus and device, shown beside its name: not read is not bus 0, device 0.
+    // A driver that does not know the command (STATUS_INVALID_COMMAND) has no such record: the
+    // line then shows the zeros the record starts with, and the summary goes on.
     status = sendDriverCommand(cpController, DCMD_DRIVER_GET_INFO, driverInfo);
-    if (status != 0) {
+    if (status != 0)
         std::memset(driverInfo, 0, sizeof driverInfo);
+    if (status != 0 && status != STATUS_INVALID_COMMAND)
         return readFailed("get PCI information", status);
-    }
     status = sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, mfcDefaults);
     if (status != 0) {
         std::memset(mfcDefaults, 0, sizeof mfcDefaults);
