@@ -71,11 +71,9 @@ int PdListCp::process(CpController* cpController, ParsedObject* request)
         return -1;
     const uint8_t adapterNumber = start.number();
     ArrayList<PhysicalDevice*>* drives = nullptr;
-    int status = start.manager()->getAllPds(&drives);
-    if (status != 0) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get PD list");
+    int status = takeAllDrives(start.manager(), adapterNumber, &drives);
+    if (status != 0)
         return status;
-    }
     // The model's list keeps its order; the display sorts a list of its own.
     unsigned char count = drives != nullptr ? drives->count() : 0;
     ArrayList<PhysicalDevice*> shown(count > 0 ? count : 1);

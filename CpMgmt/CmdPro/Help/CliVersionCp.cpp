@@ -105,10 +105,8 @@ int CliVersionCp::printDrives(RaidManager* manager, uint8_t adapterNumber) const
     printMessage(MSG_TEXT, "Fw Version");
     printMessage(MSG_NEWLINE);
     ArrayList<PhysicalDevice*>* drives = nullptr;
-    if (const int status = manager->getAllPds(&drives)) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get PD list");
+    if (const int status = takeAllDrives(manager, adapterNumber, &drives))
         return status;
-    }
     // The list takes the configured drives from the configuration's disk groups: without it the
     // same drives would be listed in another order, as if none were configured.
     ArrayList<DiskGroup*>* groups = nullptr;
