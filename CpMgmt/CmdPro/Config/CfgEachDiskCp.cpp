@@ -224,7 +224,12 @@ int CfgEachDiskCp::walkDrives(CpController* cpController, CfgAddParsedObject* re
             failures.failed(pd, status);
         else
             failures.made(pd);
-        if (++*configured >= mostDrives)
+        ++*configured;
+        if (outcome == Outcome::CONFIGURED_ENDS_COMMAND) {
+            *ended = true;
+            return failures.end(cacheUnread);
+        }
+        if (*configured >= mostDrives)
             break;
         if (int failed = rereadDrives(adapterNumber, &drives)) {
             *ended = true;
@@ -310,12 +315,8 @@ CfgEachDiskCp::Outcome CfgEachDiskCp::tryDrive(CpController* cpController, CfgAd
     if (*status == OS_STEP_FAILED)
         printMessage(MSG_OS_UPDATE_FAILED);
     // The drive is made; what the SSD cache serves is unknown, so no further drive is made
-    // (its association would fail the same way).
-    if (cacheUnread != 0) {
-        *status = cacheUnread;
-        return Outcome::ENDS_COMMAND;
-    }
-    return Outcome::CONFIGURED;
+    // (its association would fail the same way): the walk ends with cacheUnread.
+    return cacheUnread != 0 ? Outcome::CONFIGURED_ENDS_COMMAND : Outcome::CONFIGURED;
 }
 
 int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* request, RaidManager* manager,

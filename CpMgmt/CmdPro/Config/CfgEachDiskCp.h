@@ -49,7 +49,8 @@ protected:
 
 private:
     // What became of one drive of the walk.
-    enum class Outcome { CONFIGURED, FAILED, PASSED_OVER, ENDS_COMMAND };
+    // CONFIGURED_ENDS_COMMAND: the drive was made, then a read the walk needs failed.
+    enum class Outcome { CONFIGURED, FAILED, PASSED_OVER, ENDS_COMMAND, CONFIGURED_ENDS_COMMAND };
 
     // The checks before the walk: 0 to walk, else the command's result after its message.
     int checkBeforeWalk(CfgAddParsedObject* request, uint8_t adapterNumber, Adapter* adapter);
@@ -62,7 +63,8 @@ private:
     // the walk is over: no room for another drive, or no drive left to configure), else the
     // status of the read that failed after its message.
     int rereadDrives(uint8_t adapterNumber, ArrayList<PhysicalDevice*>** drives);
-    // One drive of the walk, its status in `status` (0 or -2 for a drive configured).
+    // One drive of the walk, its status in `status` (0 or -2 for a drive configured; after
+    // CONFIGURED_ENDS_COMMAND the failed read's status is cacheUnread).
     Outcome tryDrive(CpController* cpController, CfgAddParsedObject* request, PhysicalDevice* pd, int* status);
 
     int cacheUnread = 0;   // the failed read of the last drive's SSD-cache association, else 0
