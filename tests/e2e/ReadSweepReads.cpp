@@ -149,9 +149,6 @@ const std::vector<GenericFailureLine> GENERIC_FAILURE_LINES = {
     {"^AdpEventLog failed$", false,
      "-AdpEventLog's closing line after any failure of the command; it names the event log's own reads, and "
      "follows the line that names another read (the logical-drive count of -GetCCIncon)"},
-    {"^\\d+ physical devices are Configured on adapter \\d+\\.$", false,
-     "-CfgEachDskRaid0's count of the drives it made, printed when a failed read ends its walk after the "
-     "line that names that read: what was made before the failure is reported"},
     {"^ Failed to spin up PD's$", true,
      "the spin-up step of a new drive's creation: its only line for any status of the step, whose reads "
      "include the controller information"},
