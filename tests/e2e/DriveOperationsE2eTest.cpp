@@ -142,9 +142,14 @@ TEST_F(DriveOperationsE2e, RebuildSuspendAndResume)
     EXPECT_EQ(mailboxes(dir, REBUILD_SUSPEND_RESUME), (Lines{"0x00010008,0x00000000,0x00000000"}));
     expectRun(dir, {"-PDRbld", "-ShowProg", "-PhysDrv[252:0]", "-a0"}, 0,
               BLANK_OUT + "PD-Rebuild is in Suspend Stage\n" + exitLine("00"), {sent(PROGRESS)});
-    // The firmware refuses a second suspend.
-    expectRun(dir, {"-PDRbld", "-Suspend", "-PhysDrv[252:0]", "-a0"}, 0,
-              BLANK_OUT + "PD Rebuild Suspend Operation is Failed. PDID= 8 retCode = 0x32" + exitLine("00"),
+    // The firmware refuses a second suspend: the run ends with its status, not 0, also when a
+    // drive after it only refuses.
+    expectRun(dir, {"-PDRbld", "-Suspend", "-PhysDrv[252:0]", "-a0"}, 0x32,
+              BLANK_OUT + "PD Rebuild Suspend Operation is Failed. PDID= 8 retCode = 0x32" + WRONG_STATE + exitLine("32"),
+              {sent(REBUILD_SUSPEND_RESUME, "0x32")});
+    expectRun(dir, {"-PDRbld", "-Suspend", "-PhysDrv[252:0,252:1]", "-a0"}, 0x32,
+              BLANK_OUT + "PD Rebuild Suspend Operation is Failed. PDID= 8 retCode = 0x32" +
+                  "PD Rebuild Suspend Operation is not allowed. PDID= 9" + WRONG_STATE + exitLine("32"),
               {sent(REBUILD_SUSPEND_RESUME, "0x32")});
     expectRun(dir, {"-PDRbld", "-Resume", "-PhysDrv[252:0]", "-a0"}, 0,
               BLANK_OUT + "PD Rebuild Resume Operation is Successfull. PDID= 8" + exitLine("00"),
@@ -284,6 +289,11 @@ TEST_F(DriveOperationsE2e, CopybackStartSuspendResumeAndFollow)
               {sent(COPYBACK_SUSPEND_RESUME)});
     expectRun(dir, {"-PDCpyBk", "-ShowProg", "-PhysDrv[252:2]", "-a0"}, 0,
               BLANK_OUT + "PD-Copyback is in Suspend Stage\n" + exitLine("00"), {sent(PROGRESS)});
+    // A second suspend the firmware refuses ends the run with its status.
+    expectRun(dir, {"-PDCpyBk", "-Suspend", "-PhysDrv[252:2]", "-a0"}, 0x32,
+              BLANK_OUT + "Suspend Copy Back Operation Failed. PdId =  10 retCode = 0x32" + WRONG_STATE +
+                  exitLine("32"),
+              {sent(COPYBACK_SUSPEND_RESUME, "0x32")});
     // A suspended copyback is not shown: the line alone, the pause, and no screen.
     expectRun(dir, {"-PDCpyBk", "-ProgDsply", "-PhysDrv[252:2]", "-a0"}, 0,
               BLANK_OUT + "PD-Copyback is in Suspend Stage\n" + exitLine("00"), {sent(PROGRESS)});

@@ -116,8 +116,7 @@ int PdCopyBackCp::process(CpController* cpController, ParsedObject* request)
         return showCopybackLine(start.number(), drive.pd, drive.enclosureId, drive.slot);
     case TOKEN_SUSPEND:
     case TOKEN_RESUME:
-        suspendOrResumeDrive(drive.pd, deviceId, action == TOKEN_SUSPEND ? SUSPEND : RESUME);
-        return 0;
+        return suspendOrResumeDrive(drive.pd, deviceId, action == TOKEN_SUSPEND ? SUSPEND : RESUME);
     case TOKEN_START:
         return startCopyback(cpController, manager, drives[1], drive.pd);
     case TOKEN_STOP:

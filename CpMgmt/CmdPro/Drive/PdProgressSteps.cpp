@@ -54,7 +54,7 @@ int findRequestedDrive(CpController* cpController, RaidManager* manager, const D
     return -1;
 }
 
-void suspendOrResumeDrive(PhysicalDevice* pd, uint16_t deviceId, const DriveSuspendResume& step)
+int suspendOrResumeDrive(PhysicalDevice* pd, uint16_t deviceId, const DriveSuspendResume& step)
 {
     char line[100] = {};
     uint8_t allowed = 0;
@@ -71,4 +71,5 @@ void suspendOrResumeDrive(PhysicalDevice* pd, uint16_t deviceId, const DriveSusp
             snprintf(line, sizeof line, "%s %d", step.succeeded, deviceId);
     }
     printMessage(MSG_TEXT, line);
+    return status;
 }

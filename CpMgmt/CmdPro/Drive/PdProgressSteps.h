@@ -46,8 +46,10 @@ struct DriveSuspendResume {
 };
 
 // Asks the drive, sends the command when allowed, and prints the one line (message 0x1, no line
-// end) with the device id and, for a failure, its status. The command's result is not changed
-// by it: the line alone reports the outcome.
-void suspendOrResumeDrive(PhysicalDevice* pd, uint16_t deviceId, const DriveSuspendResume& step);
+// end) with the device id and, for a failure, its status. Answers that failure's status: the
+// drive's record that could not be read or the command the firmware refused, so that the run
+// does not end 0 after it; 0 when the command was sent, and when the drive does not allow it (a
+// refusal, not a failure).
+[[nodiscard]] int suspendOrResumeDrive(PhysicalDevice* pd, uint16_t deviceId, const DriveSuspendResume& step);
 
 #endif

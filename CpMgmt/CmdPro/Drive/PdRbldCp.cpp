@@ -139,7 +139,9 @@ int PdRbldCp::process(CpController* cpController, ParsedObject* request)
             break;
         case TOKEN_SUSPEND:
         case TOKEN_RESUME:
-            suspendOrResumeDrive(drive.pd, deviceId, action == TOKEN_SUSPEND ? SUSPEND : RESUME);
+            // A suspend or resume that failed is noted and the walk goes on; one the drive does
+            // not allow leaves the result as it was.
+            unread.note(suspendOrResumeDrive(drive.pd, deviceId, action == TOKEN_SUSPEND ? SUSPEND : RESUME));
             break;
         case TOKEN_START:
         case TOKEN_STOP:
