@@ -5,6 +5,7 @@
 #include "CpMgmt/EnclosureIdText.h"
 #include "Output/VoMessage.h"
 #include "Output/VtMessages.h"
+#include "RaidManager/Adapter.h"
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidElementId.h"
@@ -137,6 +138,17 @@ int oemDataUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get OEM data");
     return failure(status);
+}
+
+int readIsOfOem(Adapter* adapter, uint8_t adapterNumber, int32_t oemId, bool* isOfOem)
+{
+    int32_t answer = 0;
+    bool present = false;
+    const int status = adapter->getOemId(&answer, &present);
+    if (status != 0)
+        return oemDataUnreadable(adapterNumber, status);
+    *isOfOem = present && answer == oemId;
+    return 0;
 }
 
 int biosDataUnreadable(uint8_t adapterNumber, int status)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class Adapter;
 class PhysicalDevice;
 class RaidManager;
 enum class PdBlockRead : uint8_t;
@@ -61,6 +62,9 @@ int planDefaultsUnreadable(uint8_t adapterNumber, int status);
 // The controller's OEM data, which names the OEM whose wording or key dialect a command takes,
 // could not be read: message 0x36017 naming that read.
 int oemDataUnreadable(uint8_t adapterNumber, int status);
+// Whether the controller is of the OEM `oemId`, from its OEM data: 0 with the answer (a controller
+// without OEM data is of none); a failed read is named (oemDataUnreadable) and its status given.
+[[nodiscard]] int readIsOfOem(Adapter* adapter, uint8_t adapterNumber, int32_t oemId, bool* isOfOem);
 // The controller's BIOS data could not be read: message 0x36017 naming that read.
 int biosDataUnreadable(uint8_t adapterNumber, int status);
 // The allowed-operations word of a drive or a virtual drive could not be read: the object was

@@ -327,14 +327,8 @@ int AdpBbuCp::readNoFullChargeTimeOem(CpController* cpController, bool* noFullCh
     Adapter* adapter = refreshedAdapter(cpController);
     if (adapter == nullptr)
         return -1;
-    int32_t oemId = 0;
-    bool present = false;
-    const int status = adapter->getOemId(&oemId, &present);
-    if (status != 0)
-        return oemDataUnreadable(adapterNumber, status);
     // A controller without OEM data is not of that OEM.
-    *noFullChargeTime = present && oemId == OEM_ID_NO_FULL_CHARGE_TIME;
-    return 0;
+    return readIsOfOem(adapter, adapterNumber, OEM_ID_NO_FULL_CHARGE_TIME, noFullChargeTime);
 }
 
 void AdpBbuCp::printCapacityInfo(const ZprBbuCapacityInfo& capacity, bool noFullChargeTime)

@@ -62,14 +62,8 @@ int invalidInput()
 
 int passPhraseDialectOf(Adapter* adapter, uint8_t adapterNumber, bool* passPhraseDialect)
 {
-    int32_t oemId = 0;
-    bool present = false;
-    const int status = adapter->getOemId(&oemId, &present);
-    if (status != 0)
-        return oemDataUnreadable(adapterNumber, status);
     // A controller without OEM data is not of the pass-phrase OEM: it takes the key dialect.
-    *passPhraseDialect = present && oemId == OEM_PASSPHRASE_DIALECT;
-    return 0;
+    return readIsOfOem(adapter, adapterNumber, OEM_PASSPHRASE_DIALECT, passPhraseDialect);
 }
 
 bool validateSecurityKey(const string& text, const char* label)
