@@ -34,7 +34,7 @@ int usage(const std::string& why)
             "                          missing-driver | json FAULT | clear\n"
             "                          file PATH [write | close] [no-space | io]\n"
             "                      [--opcode OP] [--host N] [--driver KIND] [--mailbox OFFSET=HEXBYTES]...\n"
-            "                      [--once | --times N | --from N]\n"
+            "                      [--once | --times N | --from N | --nth N]\n"
             "       quillsim advance DIR SECONDS\n"
             "presets:");
     for (const std::string& p : sim::SimPresets::names())
@@ -212,8 +212,9 @@ std::string parseFault(const std::vector<std::string>& args, sim::Fault& f)
         uint32_t value = 0;
         if (opt == "--once") {
             f.mode = sim::FaultMode::ONCE;
-        } else if ((opt == "--times" || opt == "--from") && positional(args, next, f.count, 0xFFFFFFFFu)) {
-            f.mode = opt == "--times" ? sim::FaultMode::TIMES : sim::FaultMode::FROM;
+        } else if ((opt == "--times" || opt == "--from" || opt == "--nth") &&
+                   positional(args, next, f.count, 0xFFFFFFFFu)) {
+            f.mode = opt == "--times" ? sim::FaultMode::TIMES : opt == "--from" ? sim::FaultMode::FROM : sim::FaultMode::NTH;
         } else if (opt == "--opcode" && positional(args, next, value, 0xFFFFFFFFu)) {
             f.opcode = value;
         } else if (opt == "--mailbox" && next < args.size() && mailboxBytes(args[next++], f.mailbox)) {

@@ -41,6 +41,7 @@ bool SimFaults::fires(Fault& f)
     case FaultMode::ONCE: return f.seen == 1;
     case FaultMode::TIMES: return f.seen <= f.count;
     case FaultMode::FROM: return f.seen >= f.count;
+    case FaultMode::NTH: return f.seen == f.count;
     default: return true;
     }
 }

@@ -12,7 +12,8 @@
 //                    ENODEV; "driverKind" 0 or 1 limits it to one driver.
 // Optional filters: "opcode" (one controller or driver command), "host" (one SCSI host),
 // "driverKind". Optional "mode": "always" (default), "once", "times" with "count" N (the first
-// N matching commands), "from" with "count" N (the Nth matching command and every later one).
+// N matching commands), "from" with "count" N (the Nth matching command and every later one),
+// "nth" with "count" N (the Nth matching command alone: a read that fails once and answers again).
 // The number of matching commands seen so far is kept in "seen" (for every mode but "always"),
 // so a mode holds across program runs.
 #ifndef SIMFAULTS_H

@@ -851,7 +851,7 @@ struct Controller {
 
 // A fault to inject (see SimFaults.h for what each type does).
 enum class FaultType { IOCTL, STATUS, SHORT, CORRUPT, MISSING_DRIVER };
-enum class FaultMode { ALWAYS, ONCE, TIMES, FROM };
+enum class FaultMode { ALWAYS, ONCE, TIMES, FROM, NTH };
 
 // A frame's mailbox: three 32-bit words, 12 bytes (word 0 in bytes 0-3, low byte first).
 const size_t FAULT_MAILBOX_SIZE = 12;

@@ -13,6 +13,7 @@ const std::vector<std::pair<const char*, FaultType>> FAULT_TYPES = {
 };
 const std::vector<std::pair<const char*, FaultMode>> FAULT_MODES = {
     {"always", FaultMode::ALWAYS}, {"once", FaultMode::ONCE}, {"times", FaultMode::TIMES}, {"from", FaultMode::FROM},
+    {"nth", FaultMode::NTH},
 };
 
 const std::vector<std::pair<const char*, FileFailure>> FILE_FAILURES = {
@@ -89,8 +90,9 @@ std::string checkFault(const Fault& f)
         return "a short fault needs \"bytes\"";
     if (f.type == FaultType::CORRUPT && f.data.empty())
         return "a corrupt fault needs \"data\" (hex bytes)";
-    if ((f.mode == FaultMode::TIMES || f.mode == FaultMode::FROM) && f.count == 0)
-        return std::string("mode \"") + (f.mode == FaultMode::TIMES ? "times" : "from") +
+    if ((f.mode == FaultMode::TIMES || f.mode == FaultMode::FROM || f.mode == FaultMode::NTH) && f.count == 0)
+        return std::string("mode \"") +
+               (f.mode == FaultMode::TIMES ? "times" : f.mode == FaultMode::FROM ? "from" : "nth") +
                "\" needs a count of at least 1";
     return "";
 }

@@ -54,6 +54,7 @@ TEST_F(Faults, StatusModesHoldAcrossRuns)
         {{"--once"}, {0x2D, 0, 0, 0}},
         {{"--times", "2"}, {0x2D, 0x2D, 0, 0}},
         {{"--from", "3"}, {0, 0, 0x2D, 0x2D}},
+        {{"--nth", "2"}, {0, 0x2D, 0, 0}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(fault({"clear"}), 0);
@@ -120,6 +121,7 @@ TEST_F(Faults, TheToolRejectsUnsoundFaults)
     EXPECT_EQ(fault({"status", "0x01010000", "300"}), 2);
     EXPECT_EQ(fault({"corrupt", "0x01010000", "0", "xyz"}), 2);
     EXPECT_EQ(fault({"status", "1", "2", "--times", "0"}), 2);
+    EXPECT_EQ(fault({"status", "1", "2", "--nth", "0"}), 2);
     EXPECT_EQ(fault({"bogus"}), 2);
     EXPECT_EQ(fault({"json", "{\"type\":\"status\",\"status\":2,\"mode\":\"sometimes\"}"}), 2);
     EXPECT_EQ(fault({"json", "{\"type\":\"status\",\"status\":2,\"opcode\":\"0x01010000\"}"}), 0);
