@@ -600,12 +600,14 @@ std::string ordinal(size_t n)
     return std::to_string(n) + suffix;
 }
 
-// One fault of a sweep: a read of one controller failing with one fault kind from its n-th send.
+// One fault of a sweep: a read of one controller failing with one fault kind from its n-th send
+// on, or on its n-th send alone (the read answers again on the next send).
 struct PlannedFault {
     SweptRead read;
     size_t n;
     SweepFault kind;
     const SweepAnswer* answer;     // a status the code reads as an answer (SWEEP_ANSWERS); null: none
+    bool alone = false;            // the n-th send alone ("nth"), else from the n-th on ("from")
 };
 
 // The arguments of "quillsim fault HOST ..." for the fault, for the reproduction.
@@ -616,7 +618,7 @@ std::vector<std::string> faultArgs(const PlannedFault& f)
         args = {"status", f.read.opcode, f.kind.status};
     else
         args = {"ioctl", "--opcode", f.read.opcode};
-    args.insert(args.end(), {"--host", f.read.host, "--from", std::to_string(f.n)});
+    args.insert(args.end(), {"--host", f.read.host, f.alone ? "--nth" : "--from", std::to_string(f.n)});
     return args;
 }
 
@@ -624,38 +626,65 @@ std::vector<std::string> faultArgs(const PlannedFault& f)
 std::string faultEntry(const PlannedFault& f)
 {
     nlohmann::json fault = {{"type", f.kind.status ? "status" : "ioctl"}, {"opcode", f.read.opcode},
-                            {"host", std::stoul(f.read.host)}, {"mode", "from"}, {"count", f.n}};
+                            {"host", std::stoul(f.read.host)}, {"mode", f.alone ? "nth" : "from"}, {"count", f.n}};
     if (f.kind.status)
         fault["status"] = f.kind.status;
     return fault.dump();
 }
 
-// Every fault of the sweep over the healthy run's reads: each read, each send, the fault kinds
-// of every read and the statuses the code reads as answers of that read.
 // The answer the status `status` of `opcode` stands for on the line; null when it is none.
 const SweepAnswer* isAnswer(const std::string& line, const std::string& opcode, const char* status)
 {
     for (const SweepAnswer& a : SWEEP_ANSWERS)
-        if (status && opcode == a.opcode && std::string(status) == a.status && line.find(a.args) != std::string::npos)
+        if (status && opcode == a.opcode && std::string(status) == a.status && std::regex_search(line, std::regex(a.args)))
             return &a;
     return nullptr;
 }
 
+// Every fault of the sweep over the healthy run's reads: each read, each send, the fault kinds
+// of every read and the statuses the code reads as answers of that read, from that send on and
+// on that send alone. A fault on the read's last send is one run: the healthy run sends it no
+// more, so failing it from there on and failing it alone differ in nothing the run asks.
 std::vector<PlannedFault> plannedFaults(const std::string& line, const std::vector<SweepCommand>& healthy)
 {
     std::vector<PlannedFault> planned;
     for (const SweptRead& read : sweptReads(healthy))
-        for (size_t n = 1; n <= read.sends; ++n) {
-            for (const SweepFault& kind : SWEEP_FAULTS)
-                planned.push_back({read, n, kind, isAnswer(line, read.opcode, kind.status)});
-            for (const SweepAnswer& a : SWEEP_ANSWERS)
-                if (read.opcode == a.opcode && isAnswer(line, read.opcode, a.status) &&
-                    std::find_if(SWEEP_FAULTS.begin(), SWEEP_FAULTS.end(), [&](const SweepFault& f) {
-                        return f.status && std::string(f.status) == a.status;
-                    }) == SWEEP_FAULTS.end())
-                    planned.push_back({read, n, {a.meaning, a.status}, &a});
-        }
+        for (size_t n = 1; n <= read.sends; ++n)
+            for (const bool alone : {false, true}) {
+                if (alone && n == read.sends)
+                    continue;
+                for (const SweepFault& kind : SWEEP_FAULTS)
+                    planned.push_back({read, n, kind, isAnswer(line, read.opcode, kind.status), alone});
+                for (const SweepAnswer& a : SWEEP_ANSWERS)
+                    if (read.opcode == a.opcode && isAnswer(line, read.opcode, a.status) == &a &&
+                        std::find_if(SWEEP_FAULTS.begin(), SWEEP_FAULTS.end(), [&](const SweepFault& f) {
+                            return f.status && std::string(f.status) == a.status;
+                        }) == SWEEP_FAULTS.end())
+                        planned.push_back({read, n, {a.meaning, a.status}, &a, alone});
+            }
     return planned;
+}
+
+// The opcode of the change of the healthy run after which the fault's failed send is the read's
+// first send; "" when none (SWEEP_OWN_EXITS' steps).
+std::string stepAfter(const std::vector<SweepCommand>& healthy, const PlannedFault& f)
+{
+    std::string change;
+    bool firstSince = false;
+    size_t seen = 0;
+    for (const SweepCommand& c : healthy) {
+        if (isStateChange(c)) {
+            change = c.opcode;
+            firstSince = true;
+            continue;
+        }
+        if (c.opcode != f.read.opcode || c.host != f.read.host || !reachable(c))
+            continue;
+        if (++seen == f.n)
+            return firstSince ? change : std::string();
+        firstSince = false;
+    }
+    return "";
 }
 
 // Whether the fault fired where it was set: the run is the healthy one up to that send, so the
@@ -780,6 +809,53 @@ std::vector<std::string> changesOf(const std::vector<SweepCommand>& commands)
     return changes;
 }
 
+std::map<std::string, int> lineCounts(const std::string& text)
+{
+    std::map<std::string, int> counts;
+    for (const std::string& line : linesOf(text))
+        if (line.find_first_not_of(' ') != std::string::npos)
+            ++counts[line];
+    return counts;
+}
+
+} // namespace
+
+std::vector<std::string> changesMade(const std::vector<SweepCommand>& commands)
+{
+    std::vector<std::string> made;
+    for (const SweepCommand& c : commands)
+        if (isStateChange(c) && (c.outcome == "status=0x00" || !reachable(c)))
+            made.push_back(describeChange(c));
+    return made;
+}
+
+std::string reportOfChangeNotMade(const std::vector<ChangeReport>& reports, const std::vector<std::string>& made,
+                                  const std::string& healthyShown, const std::string& runShown)
+{
+    // The healthy run's count of each line, less the report of every change the run did not make
+    // (the healthy run's changes it did not send, in their order, or sent and saw fail).
+    std::map<std::string, int> allowed = lineCounts(healthyShown);
+    std::map<std::string, int> reported;
+    size_t next = 0;
+    for (const ChangeReport& r : reports) {
+        const auto found = std::find(made.begin() + static_cast<std::ptrdiff_t>(std::min(next, made.size())), made.end(), r.change);
+        if (found != made.end()) {
+            next = static_cast<size_t>(found - made.begin()) + 1;
+            continue;
+        }
+        for (const auto& line : r.lines) {
+            allowed[line.first] -= line.second;
+            reported[line.first] += line.second;
+        }
+    }
+    for (const auto& shown : lineCounts(runShown))
+        if (reported.count(shown.first) != 0 && shown.second > allowed[shown.first])
+            return shown.first;
+    return "";
+}
+
+namespace {
+
 // No change the healthy run does not send.
 Verdict checkChanges(const JudgedRun& j)
 {
@@ -816,17 +892,25 @@ Verdict checkWordsAndChanges(const JudgedRun& j)
 }
 
 // A run that ends otherwise than the healthy one, and not with 0, ends with the failed read's
-// status, unless the line gives that read's failure a code of its own. An answer is no failure.
+// status, unless the line gives that read's failure (at that step) a code of its own. An answer
+// is no failure: its run ends as the healthy run, or as its entry says.
 Verdict checkExit(const JudgedRun& j)
 {
-    if (j.fault.answer || j.run.exitCode == j.healthy.exitCode || j.run.exitCode == 0)
+    if (j.fault.answer) {
+        const int expected = j.fault.answer->exitCode == SAME_EXIT ? j.healthy.exitCode : j.fault.answer->exitCode;
+        if (j.run.exitCode == expected)
+            return {};
+        return {"an answer's run ends with exit " + std::to_string(j.run.exitCode) + ", not " + std::to_string(expected),
+                failureLine(j.run.out, j.healthy.out)};
+    }
+    if (j.run.exitCode == j.healthy.exitCode || j.run.exitCode == 0)
         return {};
     const int expected = faultExitCode(j.fault);
     if (j.run.exitCode == expected)
         return {};
     for (const SweepOwnExit& own : SWEEP_OWN_EXITS)
         if (j.fault.line == own.line && (*own.opcode == '\0' || j.fault.opcode == own.opcode) &&
-            j.run.exitCode == own.exitCode)
+            (*own.after == '\0' || j.fault.stepAfter == own.after) && j.run.exitCode == own.exitCode)
             return {};
     return {"ends with exit " + std::to_string(j.run.exitCode) + ", not the failed read's " + std::to_string(expected),
             failureLine(j.run.out, j.healthy.out)};
@@ -856,16 +940,27 @@ Verdict checkOutput(const JudgedRun& j)
     if (j.fault.answer)
         return {};
     if (named)
-        return failedReadUnnamed(j.healthy.out, j.run.out, j.fault.opcode);
+        return failedReadUnnamed(j.healthy.out, j.run.out, j.fault.opcode, j.fault.args);
     const bool described = j.run.out.find("FW error description") != std::string::npos;
     return {std::string("ends otherwise than the healthy run and no line names a failure") +
                 (described ? " (only the entry point's \"FW error description\")" : ""),
             sampleOf(diffLines(j.healthy.out, j.run.out))};
 }
 
+// A run that does not make a change of the healthy run shows none of the lines that report it.
+Verdict checkReports(const JudgedRun& j)
+{
+    if (j.fault.reports == nullptr)
+        return {};
+    const std::string line = reportOfChangeNotMade(*j.fault.reports, changesMade(j.run.commands), j.healthyShown, j.runShown);
+    if (line.empty())
+        return {};
+    return {"shows a line that reports a change it did not make", line};
+}
+
 // The checks, in the order they are tried.
 using SweepCheck = Verdict (*)(const JudgedRun&);
-const SweepCheck CHECKS[] = {checkChanges, checkWordsAndChanges, checkExit, checkOutput};
+const SweepCheck CHECKS[] = {checkChanges, checkReports, checkWordsAndChanges, checkExit, checkOutput};
 
 } // namespace
 
@@ -887,6 +982,89 @@ std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const Swee
     return {};
 }
 
+namespace {
+
+// A violation of the line: a GoogleTest failure (false: the line's sweep stops there), or with
+// QUILL_SWEEP_REPORT one more entry of the report.
+bool noteViolation(SweepViolation v, const std::string& what, const SweepRun& healthy, const SweepRun& run,
+                   const std::string& changes, const SweepLine& line, const std::vector<std::string>& args)
+{
+    char exits[64];
+    snprintf(exits, sizeof exits, "exit code 0x%02x (healthy run: 0x%02x)", run.exitCode, healthy.exitCode);
+    v.text = "---- " + v.line + "   (host " + line.host + ")\n" + what + ": " + v.kind + "\n" + exits +
+             "\ndiff (- healthy run, + this run):\n" + shortDiff(healthy.out, run.out) +
+             (changes.empty() ? "" : "changes the healthy run does not send:\n" + changes) + "to reproduce:\n" +
+             reproduction(line, args);
+    if (!sweepReportWanted()) {
+        ADD_FAILURE() << v.text << "(set QUILL_SWEEP_REPORT=/path to write every violation)";
+        return false;
+    }
+    recordSweepViolation(v);
+    return true;
+}
+
+// The healthy run's changes, each with the lines that report it: the line runs once for each
+// change with that change's write failing (status 0x03 on that send alone). A run whose write
+// failed and that still shows every line of the healthy run reports a failure as success: a
+// violation. `runs` and `violations` count on.
+std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& healthy, size_t* runs, size_t* violations,
+                                        bool* stop)
+{
+    std::vector<ChangeReport> reports;
+    std::vector<std::map<std::string, int>> vanished;
+    const std::string healthyShown = withoutClosingLines(healthy.out);
+    std::map<std::string, size_t> sends;   // host and opcode: sends so far
+    for (const SweepCommand& c : healthy.commands) {
+        if (!reachable(c))
+            continue;
+        const size_t n = ++sends[c.host + " " + c.opcode];
+        if (!isStateChange(c))
+            continue;
+        reports.push_back({describeChange(c), {}});
+        const std::vector<std::string> args = {"status", c.opcode, "0x03", "--host", c.host, "--nth", std::to_string(n)};
+        const nlohmann::json fault = {{"type", "status"}, {"opcode", c.opcode}, {"status", "0x03"},
+                                      {"host", std::stoul(c.host)}, {"mode", "nth"}, {"count", n}};
+        const SweepRun run = runSwept(line, fault.dump());
+        ++*runs;
+        PlannedFault planned{{c.host, c.opcode, n}, n, {"status 0x03", "0x03"}, nullptr, true};
+        EXPECT_TRUE(fired(run, planned)) << "the fault " << joined(args) << " did not fire in " << joined(line.args)
+                                         << " on " << line.host << ": the sweep is broken\n" << run.out;
+        std::map<std::string, int> lost = lineCounts(healthyShown);
+        for (const auto& shown : lineCounts(withoutClosingLines(run.out)))
+            lost[shown.first] -= shown.second;
+        std::map<std::string, int> gone;
+        for (const auto& l : lost)
+            if (l.second > 0)
+                gone.insert(l);
+        vanished.push_back(gone);
+        if (!gone.empty() || *stop)
+            continue;
+        ++*violations;
+        SweepViolation v;
+        v.line = joined(line.args);
+        v.host = line.host;
+        v.opcode = c.opcode + " (host " + c.host + ", a change)";
+        v.n = n;
+        v.fault = "status 0x03 on that send alone";
+        v.kind = "a change's write failed and every line of the healthy run still shows: a failure reported as success";
+        v.sample = failureLine(run.out, healthy.out);
+        *stop = !noteViolation(v, "change " + c.opcode + " of SCSI host " + c.host + " failing on its " + ordinal(n) +
+                                      " send alone, status 0x03", healthy, run, "", line, args);
+    }
+    // A line that also goes when a later change fails is the rest of the walk, not this change's.
+    for (size_t k = 0; k < reports.size(); ++k)
+        for (const auto& l : vanished[k]) {
+            int later = 0;
+            for (size_t j = k + 1; j < reports.size(); ++j)
+                later = std::max(later, vanished[j].count(l.first) ? vanished[j].at(l.first) : 0);
+            if (l.second > later)
+                reports[k].lines[l.first] = l.second - later;
+        }
+    return reports;
+}
+
+} // namespace
+
 void sweep(const SweepLine& line)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -897,14 +1075,26 @@ void sweep(const SweepLine& line)
     ASSERT_EQ(again.out, healthy.out) << text << " on " << line.host << " must show the same twice:\n"
                                       << shortDiff(healthy.out, again.out);
     size_t runs = 2, violations = 0;
+    bool stop = false;
+    const std::vector<ChangeReport> reports = changeReports(line, healthy, &runs, &violations, &stop);
     for (const PlannedFault& fault : plannedFaults(text, healthy.commands)) {
+        if (stop)
+            break;
         const SweepRun run = runSwept(line, faultEntry(fault));
         ++runs;
         const std::vector<std::string> args = faultArgs(fault);
         ASSERT_TRUE(fired(run, fault)) << "the fault " << joined(args) << " did not fire in " << text << " on "
                                        << line.host << ": the sweep is broken\n" << run.out;
         const std::string changes = unexpectedChanges(healthy.commands, run.commands);
-        const auto verdict = judgeRun(healthy, run, changes, {fault.read.opcode, fault.kind.status, fault.answer, line.name});
+        JudgedFault judged;
+        judged.opcode = fault.read.opcode;
+        judged.status = fault.kind.status;
+        judged.answer = fault.answer;
+        judged.line = line.name;
+        judged.args = text;
+        judged.stepAfter = stepAfter(healthy.commands, fault);
+        judged.reports = &reports;
+        const auto verdict = judgeRun(healthy, run, changes, judged);
         if (verdict.first.empty())
             continue;
         ++violations;
@@ -913,23 +1103,17 @@ void sweep(const SweepLine& line)
         v.host = line.host;
         v.opcode = fault.read.opcode + " (host " + fault.read.host + ")";
         v.n = fault.n;
-        v.fault = fault.kind.name;
+        v.fault = std::string(fault.kind.name) + (fault.alone ? " alone" : "");
         v.kind = verdict.first;
         v.sample = verdict.second;
-        char exits[64];
-        snprintf(exits, sizeof exits, "exit code 0x%02x (healthy run: 0x%02x)", run.exitCode, healthy.exitCode);
-        v.text = "---- " + text + "   (host " + line.host + ")\nread " + fault.read.opcode + " of SCSI host " +
-                 fault.read.host + " failing from its " + ordinal(fault.n) + " send (of " +
-                 std::to_string(fault.read.sends) + "), " + fault.kind.name + ": " + v.kind + "\n" + exits +
-                 "\ndiff (- healthy run, + this run):\n" + shortDiff(healthy.out, run.out) +
-                 (changes.empty() ? "" : "changes the healthy run does not send:\n" + changes) + "to reproduce:\n" +
-                 reproduction(line, args);
-        if (!sweepReportWanted()) {
-            ADD_FAILURE() << v.text << "(set QUILL_SWEEP_REPORT=/path to write every violation)";
-            return;
-        }
-        recordSweepViolation(v);
+        stop = !noteViolation(v,
+                              "read " + fault.read.opcode + " of SCSI host " + fault.read.host + " failing " +
+                                  (fault.alone ? "on its " + ordinal(fault.n) + " send alone" : "from its " + ordinal(fault.n) + " send") +
+                                  " (of " + std::to_string(fault.read.sends) + "), " + fault.kind.name,
+                              healthy, run, changes, line, args);
     }
+    if (stop)
+        return;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     recordSweepLine(text, line.host, runs, seconds, unreachedCommands(healthy.commands));
     printf("[ sweep    ] %s (host %s): %zu runs in %.1f s, %zu violations\n", text.c_str(), line.host, runs, seconds,

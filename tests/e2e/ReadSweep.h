@@ -72,6 +72,9 @@ struct SweepFault {
 // takes for an answer, "no such drive"), and an ioctl that fails (the read gives no status).
 extern const std::vector<SweepFault> SWEEP_FAULTS;
 
+// An answer's run ends as the healthy run does.
+const int SAME_EXIT = -1;
+
 // A status the code gives a meaning to when one read returns it: the read is swept with that
 // status too, and the run may show the answer it stands for (it still sends no change the
 // healthy run does not send).
@@ -80,9 +83,10 @@ extern const std::vector<SweepFault> SWEEP_FAULTS;
 struct SweepAnswer {
     const char* opcode;
     const char* status;
-    const char* args;       // the lines it holds for (a substring of the joined command line; "": every line)
+    const char* args;       // the lines it holds for: a regular expression searched in the joined command line
     const char* touches;    // a regular expression of the lines the answer stands for
     const char* meaning;
+    int exitCode = SAME_EXIT;   // the exit code the answer's run ends with; SAME_EXIT: the healthy run's
 };
 extern const std::vector<SweepAnswer> SWEEP_ANSWERS;
 
@@ -93,6 +97,9 @@ struct SweepOwnExit {
     const char* opcode;     // the read ("": every read of the line)
     int exitCode;
     const char* reason;
+    // The step it is for: the opcode of a change of the healthy run; the exit holds only for the
+    // read's first send after each such change (the step that follows the change). "": every send.
+    const char* after = "";
 };
 extern const std::vector<SweepOwnExit> SWEEP_OWN_EXITS;
 
@@ -168,12 +175,34 @@ std::vector<std::string> unreachedCommands(const std::vector<SweepCommand>& comm
 // Empty when they are.
 std::string unexpectedChanges(const std::vector<SweepCommand>& healthy, const std::vector<SweepCommand>& faulted);
 
+// A change the healthy run sends and the lines that report it: the lines that the healthy run
+// shows and a run whose write of that change failed does not, less those that also go when a
+// later change's write fails (the rest of a walk that ends at the failure), as a count per line.
+struct ChangeReport {
+    std::string change;                   // as two runs compare it (host, opcode, mailbox or CDB, data)
+    std::map<std::string, int> lines;
+};
+
+// The changes among `commands` that took (a controller command answered 0x00), as ChangeReport::change.
+std::vector<std::string> changesMade(const std::vector<SweepCommand>& commands);
+
+// The first line `run` shows more often than the healthy run's lines allow once the lines of the
+// changes it did not make are taken away ("" when none): a run that does not send a change shows
+// none of the lines that report it.
+std::string reportOfChangeNotMade(const std::vector<ChangeReport>& reports, const std::vector<std::string>& made,
+                                  const std::string& healthyShown, const std::string& runShown);
+
 // The fault a run was judged under: the read that failed and how.
 struct JudgedFault {
     std::string opcode;                   // the read's opcode ("0x010e8481"; a pass-through: its CDB's operation code)
     const char* status = nullptr;         // the firmware status it failed with; null: the ioctl failed
     const SweepAnswer* answer = nullptr;  // the status is one the code reads as an answer of this read (SWEEP_ANSWERS)
     std::string line;                     // the line's name (SweepLine::name), for SWEEP_OWN_EXITS
+    std::string args;                     // the joined command line, for GENERIC_FAILURE_LINES' scopes
+    // The opcode of the healthy run's change that the failed send is the read's first send after
+    // ("": none), for SWEEP_OWN_EXITS' steps.
+    std::string stepAfter;
+    const std::vector<ChangeReport>* reports = nullptr;   // the healthy run's changes and their lines
 };
 
 // The exit code a run must end with after the fault, when it ends otherwise than the healthy

@@ -22,6 +22,7 @@ struct NamingCase {
     const char* out;        // what the run shows
     const char* kind;       // the verdict's kind; "" none
     const char* sample;     // the line at fault
+    const char* commandLine = "-LDInfo -L0 -a0";
 };
 
 const std::vector<NamingCase> CASES = {
@@ -85,7 +86,7 @@ const std::vector<NamingCase> CASES = {
 TEST(ReadSweepReads, AFailureLineMustNameTheReadThatFailed)
 {
     for (const NamingCase& c : CASES) {
-        const auto verdict = failedReadUnnamed(HEALTHY, c.out, c.opcode);
+        const auto verdict = failedReadUnnamed(HEALTHY, c.out, c.opcode, c.commandLine);
         EXPECT_EQ(verdict.first, c.kind) << c.what;
         EXPECT_EQ(verdict.second, c.sample) << c.what;
     }
