@@ -13,7 +13,9 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -227,6 +229,13 @@ std::string withoutTouched(const std::string& text, const char* touches)
 
 std::vector<std::string> diffLines(const std::string& from, const std::string& to)
 {
+    std::vector<std::string> diff = alignedLines(from, to);
+    diff.erase(std::remove_if(diff.begin(), diff.end(), [](const std::string& l) { return l[0] == '='; }), diff.end());
+    return diff;
+}
+
+std::vector<std::string> alignedLines(const std::string& from, const std::string& to)
+{
     const std::vector<std::string> a = linesOf(from), b = linesOf(to);
     // The longest common subsequence of lines, from the end.
     std::vector<std::vector<unsigned>> lcs(a.size() + 1, std::vector<unsigned>(b.size() + 1, 0));
@@ -237,7 +246,7 @@ std::vector<std::string> diffLines(const std::string& from, const std::string& t
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         if (i < a.size() && j < b.size() && a[i] == b[j]) {
-            ++i;
+            diff.push_back("= " + a[i++]);
             ++j;
         } else if (i < a.size() && (j == b.size() || lcs[i + 1][j] >= lcs[i][j + 1])) {
             diff.push_back("- " + a[i++]);
@@ -824,9 +833,31 @@ std::vector<std::string> changesMade(const std::vector<SweepCommand>& commands)
 {
     std::vector<std::string> made;
     for (const SweepCommand& c : commands)
-        if (isStateChange(c) && (c.outcome == "status=0x00" || !reachable(c)))
-            made.push_back(describeChange(c));
+        if (isStateChange(c))
+            made.push_back(describeChange(c) + " " + c.outcome);
     return made;
+}
+
+std::map<std::string, int> reportLines(const std::string& healthyShown, const std::string& runShown)
+{
+    // A line with its numbers left out: the same line of another object of a walk.
+    static const std::regex number("[0-9]+");
+    std::map<std::string, int> report;
+    std::set<std::string> shapes;
+    for (const std::string& d : alignedLines(healthyShown, runShown)) {
+        const std::string line = d.substr(2);
+        if (d[0] == '+' || line.find_first_not_of(' ') == std::string::npos)
+            continue;
+        const std::string shape = std::regex_replace(line, number, "#");
+        // After the first line it lost, a line shaped as one shown before opens the next object
+        // of a walk that ended at the failure: the rest is the walk's, not this change's.
+        if (d[0] == '-' && !report.empty() && shapes.count(shape) != 0)
+            break;
+        if (d[0] == '-')
+            ++report[line];
+        shapes.insert(shape);
+    }
+    return report;
 }
 
 std::string reportOfChangeNotMade(const std::vector<ChangeReport>& reports, const std::vector<std::string>& made,
@@ -976,8 +1007,17 @@ std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const Swee
                            withoutTouched(withoutClosingLines(run.out), touches)};
     for (const SweepCheck check : CHECKS) {
         Verdict verdict = check(judged);
-        if (!verdict.first.empty())
-            return verdict;
+        if (verdict.first.empty())
+            continue;
+        // A status the code reads as an answer at one step may be a failure at another (a later
+        // send of the same read): a run that holds every rule of a failed read is sound too.
+        if (fault.answer) {
+            JudgedFault failed = fault;
+            failed.answer = nullptr;
+            if (judgeRun(healthy, run, changes, failed).first.empty())
+                return {};
+        }
+        return verdict;
     }
     return {};
 }
@@ -1003,16 +1043,55 @@ bool noteViolation(SweepViolation v, const std::string& what, const SweepRun& he
     return true;
 }
 
+// Changes whose failure is no failure of the command, each with why: no line reports them, and
+// their run may end as the healthy one.
+struct QuietChange {
+    const char* commands;   // the command lines: a regular expression searched in the joined line
+    const char* opcode;
+    const char* reason;
+};
+const QuietChange QUIET_CHANGES[] = {
+    {"^-AdpFwFlash ", "0x010f0400",
+     "the close sent before the download opens ends a download that an earlier run may have left open; with "
+     "none open the controller refuses it, which the command rightly passes over"},
+};
+
+bool quietChange(const std::string& commandLine, const std::string& opcode)
+{
+    return std::any_of(std::begin(QUIET_CHANGES), std::end(QUIET_CHANGES), [&](const QuietChange& q) {
+        return opcode == q.opcode && std::regex_search(commandLine, std::regex(q.commands));
+    });
+}
+
+// Whether a run whose change `failed` (of the healthy run's, with its outcome) failed made it
+// after all: it sent it again and it took, or it sent, after the failure, a change that the
+// healthy run does not send (the same work done another way: a firmware image sent whole after
+// a piece failed).
+bool madeAfterAll(const std::vector<SweepCommand>& healthy, const SweepRun& run, const std::string& failed)
+{
+    const std::vector<std::string> healthyChanges = changesMade(healthy);
+    const std::vector<std::string> made = changesMade(run.commands);
+    const auto at = std::find_if(made.begin(), made.end(), [&](const std::string& c) { return c.rfind(failed.substr(0, failed.rfind(' ')) + " ", 0) == 0; });
+    if (at == made.end())
+        return false;
+    return std::any_of(at + 1, made.end(), [&](const std::string& c) {
+        return c == failed || std::find(healthyChanges.begin(), healthyChanges.end(), c) == healthyChanges.end();
+    });
+}
+
 // The healthy run's changes, each with the lines that report it: the line runs once for each
 // change with that change's write failing (status 0x03 on that send alone). A run whose write
-// failed and that still shows every line of the healthy run reports a failure as success: a
-// violation. `runs` and `violations` count on.
+// failed, that did not make the change after all and that still shows every line of the healthy
+// run (or, when the healthy run shows none, ends as it does) reports a failure as success: a
+// violation, unless the change is one whose failure is no failure (QUIET_CHANGES). `runs` and
+// `violations` count on.
 std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& healthy, size_t* runs, size_t* violations,
                                         bool* stop)
 {
     std::vector<ChangeReport> reports;
     std::vector<std::map<std::string, int>> vanished;
     const std::string healthyShown = withoutClosingLines(healthy.out);
+    const bool healthyShowsLines = !lineCounts(healthyShown).empty();
     std::map<std::string, size_t> sends;   // host and opcode: sends so far
     for (const SweepCommand& c : healthy.commands) {
         if (!reachable(c))
@@ -1020,7 +1099,8 @@ std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& h
         const size_t n = ++sends[c.host + " " + c.opcode];
         if (!isStateChange(c))
             continue;
-        reports.push_back({describeChange(c), {}});
+        const std::string change = describeChange(c) + " " + c.outcome;
+        reports.push_back({change, {}});
         const std::vector<std::string> args = {"status", c.opcode, "0x03", "--host", c.host, "--nth", std::to_string(n)};
         const nlohmann::json fault = {{"type", "status"}, {"opcode", c.opcode}, {"status", "0x03"},
                                       {"host", std::stoul(c.host)}, {"mode", "nth"}, {"count", n}};
@@ -1029,15 +1109,15 @@ std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& h
         PlannedFault planned{{c.host, c.opcode, n}, n, {"status 0x03", "0x03"}, nullptr, true};
         EXPECT_TRUE(fired(run, planned)) << "the fault " << joined(args) << " did not fire in " << joined(line.args)
                                          << " on " << line.host << ": the sweep is broken\n" << run.out;
+        const std::string runShown = withoutClosingLines(run.out);
+        const bool made = madeAfterAll(healthy.commands, run, change);
+        vanished.push_back(made ? std::map<std::string, int>() : reportLines(healthyShown, runShown));
         std::map<std::string, int> lost = lineCounts(healthyShown);
-        for (const auto& shown : lineCounts(withoutClosingLines(run.out)))
+        for (const auto& shown : lineCounts(runShown))
             lost[shown.first] -= shown.second;
-        std::map<std::string, int> gone;
-        for (const auto& l : lost)
-            if (l.second > 0)
-                gone.insert(l);
-        vanished.push_back(gone);
-        if (!gone.empty() || *stop)
+        const bool allShown = std::none_of(lost.begin(), lost.end(), [](const auto& l) { return l.second > 0; });
+        if (made || !allShown || (!healthyShowsLines && run.exitCode != healthy.exitCode) ||
+            quietChange(joined(line.args), c.opcode) || *stop)
             continue;
         ++*violations;
         SweepViolation v;
@@ -1095,6 +1175,17 @@ void sweep(const SweepLine& line)
         judged.stepAfter = stepAfter(healthy.commands, fault);
         judged.reports = &reports;
         const auto verdict = judgeRun(healthy, run, changes, judged);
+        if (fault.answer && std::getenv("D76_ANSWER_DUMP")) {
+            JudgedFault failed = judged;
+            failed.answer = nullptr;
+            const auto asFailure = judgeRun(healthy, run, changes, failed);
+            std::ofstream out(std::string(std::getenv("D76_ANSWER_DUMP")) + "." + std::to_string(getpid()), std::ios::app);
+            out << "#### " << fault.read.opcode << " " << fault.kind.status << " " << line.name << " n=" << fault.n
+                << (fault.alone ? " alone" : " from") << " exit=" << run.exitCode << "/" << healthy.exitCode
+                << " verdict=[" << verdict.first << "] asFailure=[" << asFailure.first << "]\n";
+            for (const std::string& d : diffLines(withoutClosingLines(healthy.out), withoutClosingLines(run.out)))
+                out << d << "\n";
+        }
         if (verdict.first.empty())
             continue;
         ++violations;

@@ -152,6 +152,10 @@ std::string withoutTouched(const std::string& text, const char* touches);
 // The line diff of two outputs: "- " a line only in `from`, "+ " one only in `to`.
 std::vector<std::string> diffLines(const std::string& from, const std::string& to);
 
+// The lines of two outputs aligned on their longest common subsequence: "= " a line of both,
+// "- " one only in `from`, "+ " one only in `to`.
+std::vector<std::string> alignedLines(const std::string& from, const std::string& to);
+
 // At most `maxLines` lines of a line diff of two outputs ("-" only in `from`, "+" only in
 // `to`), with the number of lines left out.
 std::string shortDiff(const std::string& from, const std::string& to, size_t maxLines = 16);
@@ -179,12 +183,19 @@ std::string unexpectedChanges(const std::vector<SweepCommand>& healthy, const st
 // shows and a run whose write of that change failed does not, less those that also go when a
 // later change's write fails (the rest of a walk that ends at the failure), as a count per line.
 struct ChangeReport {
-    std::string change;                   // as two runs compare it (host, opcode, mailbox or CDB, data)
+    std::string change;                   // as two runs compare it (host, opcode, mailbox or CDB, data), and its outcome
     std::map<std::string, int> lines;
 };
 
-// The changes among `commands` that took (a controller command answered 0x00), as ChangeReport::change.
+// The changes among `commands` with their outcome ("status=0x00"), as ChangeReport::change.
 std::vector<std::string> changesMade(const std::vector<SweepCommand>& commands);
+
+// The lines of the healthy run's output `healthyShown` that `runShown` (a run whose write of one
+// change failed) does not show, as a count per line: the first it lost, and those after it up
+// to the first that opens another object of a walk (a line that differs at most in its numbers
+// from one shown before it): the rest of a walk that ended at the failure reports no part of
+// that change.
+std::map<std::string, int> reportLines(const std::string& healthyShown, const std::string& runShown);
 
 // The first line `run` shows more often than the healthy run's lines allow once the lines of the
 // changes it did not make are taken away ("" when none): a run that does not send a change shows
