@@ -674,6 +674,18 @@ std::vector<PlannedFault> plannedFaults(const std::string& line, const std::vect
     return planned;
 }
 
+// The adapter number of the controller at SCSI host `host`: adapters are numbered in the order
+// of their hosts.
+std::string adapterOf(const std::vector<SweepCommand>& commands, const std::string& host)
+{
+    std::set<unsigned long> hosts;
+    for (const SweepCommand& c : commands)
+        if (!c.host.empty())
+            hosts.insert(std::stoul(c.host));
+    const auto at = hosts.find(std::stoul(host));
+    return std::to_string(at == hosts.end() ? 0 : std::distance(hosts.begin(), at));
+}
+
 // The opcode of the change of the healthy run after which the fault's failed send is the read's
 // first send; "" when none (SWEEP_OWN_EXITS' steps).
 std::string stepAfter(const std::vector<SweepCommand>& healthy, const PlannedFault& f)
@@ -822,7 +834,7 @@ std::map<std::string, int> lineCounts(const std::string& text)
 {
     std::map<std::string, int> counts;
     for (const std::string& line : linesOf(text))
-        if (line.find_first_not_of(' ') != std::string::npos)
+        if (line.find_first_not_of(" \r\t") != std::string::npos)
             ++counts[line];
     return counts;
 }
@@ -846,7 +858,7 @@ std::map<std::string, int> reportLines(const std::string& healthyShown, const st
     std::set<std::string> shapes;
     for (const std::string& d : alignedLines(healthyShown, runShown)) {
         const std::string line = d.substr(2);
-        if (d[0] == '+' || line.find_first_not_of(' ') == std::string::npos)
+        if (d[0] == '+' || line.find_first_not_of(" \r\t") == std::string::npos)
             continue;
         const std::string shape = std::regex_replace(line, number, "#");
         // After the first line it lost, a line shaped as one shown before opens the next object
@@ -998,7 +1010,10 @@ const SweepCheck CHECKS[] = {checkChanges, checkReports, checkWordsAndChanges, c
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              const JudgedFault& fault)
 {
-    const char* touches = fault.answer ? fault.answer->touches : nullptr;
+    std::string touched = fault.answer ? fault.answer->touches : "";
+    for (size_t at = touched.find("%a"); at != std::string::npos; at = touched.find("%a", at))
+        touched.replace(at, 2, fault.adapter);
+    const char* touches = touched.c_str();
     const JudgedRun judged{healthy,
                            run,
                            changes,
@@ -1174,6 +1189,7 @@ void sweep(const SweepLine& line)
         judged.args = text;
         judged.stepAfter = stepAfter(healthy.commands, fault);
         judged.reports = &reports;
+        judged.adapter = adapterOf(healthy.commands, fault.read.host);
         const auto verdict = judgeRun(healthy, run, changes, judged);
         if (fault.answer && std::getenv("D76_ANSWER_DUMP")) {
             JudgedFault failed = judged;

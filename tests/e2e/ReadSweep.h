@@ -84,7 +84,7 @@ struct SweepAnswer {
     const char* opcode;
     const char* status;
     const char* args;       // the lines it holds for: a regular expression searched in the joined command line
-    const char* touches;    // a regular expression of the lines the answer stands for
+    const char* touches;    // a regular expression of the lines the answer stands for ("%a": the adapter's number)
     const char* meaning;
     int exitCode = SAME_EXIT;   // the exit code the answer's run ends with; SAME_EXIT: the healthy run's
 };
@@ -214,6 +214,7 @@ struct JudgedFault {
     // ("": none), for SWEEP_OWN_EXITS' steps.
     std::string stepAfter;
     const std::vector<ChangeReport>* reports = nullptr;   // the healthy run's changes and their lines
+    std::string adapter = "0";            // the failed read's adapter number, for an answer's "%a"
 };
 
 // The exit code a run must end with after the fault, when it ends otherwise than the healthy

@@ -10,6 +10,7 @@
 // Each line is its own test, so that the shards spread the lines over the cores. The sweep
 // runs in the GCC build only: under the sanitizers each of its runs costs many times more.
 #include "ReadSweep.h"
+#include "ReadSweepReads.h"
 
 #include "E2eHarness.h"
 
@@ -77,14 +78,24 @@ TEST(ReadSweepLines, EveryCommandWordIsSweptOrSaysWhyNot)
     }
 }
 
-// Every answer says what it stands for and which lines it may change; every exit code of a
-// line's own names a line of the sweep and says why.
+// Every answer says what it stands for, the command lines it holds for and which lines it may
+// change; every generic failure line the commands and reads it is accepted for; every exit code
+// of a line's own names a line of the sweep and says why.
 TEST(ReadSweepLines, EveryAnswerAndOwnExitSaysWhy)
 {
     for (const SweepAnswer& a : SWEEP_ANSWERS) {
         EXPECT_GT(std::strlen(a.meaning), 20u) << a.opcode << " " << a.status;
+        EXPECT_GT(std::strlen(a.args), 0u) << a.opcode << " " << a.status << ": the lines it holds for";
+        EXPECT_NO_THROW(std::regex(a.args)) << a.opcode << " " << a.status;
         EXPECT_GT(std::strlen(a.touches), 0u) << a.opcode << " " << a.status << ": the lines it may change";
         EXPECT_NO_THROW(std::regex(a.touches)) << a.opcode << " " << a.status;
+    }
+    for (const GenericFailureLine& g : GENERIC_FAILURE_LINES) {
+        EXPECT_GT(std::strlen(g.reason), 20u) << g.text;
+        EXPECT_GT(std::strlen(g.commands), 0u) << g.text << ": the commands it is accepted for";
+        EXPECT_GT(std::strlen(g.reads), 0u) << g.text << ": the reads it is accepted for";
+        EXPECT_NO_THROW(std::regex(g.commands)) << g.text;
+        EXPECT_NO_THROW(std::regex(g.reads)) << g.text;
     }
     for (const SweepOwnExit& own : SWEEP_OWN_EXITS) {
         EXPECT_GT(std::strlen(own.reason), 20u) << own.line;
