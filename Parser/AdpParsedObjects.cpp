@@ -13,8 +13,11 @@ void copyStartTime(struct tm* target, const struct tm* source)
         *target = *source;
 }
 
-// Set while no event-log request has been copied in this command run.
+// Set while no request of the kind (event log, summary, event capture) has been copied in this
+// command run.
 bool eventLogFirstCopyPending = true;
+bool summaryFirstCopyPending = true;
+bool captureFirstCopyPending = true;
 
 } // namespace
 
@@ -270,14 +273,26 @@ ParsedObject* AdpSetVerifyPo::clone()
 }
 
 ShowSummaryPo::ShowSummaryPo(unsigned short commandToken, unsigned char fileGiven, const string& fileName,
-                             unsigned char adapterNumber)
-    : ParsedObject(commandToken, adapterNumber), fileGiven(fileGiven), fileName(fileName)
+                             unsigned char followingAdapter, unsigned char adapterNumber)
+    : ParsedObject(commandToken, adapterNumber), fileGiven(fileGiven), fileName(fileName),
+      followingAdapter(followingAdapter)
 {
 }
 
 ParsedObject* ShowSummaryPo::clone()
 {
-    return new (noThrowNew) ShowSummaryPo(getCommandToken(), fileGiven, fileName, getAdapterNumber());
+    ShowSummaryPo* copy =
+        new (noThrowNew) ShowSummaryPo(getCommandToken(), fileGiven, fileName, followingAdapter, getAdapterNumber());
+    if (copy == nullptr)
+        return nullptr;
+    copy->followingAdapter = summaryFirstCopyPending ? 0 : 1;
+    summaryFirstCopyPending = false;
+    return copy;
+}
+
+void ShowSummaryPo::restartCloneSequence()
+{
+    summaryFirstCopyPending = true;
 }
 
 AdpFwFlashPo::AdpFwFlashPo(unsigned short commandToken, const string& fileName, unsigned char resetNow,
@@ -451,16 +466,27 @@ ParsedObject* PerfMonParsedObject::clone()
 }
 
 AdAECPo::AdAECPo(unsigned short commandToken, unsigned char action, unsigned int eventCount, unsigned char mode,
-                 unsigned int filterValue, unsigned char group, const string& fileName, unsigned char adapterNumber)
+                 unsigned int filterValue, unsigned char group, const string& fileName, unsigned char followingAdapter,
+                 unsigned char adapterNumber)
     : ParsedObject(commandToken, adapterNumber), fileName(fileName), action(action), mode(mode), group(group),
-      eventCount(eventCount), filterValue(filterValue)
+      eventCount(eventCount), filterValue(filterValue), followingAdapter(followingAdapter)
 {
 }
 
 ParsedObject* AdAECPo::clone()
 {
-    return new (noThrowNew) AdAECPo(getCommandToken(), action, eventCount, mode, filterValue, group, fileName,
-                                    getAdapterNumber());
+    AdAECPo* copy = new (noThrowNew) AdAECPo(getCommandToken(), action, eventCount, mode, filterValue, group, fileName,
+                                             followingAdapter, getAdapterNumber());
+    if (copy == nullptr)
+        return nullptr;
+    copy->followingAdapter = captureFirstCopyPending ? 0 : 1;
+    captureFirstCopyPending = false;
+    return copy;
+}
+
+void AdAECPo::restartCloneSequence()
+{
+    captureFirstCopyPending = true;
 }
 
 MuxModeParsedObject::MuxModeParsedObject(unsigned short commandToken, unsigned short mode,

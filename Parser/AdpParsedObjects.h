@@ -226,15 +226,22 @@ private:
 class ShowSummaryPo : public ParsedObject {
 public:
     ShowSummaryPo(unsigned short commandToken, unsigned char fileGiven, const string& fileName,
-                  unsigned char adapterNumber);
+                  unsigned char followingAdapter, unsigned char adapterNumber);
+    // As the event log's requests: the first copy made in the process gets following-adapter
+    // flag 0 and every later one 1, so the first controller of "-aALL" starts the report file
+    // and the others add their summaries to it.
     ParsedObject* clone() override;
+    // Starts the copy sequence again, for a new command run in the same process.
+    static void restartCloneSequence();
     string getFileName() const { return fileName; }
+    unsigned char getFollowingAdapter() const { return followingAdapter; }
 
     // 1 when "-f" named an output file.
     unsigned char fileGiven;
 
 private:
     string fileName;
+    unsigned char followingAdapter;
 };
 
 class AdpFwFlashPo : public ParsedObject {
@@ -451,10 +458,17 @@ private:
 class AdAECPo : public ParsedObject {
 public:
     AdAECPo(unsigned short commandToken, unsigned char action, unsigned int eventCount, unsigned char mode,
-            unsigned int filterValue, unsigned char group, const string& fileName, unsigned char adapterNumber);
+            unsigned int filterValue, unsigned char group, const string& fileName, unsigned char followingAdapter,
+            unsigned char adapterNumber);
+    // As the event log's requests: the first copy made in the process gets following-adapter
+    // flag 0 and every later one 1, so the first controller of "-aALL" starts the capture file
+    // and the others add their captures to it.
     ParsedObject* clone() override;
+    // Starts the copy sequence again, for a new command run in the same process.
+    static void restartCloneSequence();
 
     string getFileName() const { return fileName; }
+    unsigned char getFollowingAdapter() const { return followingAdapter; }
     unsigned char getAction() const { return action; }
     unsigned char getMode() const { return mode; }
     unsigned char getOption() const { return group; }
@@ -468,6 +482,7 @@ private:
     unsigned char group;
     unsigned int eventCount;
     unsigned int filterValue;
+    unsigned char followingAdapter;
 };
 
 // Connector mode. A connector number of 255 stands for every connector.

@@ -40,7 +40,7 @@ RaidManager::~RaidManager()
 SnapShotRaidManager::SnapShotRaidManager(RmData* rmData, Controller* controller)
     : RaidManager(rmData, controller), driveMix(nullptr), driveMixStatus(0), adapter(nullptr), allPds(nullptr), config(nullptr),
       snapshotComplete(false), unusedPds(nullptr), jbodPds(nullptr), foreignScan(0), foreignScanStatus(0), foreignScanned(false),
-      replacedConfigs(nullptr), builtDriveLists(nullptr), builtLists(nullptr)
+      replacedConfigs(nullptr), builtLists(nullptr)
 {
 }
 
@@ -61,10 +61,6 @@ void SnapShotRaidManager::dropSnapshot()
         delete replacedConfigs->get(i);
     delete replacedConfigs;
     replacedConfigs = nullptr;
-    for (unsigned char i = 0; builtDriveLists != nullptr && i < builtDriveLists->count(); ++i)
-        deleteListAndElements(builtDriveLists->get(i));
-    delete builtDriveLists;
-    builtDriveLists = nullptr;
     for (unsigned char i = 0; builtLists != nullptr && i < builtLists->count(); ++i)
         delete builtLists->get(i);
     delete builtLists;
@@ -99,30 +95,33 @@ int SnapShotRaidManager::refresh()
     if (status != 0)
         return status;
     adapter = loaded;
-    snapshotComplete = loadDrivesAndConfig();
+    // A part that cannot be read stays unknown; the lookups read it again (completeSnapshot).
+    snapshotComplete = loadDrivesAndConfig() == 0;
     buildDriveMixMatrix();
     return 0;
 }
 
-bool SnapShotRaidManager::loadDrivesAndConfig()
+int SnapShotRaidManager::loadDrivesAndConfig()
 {
-    // A part that cannot be read stays unknown; the lookups then ask the data access again.
-    if (rmData->getUnusedPds(&unusedPds) != 0)
-        return false;
+    int status = rmData->getUnusedPds(&unusedPds);
+    if (status != 0)
+        return status;
     allPds = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     if (allPds == nullptr)
-        return false;
+        return -1;
     appendDrives(allPds, unusedPds);
-    // Without the JBOD drives the drive lists are not whole: the snapshot is incomplete, and the
-    // lookups ask the data access again, answering that read's status if it fails again.
-    if (rmData->getPdsInStateX40(&jbodPds) != 0) {
+    // Without the JBOD drives the drive lists are not whole.
+    if ((status = rmData->getPdsInStateX40(&jbodPds)) != 0) {
         jbodPds = nullptr;
-        return false;
+        return status;
     }
     appendDrives(allPds, jbodPds);
-    if (rmData->readConfig(&config) != 0) {
+    // The drives take their arrays and spares from the configuration: a drive list without it
+    // would show configured drives and spares as free ones. A configuration read by a lookup
+    // since the refresh already linked the drives, and elements taken from it stay valid.
+    if (config == nullptr && (status = rmData->readConfig(&config)) != 0) {
         config = nullptr;
-        return false;
+        return status;
     }
     ArrayList<Array*>* arrays = config->getArrays();
     for (unsigned char i = 0; arrays != nullptr && i < arrays->count(); ++i) {
@@ -130,7 +129,26 @@ bool SnapShotRaidManager::loadDrivesAndConfig()
         if (arrays->get(i)->getPdList(&members) == 0)
             appendDrives(allPds, members);
     }
-    return true;
+    return 0;
+}
+
+int SnapShotRaidManager::completeSnapshot()
+{
+    if (snapshotComplete)
+        return 0;
+    if (rmData == nullptr)
+        return -1;
+    // The lists of the part that was read are made again with the rest; none was handed out
+    // while the snapshot was incomplete, only the drives, which the drive cache keeps.
+    delete allPds;
+    allPds = nullptr;
+    delete unusedPds;
+    unusedPds = nullptr;
+    delete jbodPds;
+    jbodPds = nullptr;
+    const int status = loadDrivesAndConfig();
+    snapshotComplete = status == 0;
+    return status;
 }
 
 void SnapShotRaidManager::buildDriveMixMatrix()
@@ -241,7 +259,31 @@ int SnapShotRaidManager::getSpares(ArrayList<Spare*>** list)
     return read != 0 ? read : cachedList(config, &RmCfg::getSpares, list);
 }
 
-int SnapShotRaidManager::keepBuiltList(int (RmData::*build)(ArrayList<PhysicalDevice*>**), bool ownsDrives,
+int SnapShotRaidManager::getAllPds(ArrayList<PhysicalDevice*>** list)
+{
+    // Never a list without the configuration's links: the drives' arrays and spares.
+    if (const int status = completeSnapshot())
+        return status;
+    if (list != nullptr)
+        *list = allPds;
+    return 0;
+}
+
+int SnapShotRaidManager::getUnusedPds(ArrayList<PhysicalDevice*>** list)
+{
+    if (!snapshotComplete) {
+        // The free drives need neither the JBOD list nor the configured drives, but their
+        // spares come from the configuration: without it a spare would look like a free drive.
+        if (const int status = ensureConfig())
+            return status;
+        return keepBuiltList(&RmData::getUnusedPds, list);
+    }
+    if (list != nullptr)
+        *list = unusedPds;
+    return 0;
+}
+
+int SnapShotRaidManager::keepBuiltList(int (RmData::*build)(ArrayList<PhysicalDevice*>**),
                                        ArrayList<PhysicalDevice*>** list)
 {
     if (rmData == nullptr)
@@ -250,11 +292,8 @@ int SnapShotRaidManager::keepBuiltList(int (RmData::*build)(ArrayList<PhysicalDe
     int status = (rmData->*build)(&built);
     if (status != 0 || built == nullptr)
         return status;
-    if (appendToList(ownsDrives ? builtDriveLists : builtLists, built) != 0) {
-        if (ownsDrives)
-            deleteListAndElements(built);
-        else
-            delete built;
+    if (appendToList(builtLists, built) != 0) {
+        delete built;
         return -1;
     }
     if (list != nullptr)
@@ -262,36 +301,10 @@ int SnapShotRaidManager::keepBuiltList(int (RmData::*build)(ArrayList<PhysicalDe
     return 0;
 }
 
-int SnapShotRaidManager::getAllPds(ArrayList<PhysicalDevice*>** list)
-{
-    if (!snapshotComplete) {
-        // The list built afresh has the drives in the drive list's order, not in the
-        // snapshot's (unused, JBOD, configured): a JBOD query that failed again is that
-        // read's status, not the same drives in another order.
-        if (rmData == nullptr)
-            return -1;
-        if (const int status = rmData->getPdsInStateX40(nullptr))
-            return status;
-        return keepBuiltList(&RmData::getAllPds, true, list);
-    }
-    if (list != nullptr)
-        *list = allPds;
-    return 0;
-}
-
-int SnapShotRaidManager::getUnusedPds(ArrayList<PhysicalDevice*>** list)
-{
-    if (!snapshotComplete)
-        return keepBuiltList(&RmData::getUnusedPds, false, list);
-    if (list != nullptr)
-        *list = unusedPds;
-    return 0;
-}
-
 int SnapShotRaidManager::getPdsInStateX40(ArrayList<PhysicalDevice*>** list)
 {
-    if (!snapshotComplete)
-        return keepBuiltList(&RmData::getPdsInStateX40, false, list);
+    if (const int status = completeSnapshot())
+        return status;
     if (list != nullptr)
         *list = jbodPds;
     return 0;

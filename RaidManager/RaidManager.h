@@ -99,9 +99,11 @@ public:
     [[nodiscard]] virtual int getVds(ArrayList<VirtualDisk*>** list) = 0;
     [[nodiscard]] virtual int getArrays(ArrayList<Array*>** list) = 0;
     [[nodiscard]] virtual int getSpares(ArrayList<Spare*>** list) = 0;
-    // With a snapshot whose drive lists (the JBOD list among them) and configuration were all
-    // read, its lists; else new lists from the RmData, a failed read answering its status. Either way the manager keeps the list: the caller
-    // borrows it until the next refresh or the manager's release, and never deletes it.
+    // The snapshot's lists, whose drives carry their arrays and spares: what the refresh could
+    // not read is read again, and a read that fails again answers its status (the drive list,
+    // the JBOD list, the configuration); no list is handed out without the configuration. The
+    // free drives need only the drive list and the configuration. The manager keeps the list:
+    // the caller borrows it until the next refresh or the manager's release, and never deletes it.
     [[nodiscard]] virtual int getAllPds(ArrayList<PhysicalDevice*>** list) = 0;
     [[nodiscard]] virtual int getUnusedPds(ArrayList<PhysicalDevice*>** list) = 0;
     [[nodiscard]] virtual int getPdsInStateX40(ArrayList<PhysicalDevice*>** list) = 0;
@@ -286,9 +288,13 @@ public:
 private:
     // Deletes the snapshot (drive-list containers, configurations, adapter) and forgets it.
     void dropSnapshot();
-    // Steps of the refresh after the adapter: the drive lists and the configuration; true
-    // when every one was read (the list of JBOD drives may be missing).
-    bool loadDrivesAndConfig();
+    // Steps of the refresh after the adapter: the drive lists and the configuration, which
+    // links the drives to their arrays and spares; 0, or the status of the read that failed.
+    [[nodiscard]] int loadDrivesAndConfig();
+    // The drive lists and the configuration a refresh could not read, read again: 0 when the
+    // snapshot is whole, else the status of the read that failed again. A drive list is handed
+    // out only whole and linked, never as drives without their arrays and spares.
+    [[nodiscard]] int completeSnapshot();
     // The cached configuration, read again when the refresh could not read it: 0, or that
     // read's status.
     [[nodiscard]] int ensureConfig();
@@ -317,14 +323,12 @@ private:
     int foreignScanStatus;                    // and its status
     bool foreignScanned;                      // the scan was asked (its status may be a failure)
     ArrayList<RmCfg*>* replacedConfigs;       // snapshots replaced by parseConfigBuffer, owned
-    // The lists handed out while no configuration is cached, kept until the snapshot goes:
-    // the all-drives lists own their drives, the others' drives belong to the drive cache.
-    ArrayList<ArrayList<PhysicalDevice*>*>* builtDriveLists;   // containers and drives owned
+    // The free-drive lists handed out while the snapshot is incomplete, kept until it goes;
+    // their drives belong to the drive cache.
     ArrayList<ArrayList<PhysicalDevice*>*>* builtLists;        // containers owned
-    // Hands out a new list of the RmData (`build`) and keeps it in `kept`; -1 when it cannot
-    // be kept (the list is then deleted, its drives too when `ownsDrives`).
-    int keepBuiltList(int (RmData::*build)(ArrayList<PhysicalDevice*>**), bool ownsDrives,
-                      ArrayList<PhysicalDevice*>** list);
+    // Hands out a new list of the RmData (`build`) and keeps it in builtLists; -1 when it
+    // cannot be kept (the list is then deleted).
+    int keepBuiltList(int (RmData::*build)(ArrayList<PhysicalDevice*>**), ArrayList<PhysicalDevice*>** list);
 };
 
 // The manager of the controller: the cached one, else a new one over the data access that

@@ -47,6 +47,18 @@ int takeDiskGroups(RaidManager* manager, ArrayList<DiskGroup*>** groups)
     return status != 0 ? status : -1;
 }
 
+int takeAllDrives(RaidManager* manager, uint8_t adapterNumber, ArrayList<PhysicalDevice*>** drives)
+{
+    if (manager == nullptr)
+        return -1;
+    RmCfg* config = nullptr;
+    if (const int status = manager->getConfig(&config))
+        return configUnreadable(adapterNumber, status);
+    if (const int status = manager->getAllPds(drives))
+        return driveListUnreadable(adapterNumber, status);
+    return 0;
+}
+
 int checkBackgroundSuspendResume(Adapter* adapter, uint8_t adapterNumber)
 {
     uint8_t allowed = 0;

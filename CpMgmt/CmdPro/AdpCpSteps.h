@@ -20,6 +20,7 @@
 
 class Adapter;
 class DiskGroup;
+class PhysicalDevice;
 class CpController;
 class Controller;
 class RaidManager;
@@ -36,6 +37,10 @@ int refreshModel(RaidManager* manager, uint8_t adapterNumber);
 // The configuration's disk groups (the model's list): 0, or the read's status (-1 without a
 // list) after message 0x30024.
 int takeDiskGroups(RaidManager* manager, ArrayList<DiskGroup*>** groups);
+// The model's list of every drive, each with its array and spare: 0 with the list (borrowed
+// from the manager); else, after the line that names the read that failed (the configuration,
+// taken first, then the drive lists; ReadFailure.h), that read's status.
+int takeAllDrives(RaidManager* manager, uint8_t adapterNumber, ArrayList<PhysicalDevice*>** drives);
 
 // Whether the firmware can suspend and resume background operations: 0 when it can; -1 after
 // "FW Not Allowed Suspend-Resume on BG Operations.\n" when it cannot; the status of the

@@ -227,10 +227,10 @@ int RmDataZpr::addSpanOfLd(const ZprConfigBuffer& buffer, const ZprSpanRecord& s
             delete array;
             return -1;
         }
-        // An array that lacks a drive is still read; the drives before it stay linked.
-        ignoreStatus(linkArrayDrives(buffer, ref, array, foreign),
-                     "no read: links the configuration read's own drive entries, failing only when "
-                     "no element can be made");
+        // No read: the configuration read's own drive entries are linked; this fails only when
+        // no element can be made, and an array without its drives is no configuration.
+        if (int status = linkArrayDrives(buffer, ref, array, foreign))
+            return status;
         if (*group == nullptr) {
             *group = createDiskGroup(new (noThrowNew) DiskGroupId((*groupCounter)++));
             if (*group == nullptr)

@@ -432,10 +432,14 @@ int RmDataZpr::refreshVd(VdIdZpr* id, VirtualDisk*, uint8_t flag)
 
 int RmDataZpr::getVdPds(ArrayList<PhysicalDevice*>* list, uint8_t targetId)
 {
-    if (list == nullptr || zprData == nullptr || ensureDriveCache() != 0)
+    if (list == nullptr || zprData == nullptr)
         return -1;
+    // Without the drive list the drives of the virtual drive would be left out as missing ones.
+    int status = ensureDriveCache();
+    if (status != 0)
+        return status;
     ZprConfigBuffer config;
-    int status = zprData->readConfig(&config, 0);
+    status = zprData->readConfig(&config, 0);
     if (status != 0)
         return status;
     for (uint32_t l = 0; l < config.ldCount(); ++l) {
@@ -549,7 +553,10 @@ int RmDataZpr::ensureDriveCache()
     if (driveCache != nullptr)
         return 0;
     ArrayList<PhysicalDevice*>* built = nullptr;
-    if (getAllPdsRaw(&built) != 0 || built == nullptr)
+    const int status = getAllPdsRaw(&built);
+    if (status != 0)
+        return status;
+    if (built == nullptr)
         return -1;
     driveCache = built;
     return 0;

@@ -117,7 +117,7 @@ std::vector<RequestCase> allCases()
                  [](ParserLists&) -> ParsedObject* { return new AdpSetVerifyPo(65, string("verify.ini"), kAdapter); },
                  fieldsOf<AdpSetVerifyPo>([](Fields& f, AdpSetVerifyPo* r) { f << r->getFileName(); }), false});
     c.push_back({"ShowSummaryPo", "10|3|1|\"summary.txt\"|",
-                 [](ParserLists&) -> ParsedObject* { return new ShowSummaryPo(10, 1, string("summary.txt"), kAdapter); },
+                 [](ParserLists&) -> ParsedObject* { return new ShowSummaryPo(10, 1, string("summary.txt"), 0, kAdapter); },
                  fieldsOf<ShowSummaryPo>([](Fields& f, ShowSummaryPo* r) { f << r->fileGiven << r->getFileName(); }), false});
     c.push_back({"AdpFwFlashPo", "60|3|\"fw.rom\"|1|0|1|2|",
                  [](ParserLists&) -> ParsedObject* { return new AdpFwFlashPo(60, string("fw.rom"), 1, 0, 1, kAdapter, 2); },
@@ -161,7 +161,7 @@ std::vector<RequestCase> allCases()
                  [](ParserLists&) -> ParsedObject* { return new PerfMonParsedObject(115, 2, 5, string("perf.csv"), kAdapter); },
                  fieldsOf<PerfMonParsedObject>([](Fields& f, PerfMonParsedObject* r) { f << r->getAction() << r->getInterval() << r->getFileName(); }), false});
     c.push_back({"AdAECPo", "123|3|7|500|1|3735928559|4|\"KWAEC.dat\"|",
-                 [](ParserLists&) -> ParsedObject* { return new AdAECPo(123, 7, 500u, 1, 0xDEADBEEFu, 4, string("KWAEC.dat"), kAdapter); },
+                 [](ParserLists&) -> ParsedObject* { return new AdAECPo(123, 7, 500u, 1, 0xDEADBEEFu, 4, string("KWAEC.dat"), 0, kAdapter); },
                  fieldsOf<AdAECPo>([](Fields& f, AdAECPo* r) { f << r->getAction() << r->getValue() << r->getMode() << r->getSecondValue() << r->getOption() << r->getFileName(); }), false});
     c.push_back({"MuxModeParsedObject", "76|3|411|3|3|7|3|255|",
                  [](ParserLists& l) -> ParsedObject* { return new MuxModeParsedObject(76, 411, l.lds(), kAdapter); },
@@ -366,6 +366,8 @@ protected:
         CountedDriveList::destroyed = 0;
         usersBefore = sharedDriveListUsers;
         AdpEventLogPo::restartCloneSequence();
+        ShowSummaryPo::restartCloneSequence();
+        AdAECPo::restartCloneSequence();
     }
 
     // The shared list is freed (entries first) exactly when no holder is left, and only then.

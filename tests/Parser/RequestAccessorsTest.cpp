@@ -89,6 +89,20 @@ TEST(AdpEventLogPoTest, CopiesOfOneRunAreFirstThenFollowing)
     delete first;
 }
 
+TEST(ShowSummaryPoTest, CopiesOfOneRunAreFirstThenFollowing)
+{
+    ShowSummaryPo::restartCloneSequence();
+    ShowSummaryPo all(10, 1, string("s.txt"), 0, ALL_ADAPTERS);
+    ParsedObject* copies[3];
+    for (int i = 0; i < 3; ++i)
+        copies[i] = all.clone();
+    EXPECT_EQ(static_cast<ShowSummaryPo*>(copies[0])->getFollowingAdapter(), 0);
+    EXPECT_EQ(static_cast<ShowSummaryPo*>(copies[1])->getFollowingAdapter(), 1);
+    EXPECT_EQ(static_cast<ShowSummaryPo*>(copies[2])->getFollowingAdapter(), 1);
+    for (ParsedObject* c : copies)
+        delete c;
+}
+
 TEST(AdpTimeParsedObjectTest, NoTimeGivenLeavesTheCallersRecordAlone)
 {
     AdpDateTime none = {0xFFFF, 0, 0, 0xFF, 0, 0};

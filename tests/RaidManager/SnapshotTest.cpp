@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "RaidManager/Array.h"
 #include "RaidManager/DriveMixMatrix.h"
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/EnclosureIds.h"
@@ -73,19 +74,42 @@ TEST(Snapshot, UnreadableConfigurationIsUnknownNotEmpty)
     EXPECT_EQ(sim.manager->getConfig(&config), 0x0C);
     EXPECT_EQ(config, nullptr);
     EXPECT_TRUE(dynamic_cast<SnapShotRaidManager*>(sim.manager)->getDriveMixMatrix()->isBuilt());
-    // Without a snapshot each call builds a list from the data access; the manager keeps
-    // every one (with its drives) until the next refresh, so the caller only borrows them and
-    // a list taken earlier stays valid. The sanitizer build's leak check holds the manager to it.
+    // No drive list without the configuration its drives take their arrays and spares from:
+    // every list answers the configuration read's status, and hands nothing out.
+    ArrayList<PhysicalDevice*>* all = nullptr;
+    EXPECT_EQ(sim.manager->getAllPds(&all), 0x0C);
+    EXPECT_EQ(sim.manager->getUnusedPds(&all), 0x0C);
+    EXPECT_EQ(sim.manager->getPdsInStateX40(&all), 0x0C);
+    EXPECT_EQ(all, nullptr);
+}
+
+// A configuration read that fails at the refresh only (it answers on the next send) is read
+// again by the lists: the drives they hand out carry their arrays and spares, in the order of
+// a refresh that read everything, and a free-drive list taken before the whole snapshot stays
+// valid until the next refresh.
+TEST(Snapshot, ListsAfterARefreshThatCouldNotReadTheConfigurationAreWholeAndLinked)
+{
+    layouts::ModelHost sim(simhost::both(
+        layouts::describe(layouts::raid1Raid5WithSpares()),
+        simhost::withFault(R"({"type": "status", "opcode": "0x04010000", "status": 3, "mode": "once"})")));
+    ASSERT_NE(sim.manager, nullptr);
+    ASSERT_EQ(sim.manager->refresh(), 0);
+    ArrayList<PhysicalDevice*>* unused = nullptr;
+    ASSERT_EQ(sim.manager->getUnusedPds(&unused), 0);
+    EXPECT_EQ(layouts::deviceIds(unused), (std::vector<uint16_t>{13, 14, 15}));
     ArrayList<PhysicalDevice*>* all = nullptr;
     ASSERT_EQ(sim.manager->getAllPds(&all), 0);
-    EXPECT_EQ(all->count(), 8);
-    ArrayList<PhysicalDevice*>* again = nullptr;
-    ASSERT_EQ(sim.manager->getAllPds(&again), 0);
-    EXPECT_NE(again, all);
-    EXPECT_EQ(layouts::deviceIds(all), layouts::deviceIds(again));
-    ASSERT_EQ(sim.manager->refresh(), 0);
-    ASSERT_EQ(sim.manager->getAllPds(&all), 0);
-    EXPECT_EQ(all->count(), 8);
+    EXPECT_EQ(layouts::deviceIds(all), (std::vector<uint16_t>{13, 14, 15, 8, 9, 10, 11, 12}));
+    for (unsigned char i = 0; i < all->count(); ++i) {
+        uint16_t id = 0;
+        ASSERT_EQ(all->get(i)->getDeviceId(&id), 0);
+        SCOPED_TRACE(id);
+        Array* array = nullptr;
+        ASSERT_EQ(all->get(i)->getArray(&array), 0);
+        EXPECT_EQ(array != nullptr, id >= 8 && id <= 12);
+        EXPECT_EQ(all->get(i)->getSpare() != nullptr, id == 13 || id == 14);
+    }
+    EXPECT_EQ(layouts::deviceIds(unused), (std::vector<uint16_t>{13, 14, 15}));
 }
 
 TEST(Snapshot, MatrixCells)

@@ -62,9 +62,10 @@ TEST(UnknownParts, EachLookupGivesTheFailedReadsStatusNotNone)
     const int IOCTL = 0xFFFF;
     // Drive 15 (slot 7) is the one unconfigured-good drive in no array and no spare.
     const Case cases[] = {
-        // Which drives are in no array is known only from the configuration.
-        {"configuration read fails", statusFault(CFG_READ, "always"), {3, 3, 3, 3, 0, 0, 3}},
-        {"configuration read's ioctl fails", ioctlFault(CFG_READ), {IOCTL, IOCTL, IOCTL, IOCTL, 0, 0, IOCTL}},
+        // Which drives are in no array, and which are spares, is known only from the
+        // configuration: no drive list is given without it.
+        {"configuration read fails", statusFault(CFG_READ, "always"), {3, 3, 3, 3, 0, 3, 3}},
+        {"configuration read's ioctl fails", ioctlFault(CFG_READ), {IOCTL, IOCTL, IOCTL, IOCTL, 0, IOCTL, IOCTL}},
         {"configuration read fails once, then answers", statusFault(CFG_READ, "once"), {0, 0, 0, 0, 0, 0, 0}},
         {"drive list fails", statusFault(PD_LIST, "always"), {0, 0, 0, 0, 3, 3, 3}},
         {"drive list's ioctl fails", ioctlFault(PD_LIST), {0, 0, 0, 0, IOCTL, IOCTL, IOCTL}},

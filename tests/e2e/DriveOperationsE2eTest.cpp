@@ -102,15 +102,15 @@ TEST_F(DriveOperationsE2e, RebuildStartsOnEachDriveInListOrder)
 TEST_F(DriveOperationsE2e, RebuildStopAndStartRefusals)
 {
     const std::string dir = host({{"drives", {drive(8, 0, 0x10), drive(9, 1, 0x18)}}});
-    // A refusal on the first drive is reported in its line; the walk goes on and the last
-    // drive's status is the result.
+    // A refusal on a drive is reported in its line; the walk goes on and ends with the first
+    // refusal's status, also when a later drive starts.
     expectRun(dir, {"-PDRbld", "-Stop", "-PhysDrv[252:1,252:0]", "-a0"}, 0x32,
               BLANK_OUT + "Device at Enclosure - 252, Slot - 1 is not in Rebuild state.\n" +
                   "Device at Enclosure - 252, Slot - 0 is not in Rebuild state.\n" + WRONG_STATE + exitLine("32"),
               {sent(REBUILD_STOP, "0x32"), sent(REBUILD_STOP, "0x32")});
-    expectRun(dir, {"-PDRbld", "-Start", "-PhysDrv[252:1,252:0]", "-a0"}, 0,
+    expectRun(dir, {"-PDRbld", "-Start", "-PhysDrv[252:1,252:0]", "-a0"}, 0x32,
               BLANK_OUT + "Cannot Rebuild Physical Drive at Enclosure - 252, Slot - 1.\n" +
-                  "Started rebuild progress on device(Encl-252 Slot-0)\n" + exitLine("00"),
+                  "Started rebuild progress on device(Encl-252 Slot-0)\n" + WRONG_STATE + exitLine("32"),
               {sent(REBUILD_START, "0x32"), sent(REBUILD_START)});
     // A drive that is not there ends the walk with -1; the drive before it was acted on.
     expectRun(dir, {"-PDRbld", "-Stop", "-PhysDrv[252:0,252:7]", "-a0"}, 1,

@@ -86,23 +86,28 @@ TEST_F(ReadFailureAnswersE2e, OneDrivePerDiskEndsAtADriveThatCannotBeRead)
         // Not "no more room" (0x1A) or "not possible" (0x0B): the walk ends with the line.
         {"a drive's information: 0x0B from its third send", "configs", none,
          {{"status", PD_INFO, "0x0b", "--mailbox", "0=0d", "--from", "3"}}, {"-CfgEachDskRaid0", "-a0"}, 11,
-         BLANK_OUT + made(1, 2) + made(2, 3) + made(3, 4) + driveUnreadable(0, 5) + RESOURCES_IN_USE + exitLine("0b"),
+         BLANK_OUT + made(1, 2) + made(2, 3) + made(3, 4) + driveUnreadable(0, 5) +
+             "\n3 physical devices are Configured on adapter 0.\n" + RESOURCES_IN_USE + exitLine("0b"),
          {change(2, CFG_ADD, "0x00000000"), change(2, CFG_ADD, "0x00000000"), change(2, CFG_ADD, "0x00000000")}},
         {"a drive's information: 0x1A from its second send", "configs", none,
          {{"status", PD_INFO, "0x1a", "--mailbox", "0=0b", "--from", "2"}}, {"-CfgEachDskRaid0", "-a0"}, 26,
-         BLANK_OUT + made(1, 2) + driveUnreadable(0, 3) + MAXIMUM_VDS + exitLine("1a"), {change(2, CFG_ADD, "0x00000000")}},
+         BLANK_OUT + made(1, 2) + driveUnreadable(0, 3) + "\n1 physical devices are Configured on adapter 0.\n" +
+             MAXIMUM_VDS + exitLine("1a"),
+         {change(2, CFG_ADD, "0x00000000")}},
         // The first drive is made; the association list is unknown, so the walk ends there with
         // one line, not one per drive.
         {"the SSD cache's association list: 0x0C", "configs", WITH_CACHE, {{"status", ASSOCIATIONS, "0x0c"}},
          {"-CfgEachDskRaid0", "-Cache", "-a0"}, 12,
          BLANK_OUT + "Adapter 0: Created VD 2\n" + ASSOCIATIONS_FAILED +
-             "Configured physical device at Encl-252:Slot-2.\n" + NO_SUCH_DEVICE + exitLine("0c"),
+             "Configured physical device at Encl-252:Slot-2.\n\n1 physical devices are Configured on adapter 0.\n" +
+             NO_SUCH_DEVICE + exitLine("0c"),
          {change(2, CFG_ADD, "0x00000000")}},
         {"the SSD cache's association list: failed ioctl from the second send", "configs", WITH_CACHE,
          {{"ioctl", "--opcode", ASSOCIATIONS, "--from", "2"}}, {"-CfgEachDskRaid0", "-Cache", "-a0"}, 255,
          BLANK_OUT + "Adapter 0: Created VD 2\nSuccessfully assigned VD to Cache  \n" +
              "Configured physical device at Encl-252:Slot-2.\nAdapter 0: Created VD 3\n" + ASSOCIATIONS_FAILED +
-             "Configured physical device at Encl-252:Slot-3.\n" + exitLine("ffff"),
+             "Configured physical device at Encl-252:Slot-3.\n\n2 physical devices are Configured on adapter 0.\n" +
+             exitLine("ffff"),
          {change(2, CFG_ADD, "0x00000000"), change(2, SET_ASSOCIATIONS, "0x000000ff"), change(2, CFG_ADD, "0x00000000")}},
     });
 }

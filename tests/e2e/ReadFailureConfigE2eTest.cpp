@@ -85,7 +85,7 @@ TEST_F(ReadFailureConfigE2e, AReadThatFailsIsNamedAndEndsTheCommand)
         {"one drive per disk: the unused drives cannot be read again after the first", "configs", nullptr,
          {{"status", PD_LIST, "3", "--from", "5"}}, {"-CfgEachDskRaid0", "-a0"}, 3,
          BLANK_OUT + "Adapter 0: Created VD 1\nConfigured physical device at Encl-252:Slot-2.\n" + UNUSED_DRIVES_FAILED +
-             INVALID_ARGUMENTS + exitLine("03"),
+             "\n1 physical devices are Configured on adapter 0.\n" + INVALID_ARGUMENTS + exitLine("03"),
          {change(2, CFG_ADD, "0x00000000")}},
         // Displays: the block of what could not be read is not left out in silence.
         {"the configuration display: a virtual drive's information cannot be read", "configs", nullptr,

@@ -748,6 +748,25 @@ std::string screenText(const std::string& line)
     return std::regex_replace(line, control, "");
 }
 
+// Lines that count what a walk did before a failed read ended it: the run shows the line with
+// its own count where the healthy run shows it with the whole walk's (-CfgEachDskRaid0 reports
+// the drives it made).
+bool talliedInHealthy(const std::string& line, const std::vector<std::string>& healthyLines)
+{
+    static const std::regex tallies[] = {std::regex("^\\d+( physical devices are Configured on adapter \\d+\\.)$")};
+    for (const std::regex& tally : tallies) {
+        std::smatch own;
+        if (!std::regex_match(line, own, tally))
+            continue;
+        for (const std::string& healthy : healthyLines) {
+            std::smatch theirs;
+            if (std::regex_match(healthy, theirs, tally) && theirs[1] == own[1])
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether `line` is shown by the healthy run glued to another: a display that left its last line
 // open has the next adapter's heading glued to it there, and a run without that display shows
 // the heading alone, or without the next adapter's heading shows the line alone.
@@ -793,7 +812,7 @@ std::string addedValue(const std::string& healthy, const std::string& run, bool*
         const auto found = std::find(healthyLines.begin() + static_cast<std::ptrdiff_t>(at), healthyLines.end(), line);
         if (found != healthyLines.end())
             at = static_cast<size_t>(found - healthyLines.begin()) + 1;
-        else if (!gluedInHealthy(line, healthyLines))
+        else if (!gluedInHealthy(line, healthyLines) && !talliedInHealthy(line, healthyLines))
             return "+ " + line;
     }
     return "";

@@ -136,7 +136,8 @@ int AdAECCp::copyToFile(const CpOpening& start, AdAECPo* request)
     Adapter* adapter = start.adapter();
     const string fileName = request->getFileName();
     FileIO* io = FileIO::instance();
-    FileHandle* file = io->open(fileName.c_str(), "wb");
+    // The first adapter's capture makes the file anew; a later adapter's is added after it.
+    FileHandle* file = io->open(fileName.c_str(), request->getFollowingAdapter() == 0 ? "wb" : "ab");
     if (file == nullptr) {
         appLog(__FILE__, __LINE__, LOG_MODULE_VOLANT, LOGLEVEL_ERROR, LOG_ID_FILE_OPEN_FAILED, fileName.c_str());
         printMessage(MSG_FILE_OPEN_FAILED, fileName.c_str());

@@ -64,6 +64,10 @@ const char* ccModeName(uint8_t mode)
 int patrolReadSuspended(RaidManager* manager, uint8_t adapterNumber, bool* suspended)
 {
     *suspended = false;
+    // The drive list is handed out only with the configuration it is linked with.
+    RmCfg* config = nullptr;
+    if (const int unread = manager->getConfig(&config))
+        return configUnreadable(adapterNumber, unread);
     ArrayList<PhysicalDevice*>* pds = nullptr;
     const int listed = manager->getAllPds(&pds);
     if (listed != 0 || pds == nullptr)

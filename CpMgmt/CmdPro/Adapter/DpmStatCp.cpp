@@ -187,11 +187,8 @@ int DpmStatCp::display(CpController* cpController, RaidManager* manager, Adapter
             return status;
     } else {
         ArrayList<PhysicalDevice*>* all = nullptr;
-        int status = manager->getAllPds(&all);
-        if (status != 0) {
-            printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get PD list");
+        if (int status = takeAllDrives(manager, adapterNumber, &all))
             return status;
-        }
         // The model's list keeps its order; the display sorts a list of its own.
         for (unsigned char i = 0; all != nullptr && i < all->count(); ++i)
             if (all->get(i) != nullptr && drives.add(all->get(i)) != 0)

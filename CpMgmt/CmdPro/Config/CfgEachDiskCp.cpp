@@ -1,6 +1,8 @@
 #include "CpMgmt/CmdPro/Config/CfgEachDiskCp.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "CpMgmt/CmdPro/AdpCpSteps.h"
 #include "CpMgmt/CmdPro/Help/AppVersionCp.h"
@@ -21,6 +23,7 @@
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 #include "System/OsBoundary.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -50,6 +53,55 @@ void printDriveLine(const char* format, PhysicalDevice* pd)
     ignoreStatus(pd->getSlotNumber(&slot), "the drive's information was read by its state check before it is named");
     printFormatted(format, enclosure, slot);
 }
+
+// The failures of the walk's drives that stay: a drive that failed is tried again after each
+// drive made, and one made on a later try is no failure any more; a drive made whose
+// operating-system step failed stays failed. The walk ends with the first that stays, its
+// last-error word set again (as FirstFailure, System/PavError.h).
+class StayingFailures {
+public:
+    void failed(PhysicalDevice* pd, int status)
+    {
+        const uint16_t id = deviceIdOf(pd);
+        for (const Failure& kept : failures)
+            if (kept.deviceId == id)
+                return;
+        const uint32_t word = PavError::takeLastError();
+        PavError::setLastError(word);
+        failures.push_back(Failure{id, status, word});
+    }
+    void made(PhysicalDevice* pd)
+    {
+        const uint16_t id = deviceIdOf(pd);
+        for (size_t i = 0; i < failures.size(); ++i)
+            if (failures[i].deviceId == id) {
+                failures.erase(failures.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+    }
+    // `result` when no failure stays; else the first that stays, its word set again.
+    int end(int result) const
+    {
+        if (failures.empty())
+            return result;
+        PavError::setLastError(failures.front().word);
+        return failures.front().status;
+    }
+
+private:
+    struct Failure {
+        uint16_t deviceId;
+        int status;
+        uint32_t word;
+    };
+    static uint16_t deviceIdOf(PhysicalDevice* pd)
+    {
+        uint16_t id = 0;
+        ignoreStatus(pd->getDeviceId(&id), "the drive's information was read by its state check before it was tried");
+        return id;
+    }
+    std::vector<Failure> failures;
+};
 
 // The plan's pieces that the step owns: the span, the span list and the new drive's id.
 struct PlanParts {
@@ -88,7 +140,8 @@ int CfgEachDiskCp::process(CpController* cpController, ParsedObject* parsed)
     unsigned configured = 0;
     bool ended = false;
     const int result = walkDrives(cpController, request, adapterNumber, &configured, &ended);
-    if (!ended)
+    // A walk that a failed read ended after drives were made still reports what it made.
+    if (!ended || configured > 0)
         printFormatted(SUMMARY_TEXT, static_cast<int>(configured), adapterNumber);
     return result;
 }
@@ -150,30 +203,41 @@ int CfgEachDiskCp::walkDrives(CpController* cpController, CfgAddParsedObject* re
     // Each success takes one drive out of the list; no walk configures more drives than the
     // list had, whatever the firmware's lists say afterwards.
     const unsigned mostDrives = drives->count();
-    int result = 0;
+    StayingFailures failures;
     unsigned char i = 0;
     while (drives != nullptr && i < drives->count()) {
         int status = 0;
-        const Outcome outcome = tryDrive(cpController, request, drives->get(i), &status);
+        PhysicalDevice* pd = drives->get(i);
+        const Outcome outcome = tryDrive(cpController, request, pd, &status);
         if (outcome == Outcome::ENDS_COMMAND) {
             *ended = true;
-            return status;
+            return failures.end(status);
         }
         ++i;
         if (outcome == Outcome::PASSED_OVER)
             continue;
-        result = status;
-        if (outcome == Outcome::FAILED)
+        if (outcome == Outcome::FAILED) {
+            failures.failed(pd, status);
             continue;
-        if (++*configured >= mostDrives)
+        }
+        if (status != 0)
+            failures.failed(pd, status);
+        else
+            failures.made(pd);
+        ++*configured;
+        if (outcome == Outcome::CONFIGURED_ENDS_COMMAND) {
+            *ended = true;
+            return failures.end(cacheUnread);
+        }
+        if (*configured >= mostDrives)
             break;
         if (int failed = rereadDrives(adapterNumber, &drives)) {
             *ended = true;
-            return failed;
+            return failures.end(failed);
         }
         i = 0;
     }
-    return result;
+    return failures.end(0);
 }
 
 int CfgEachDiskCp::rereadDrives(uint8_t adapterNumber, ArrayList<PhysicalDevice*>** drives)
@@ -251,12 +315,8 @@ CfgEachDiskCp::Outcome CfgEachDiskCp::tryDrive(CpController* cpController, CfgAd
     if (*status == OS_STEP_FAILED)
         printMessage(MSG_OS_UPDATE_FAILED);
     // The drive is made; what the SSD cache serves is unknown, so no further drive is made
-    // (its association would fail the same way).
-    if (cacheUnread != 0) {
-        *status = cacheUnread;
-        return Outcome::ENDS_COMMAND;
-    }
-    return Outcome::CONFIGURED;
+    // (its association would fail the same way): the walk ends with cacheUnread.
+    return cacheUnread != 0 ? Outcome::CONFIGURED_ENDS_COMMAND : Outcome::CONFIGURED;
 }
 
 int CfgEachDiskCp::addRaid0Vd(CpController* cpController, CfgAddParsedObject* request, RaidManager* manager,

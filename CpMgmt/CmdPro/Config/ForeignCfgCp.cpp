@@ -15,6 +15,7 @@
 #include "RaidManager/RmStatus.h"
 #include "RaidManager/Zpr/Records/Config/ZprForeignScan.h"
 #include "RaidManager/Zpr/Records/Security/ZprKeyTextBlock.h"
+#include "System/PavError.h"
 
 namespace {
 
@@ -134,25 +135,28 @@ int ForeignCfgCp::process(CpController* cpController, ParsedObject* request)
         printMessage(MSG_FOREIGN_NOT_FOUND, static_cast<int>(index), static_cast<int>(adapterNumber));
         return 0;
     }
-    int last = 0;
+    // The walk goes on past a configuration that failed and ends with the first failure: a
+    // later one that succeeds does not make the command a success.
+    FirstFailure failures;
     for (unsigned i = 0; i < count && !stop; ++i) {
         if (index != ALL_FOREIGN_CONFIGS && i != index)
             continue;
         const uint8_t at = static_cast<uint8_t>(i);
         if (action == TOKEN_DISPLAY) {
-            if ((last = displayOne(at, cpController)) != 0)
-                return last;
+            if (const int shown = displayOne(at, cpController))
+                return shown;
         } else if (action == TOKEN_PREVIEW) {
-            last = importAll == 1 && index == ALL_FOREIGN_CONFIGS ? previewAll(cpController) : previewOne(at, cpController);
+            failures.note(importAll == 1 && index == ALL_FOREIGN_CONFIGS ? previewAll(cpController)
+                                                                         : previewOne(at, cpController));
         } else if (action == TOKEN_IMPORT) {
-            last = importOne(at, index, cpController);
+            failures.note(importOne(at, index, cpController));
         } else if (action == TOKEN_CLEAR) {
-            last = clearOne(at);
+            failures.note(clearOne(at));
         } else {
             return -1;
         }
     }
-    return last;
+    return failures.end(0);
 }
 
 int ForeignCfgCp::displayOne(uint8_t i, CpController* cpController)

@@ -70,12 +70,15 @@ int PdListCp::process(CpController* cpController, ParsedObject* request)
     if (!start)
         return -1;
     const uint8_t adapterNumber = start.number();
-    ArrayList<PhysicalDevice*>* drives = nullptr;
-    int status = start.manager()->getAllPds(&drives);
-    if (status != 0) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get PD list");
+    // Each drive's place in the disk groups comes from the configuration: one that could not be
+    // read would show configured drives as outside every disk group.
+    ArrayList<DiskGroup*>* groups = nullptr;
+    int status = takeDiskGroups(start.manager(), &groups);
+    if (status != 0)
         return status;
-    }
+    ArrayList<PhysicalDevice*>* drives = nullptr;
+    if ((status = takeAllDrives(start.manager(), adapterNumber, &drives)) != 0)
+        return status;
     // The model's list keeps its order; the display sorts a list of its own.
     unsigned char count = drives != nullptr ? drives->count() : 0;
     ArrayList<PhysicalDevice*> shown(count > 0 ? count : 1);
@@ -83,12 +86,6 @@ int PdListCp::process(CpController* cpController, ParsedObject* request)
         if (drives->get(i) != nullptr && shown.add(drives->get(i)) != 0)
             return -1;
     shown.sort(&PdListCp::compareByEnclosureAndSlot);
-    // Each drive's place in the disk groups comes from the configuration: one that could not be
-    // read would show configured drives as outside every disk group.
-    ArrayList<DiskGroup*>* groups = nullptr;
-    status = takeDiskGroups(start.manager(), &groups);
-    if (status != 0)
-        return status;
     printMessage(MSG_ADAPTER_HEADER, static_cast<int>(adapterNumber));
     // A drive whose blocks cannot be read (its information sorts it last) is named and passed
     // over; the list ends with the first such drive's status.

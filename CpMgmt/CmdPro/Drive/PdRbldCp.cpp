@@ -123,8 +123,8 @@ int PdRbldCp::process(CpController* cpController, ParsedObject* request)
     int result = checkAdapter(manager, action);
     if (result != 0)
         return result;
-    // The progress lines go on past a drive whose progress cannot be read, and end with the
-    // first such failure's status.
+    // The walk goes on past a drive whose progress cannot be read or whose start or stop
+    // failed, and ends with the first such failure's status.
     FirstFailure unread;
     for (const DriveAddress& address : driveAddressesOf(own->driveList)) {
         DriveInRequest drive;
@@ -143,7 +143,7 @@ int PdRbldCp::process(CpController* cpController, ParsedObject* request)
             break;
         case TOKEN_START:
         case TOKEN_STOP:
-            result = action == TOKEN_START ? drive.pd->startRebuild() : drive.pd->stopRebuild();
+            result = unread.note(action == TOKEN_START ? drive.pd->startRebuild() : drive.pd->stopRebuild());
             reportStartStop(adapterNumber, drive.enclosureId, drive.slot, action == TOKEN_START, result);
             break;
         default:

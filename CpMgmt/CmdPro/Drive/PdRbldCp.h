@@ -1,7 +1,8 @@
 // "-PDRbld": starts, stops, suspends or resumes the rebuild of drives, reports its progress in
 // one line per drive, or follows it on the progress display. The drives are handled in the
 // order written; a failed start, stop, suspend or resume is reported in its drive's line and
-// the walk goes on, so the result is the status of the last drive handled.
+// the walk goes on; the result is the status of the first drive whose start, stop or progress
+// read failed (0 when none did).
 #ifndef PDRBLDCP_H
 #define PDRBLDCP_H
 

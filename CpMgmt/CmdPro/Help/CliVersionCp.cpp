@@ -104,15 +104,13 @@ int CliVersionCp::printDrives(RaidManager* manager, uint8_t adapterNumber) const
     printMessage(MSG_TEXT, "\tModel\t        ");
     printMessage(MSG_TEXT, "Fw Version");
     printMessage(MSG_NEWLINE);
-    ArrayList<PhysicalDevice*>* drives = nullptr;
-    if (const int status = manager->getAllPds(&drives)) {
-        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get PD list");
-        return status;
-    }
     // The list takes the configured drives from the configuration's disk groups: without it the
     // same drives would be listed in another order, as if none were configured.
     ArrayList<DiskGroup*>* groups = nullptr;
     if (const int status = takeDiskGroups(manager, &groups))
+        return status;
+    ArrayList<PhysicalDevice*>* drives = nullptr;
+    if (const int status = takeAllDrives(manager, adapterNumber, &drives))
         return status;
     for (unsigned char i = 0; drives != nullptr && i < drives->count(); ++i) {
         PhysicalDevice* drive = drives->get(i);

@@ -112,7 +112,7 @@ int ShowSummaryCp::openReport(ShowSummaryPo* request)
     const string name = request->getFileName();
     FileIO* io = FileIO::instance();
     if (name.length() != 0 && io != nullptr)
-        reportFile = io->open(name.c_str(), "w");
+        reportFile = io->open(name.c_str(), request->getFollowingAdapter() == 0 ? "w" : "a");
     if (reportFile == nullptr) {
         printMessage(MSG_TEXT, "Failed to open the file\n");
         return -1;

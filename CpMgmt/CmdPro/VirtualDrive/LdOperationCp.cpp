@@ -309,8 +309,10 @@ int LdOperationCp::process(CpController* cpController, ParsedObject* request)
     if (const int listed = walk.list())
         return listed;
     int status = 0;
-    const auto absent = [&status](uint8_t, unsigned) {
-        status = -1;
+    // An entry the configuration does not hold and a drive whose operation failed stay failed:
+    // the walk ends with the first such status.
+    const auto absent = [&status, &walk](uint8_t, unsigned) {
+        status = walk.failed(-1);
         return VdWalk::Go::ON;
     };
     const int stop = walk.forEach([&](uint8_t number, unsigned) {
@@ -319,7 +321,7 @@ int LdOperationCp::process(CpController* cpController, ParsedObject* request)
             return VdWalk::Go::ON;
         const DriveStep step = {*own, *operation, lookup.get(), adapter, number, targetIdOf(lookup.get()), &progress,
                                 &walk};
-        status = operateOnDrive(step);
+        status = walk.failed(operateOnDrive(step));
         return VdWalk::Go::ON;
     }, absent);
     return stop != 0 ? stop : walk.end(status);

@@ -117,7 +117,8 @@ int LdPowerPolicyCp::process(CpController* cpController, ParsedObject* request)
             refused = true;
             return VdWalk::Go::END;
         }
-        result = vd->endUpdate();
+        // A drive whose write failed stays failed: the walk ends with the first such status.
+        result = walk.failed(vd->endUpdate());
         if (result == 0)
             printMessage(MSG_LDPROP_SET_SUCCESS, "LdPowerPolicy", a, static_cast<int>(targetId),
                          static_cast<int>(targetId));

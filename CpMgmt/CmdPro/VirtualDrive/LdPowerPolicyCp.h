@@ -12,7 +12,7 @@
 class LdPowerPolicyCp : public CpFrame<LdPowerPolicyCp, TOKEN_LDSETPOWERPOLICY> {
 public:
     LdPowerPolicyCp() {}
-    // The status of the last property write (0 when none was written); -1 for a controller
+    // The status of the first property write that failed (0 when none did); -1 for a controller
     // refusal before any drive is touched, and for a failed property load or refused level,
     // which end the walk; a configuration that cannot be read or a failed lookup ends it with
     // the read's status.

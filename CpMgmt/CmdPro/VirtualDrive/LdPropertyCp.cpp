@@ -265,7 +265,8 @@ int LdPropertyCp::process(CpController* cpController, ParsedObject* request)
         bool ends = false;
         int status = step.request->getCommandToken() == TOKEN_GET_LDPROPERTY ? showProperty(step, vd, targetId, &ends)
                                                                             : changeProperty(step, vd, targetId, &ends);
-        result = status;
+        // A drive that failed stays failed: the walk ends with the first such status.
+        result = walk.failed(status);
         return ends ? VdWalk::Go::END : VdWalk::Go::ON;
     });
     return stop != 0 ? stop : walk.end(result);
