@@ -1116,7 +1116,8 @@ bool madeAfterAll(const std::vector<SweepCommand>& healthy, const SweepRun& run,
 // The healthy run's changes, each with the lines that report it: the line runs once for each
 // change with that change's write failing (status 0x03 on that send alone). A run whose write
 // failed, that did not make the change after all and that still shows every line of the healthy
-// run (or, when the healthy run shows none, ends as it does) reports a failure as success: a
+// run (or, when the healthy run shows none, ends as it does; a line that announces a step before
+// it is sent reports nothing) reports a failure as success: a
 // violation, unless the change is one whose failure is no failure (QUIET_CHANGES). `runs` and
 // `violations` count on.
 std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& healthy, size_t* runs, size_t* violations,
@@ -1125,7 +1126,12 @@ std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& h
     std::vector<ChangeReport> reports;
     std::vector<std::map<std::string, int>> vanished;
     const std::string healthyShown = withoutClosingLines(healthy.out);
-    const bool healthyShowsLines = !lineCounts(healthyShown).empty();
+    // A line that announces a step before it is sent ("... Please wait...") reports nothing done.
+    static const std::regex announcement(".*Please wait\\.\\.\\. *");
+    std::map<std::string, int> reported = lineCounts(healthyShown);
+    for (auto l = reported.begin(); l != reported.end();)
+        l = std::regex_match(l->first, announcement) ? reported.erase(l) : std::next(l);
+    const bool healthyShowsLines = !reported.empty();
     std::map<std::string, size_t> sends;   // host and opcode: sends so far
     for (const SweepCommand& c : healthy.commands) {
         if (!reachable(c))
@@ -1146,9 +1152,10 @@ std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& h
         const std::string runShown = withoutClosingLines(run.out);
         const bool made = madeAfterAll(healthy.commands, run, change);
         vanished.push_back(made ? std::map<std::string, int>() : reportLines(healthyShown, runShown));
-        std::map<std::string, int> lost = lineCounts(healthyShown);
+        std::map<std::string, int> lost = reported;
         for (const auto& shown : lineCounts(runShown))
-            lost[shown.first] -= shown.second;
+            if (lost.count(shown.first) != 0)
+                lost[shown.first] -= shown.second;
         const bool allShown = std::none_of(lost.begin(), lost.end(), [](const auto& l) { return l.second > 0; });
         if (made || !allShown || (!healthyShowsLines && run.exitCode != healthy.exitCode) ||
             quietChange(joined(line.args), c.opcode) || *stop)

@@ -1,25 +1,38 @@
 // The sweep over every firmware read of a command line: the line runs once on a healthy host,
 // and then once for every read it sent, every n from 1 to the number of times it sent that read
 // to that controller, and every fault kind, with that read failing on that controller from its
-// n-th send on. What a run shows is its console output and the text of every file it wrote or
-// changed in its folder ("==== file NAME" and the file's lines). The rules every run must hold
-// (judgeRun, one check each):
+// n-th send on, and again with it failing on its n-th send alone (the read answers again on the
+// next send; on the read's last send the two are one run, run once). Before the reads, the line
+// runs once for every change the healthy run sends, with that change's write failing on its send
+// alone: the healthy lines that run does not show are the change's report (ChangeReport). What a
+// run shows is its console output and the text of every file it wrote or changed in its folder
+// ("==== file NAME" and the file's lines). The rules every run must hold (judgeRun, one check
+// each):
 // - changes: it sends no change that the healthy run does not send (with the same mailbox and data);
+// - reports: a run that does not make a change of the healthy run shows none of the lines that
+//   report it;
 // - words and changes: a run that sends every change the healthy run sends, in its order, has
 //   done the work: it shows every line the healthy run shows and adds only lines that name a
 //   failure (so a run that says a change failed has not sent it);
 // - exit: a run that ends otherwise than the healthy run, and not with 0, ends with the failed
 //   read's status (0x03: 3, 0x0c: 12), or 255 after a failed ioctl, unless the line gives that
-//   read's failure a code of its own (SWEEP_OWN_EXITS, each with its reason);
+//   read's failure at that step a code of its own (SWEEP_OWN_EXITS, each with its reason);
 // - output: a run that ends as the healthy run does shows exactly what the healthy run shows; a
 //   run that ends otherwise may leave lines of the healthy run out and add lines that name a
 //   failure, and nothing else: no line with another value ("Key : value" with another value,
-//   an empty value, "None", 0), and at least one line of its own names the failure. The entry
-//   point's lines after a failure ("FW error description: ..." and "Exit Code: 0x..") name
-//   nothing and are not looked at.
-// A status that the code reads as an answer (SWEEP_ANSWERS) may change the lines the answer
-// names, and the run's exit: the controller said something else, and the run shows that. Every
-// other line is judged as above.
+//   an empty value, "None", 0), and at least one line of its own names the failure, each naming
+//   the read that failed or being a generic line of that read and command (ReadSweepReads.h).
+//   The entry point's lines after a failure ("FW error description: ..." and "Exit Code: 0x..")
+//   name nothing and are not looked at.
+// A status that the code reads as an answer on the lines an entry names (SWEEP_ANSWERS) may
+// change the lines the answer names, and the run ends as the healthy run (or with the entry's
+// exit code): the controller said something else, and the run shows that. Every other line is
+// judged as above; a run that holds every rule of a failed read passes too (the same status may
+// be a failure at another step).
+// A run whose change's write failed must not show every line of the healthy run (or, when that
+// shows none, end as it does): that is a failure reported as success, unless the run made the
+// change after all (sent it again, or the same work another way) or the change is one whose
+// failure is no failure (QUIET_CHANGES in ReadSweep.cpp).
 //
 // Set QUILL_SWEEP_REPORT=/path to go on past the first violation of a line and write every
 // violation, with a summary by command line and opcode first, to that file when the program

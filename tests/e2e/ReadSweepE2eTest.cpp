@@ -1,11 +1,15 @@
 // Every command word, with each firmware read that the healthy run sends failing in turn on each
-// controller from its 1st, 2nd, ... send, with status 0x03, status 0x0C, a failed ioctl and the
-// statuses the code reads as answers (ReadSweep.h). A failed read is never content: a run that
-// ends as the healthy one shows what it shows (on the console and in the files it writes); any
-// other only leaves lines out and adds lines that name a failure, and ends with the read's status
-// (or an exit code the line gives that failure, with its reason); no run sends a change that the
-// healthy run does not send; a run that sends all the healthy run's changes shows all its lines.
-// An answer changes only the lines it names. The words the sweep does not run send nothing.
+// controller from its 1st, 2nd, ... send on, and on that send alone, with status 0x03, status
+// 0x0C, a failed ioctl and the statuses the code reads as answers (ReadSweep.h); and each change
+// the healthy run sends failing once, to find the lines that report it. A failed read is never
+// content: a run that ends as the healthy one shows what it shows (on the console and in the
+// files it writes); any other only leaves lines out and adds lines that name a failure, and ends
+// with the read's status (or an exit code the line gives that failure at that step, with its
+// reason); no run sends a change that the healthy run does not send; a run that sends all the
+// healthy run's changes shows all its lines, and one that does not make a change shows none of
+// the lines that report it; a change whose write failed is not reported as made. An answer
+// changes only the lines it names, on the commands it names. The words the sweep does not run
+// send nothing.
 //
 // Each line is its own test, so that the shards spread the lines over the cores. The sweep
 // runs in the GCC build only: under the sanitizers each of its runs costs many times more.
