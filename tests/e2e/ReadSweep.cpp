@@ -97,12 +97,26 @@ std::vector<SweepCommand> transcriptCommands(const std::string& hostDir)
     return commands;
 }
 
+// Changes whose mailbox names an object by its place in a list that the controller renumbers
+// after each such change, each with why: two runs compare them without the mailbox.
+struct RenumberedChange {
+    const char* opcode;
+    const char* reason;
+};
+const RenumberedChange RENUMBERED_CHANGES[] = {
+    {"0x04060500", "a foreign configuration's clear names it by its place among those left: once an earlier "
+                   "clear fails, the next configuration has another place than in the healthy run"},
+};
+
 // A change as two runs compare it: a controller command by its mailbox, a SCSI pass-through by
 // its CDB (the first mailbox word of a pass-through is the driver's, and differs between runs).
 std::string describeChange(const SweepCommand& c)
 {
     const bool passThrough = c.frame == "3" || c.frame == "4";
-    return "host=" + c.host + " opcode=" + c.opcode + (passThrough ? " cdb=" + c.block : " mbox=" + c.mbox) +
+    const bool renumbered = std::any_of(std::begin(RENUMBERED_CHANGES), std::end(RENUMBERED_CHANGES),
+                                        [&](const RenumberedChange& r) { return c.opcode == r.opcode; });
+    return "host=" + c.host + " opcode=" + c.opcode +
+           (passThrough ? " cdb=" + c.block : renumbered ? std::string(" mbox=(renumbered)") : " mbox=" + c.mbox) +
            (c.sent.empty() ? "" : " sent=" + c.sent);
 }
 
@@ -900,6 +914,10 @@ std::string reportOfChangeNotMade(const std::vector<ChangeReport>& reports, cons
     std::map<std::string, int> reported;
     size_t next = 0;
     for (const ChangeReport& r : reports) {
+        // Changes two runs cannot tell apart (a renumbered clear of each of several objects):
+        // which of them a run did not make is not known, nor which lines it must not show.
+        if (std::count_if(reports.begin(), reports.end(), [&](const ChangeReport& o) { return o.change == r.change; }) > 1)
+            continue;
         const auto found = std::find(made.begin() + static_cast<std::ptrdiff_t>(std::min(next, made.size())), made.end(), r.change);
         if (found != made.end()) {
             next = static_cast<size_t>(found - made.begin()) + 1;
