@@ -15,7 +15,6 @@
 #include <regex>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -1235,17 +1234,6 @@ void sweep(const SweepLine& line)
         judged.reports = &reports;
         judged.adapter = adapterOf(healthy.commands, fault.read.host);
         const auto verdict = judgeRun(healthy, run, changes, judged);
-        if (fault.answer && std::getenv("D76_ANSWER_DUMP")) {
-            JudgedFault failed = judged;
-            failed.answer = nullptr;
-            const auto asFailure = judgeRun(healthy, run, changes, failed);
-            std::ofstream out(std::string(std::getenv("D76_ANSWER_DUMP")) + "." + std::to_string(getpid()), std::ios::app);
-            out << "#### " << fault.read.opcode << " " << fault.kind.status << " " << line.name << " n=" << fault.n
-                << (fault.alone ? " alone" : " from") << " exit=" << run.exitCode << "/" << healthy.exitCode
-                << " verdict=[" << verdict.first << "] asFailure=[" << asFailure.first << "]\n";
-            for (const std::string& d : diffLines(withoutClosingLines(healthy.out), withoutClosingLines(run.out)))
-                out << d << "\n";
-        }
         if (verdict.first.empty())
             continue;
         ++violations;
