@@ -959,8 +959,10 @@ Verdict checkWordsAndChanges(const JudgedRun& j)
         return {};
     for (const std::string& d : diffLines(j.healthyShown, j.runShown)) {
         const std::string line = d.substr(2);
-        // A blank line reports nothing; a refusal reports no change.
-        if (d[0] == '-' && (line.find_first_not_of(' ') == std::string::npos || std::regex_search(line, REFUSAL)))
+        // A blank line reports nothing; a refusal reports no change; the healthy run's own
+        // failure line (a step that failed there) reports no work done.
+        if (d[0] == '-' && (line.find_first_not_of(' ') == std::string::npos || std::regex_search(line, REFUSAL) ||
+                            namesFailure(line)))
             continue;
         if (d[0] == '-')
             return {"sends every change of the healthy run and does not show one of its lines", d};
