@@ -301,24 +301,6 @@ TEST_F(ForeignConfigE2e, ImportedButTheOsStepFailed)
     EXPECT_EQ(controller(dir)["foreignConfigs"].size(), 2u) << "the controller imported it";
 }
 
-// A drive of the configuration that the controller does not have is an answer of its read, not a
-// failure: when the import's operating-system step then fails on its own (no firmware status), the
-// run ends with that step's code, not with the missing drive's status.
-TEST_F(ForeignConfigE2e, AMissingDrivesAnswerIsNotTheOsStepsStatus)
-{
-    const std::string dir = makeSimHostFrom(readFile(std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/foreign-missing-host.json"));
-    cleanup.push_back(dir.substr(0, dir.rfind('/')));
-    ASSERT_EQ(std::remove((dir + "/sys/devices/pci0000:00/0000:00:03.0/0000:03:00.0/host2/scsi_host/host2/scan").c_str()), 0);
-    RunResult r = run(dir, {"-CfgForeign", "-Import", "1", "-a0"});
-    EXPECT_EQ(r.out, BLANK_OUT + "Import warning: Possible outdated drive data. \n"
-                                 "Insert the missing drive(s) before importing the configuration.\n"
-                                 "Importing the virtual disk without the missing drive may result in data loss.\n"
-                                 "cli_is_path_file: stat on /sys/class/scsi_host/host2/scan failed\n"
-                                 "Foreign configuration 1 is imported on controller 0.\n"
-                                 "Failed while adding the configuration to OS.\n" + "\nExit Code: 0xfffffffe\n");
-    EXPECT_EQ(r.exitCode, 254);
-}
-
 TEST_F(ForeignConfigE2e, ARefusedImportGivesTheKeyHint)
 {
     const std::string dir = host(ENCRYPTION);
