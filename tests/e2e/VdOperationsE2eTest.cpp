@@ -116,11 +116,11 @@ TEST_F(VdOperationsE2e, AllDrivesInTargetIdOrder)
                   "Start Check Consistency on Virtual Drive 3 (target id: 3) Success.\n" + exitLine("00"),
               {sent(CC_START), sent(CC_START)});
     EXPECT_EQ(mailboxes(dir, CC_START), (Lines{"0x00010001,0x00000000,0x00000000", "0x00010003,0x00000000,0x00000000"}));
-    // A drive that does not exist is reported and the walk goes on; the last drive's status is
-    // the result.
-    expectRun(dir, {"-LDCC", "-ShowProg", "-L5,3", "-a0"}, 0,
+    // A drive that does not exist is reported and the walk goes on; it stays failed, so the
+    // walk ends with -1 wherever it stood in the list.
+    expectRun(dir, {"-LDCC", "-ShowProg", "-L5,3", "-a0"}, 1,
               BLANK_OUT + "Adapter 0: Virtual Drive 5 Does not Exist.\n" +
-                  "Check Consistency on VD #3 (target id #3) Completed 0% in 0 Minutes.\n" + exitLine("00"),
+                  "Check Consistency on VD #3 (target id #3) Completed 0% in 0 Minutes.\n" + exitLine("01"),
               {sent(LD_PROGRESS)});
     expectRun(dir, {"-LDInit", "-Abort", "-L3,5", "-a0"}, 1,
               BLANK_OUT + "Initialization on VD #3 is not in progress.\n" +
