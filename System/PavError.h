@@ -35,20 +35,6 @@ private:
     PavError() {}  // only class-level operations: no object is ever made
 };
 
-// The last-error word as it was before a read whose failure the code takes as an answer (a
-// drive of a foreign configuration that the controller does not know yet): put back once the
-// failure is taken, so that the read leaves no status for the end of the run to report in place
-// of a failure that came before it or for a result that is no failure's.
-class LastErrorKept {
-public:
-    LastErrorKept() : word(PavError::takeLastError()) { PavError::setLastError(word); }
-    // Sets the word back to what it was when this was made.
-    void restore() const { PavError::setLastError(word); }
-
-private:
-    uint32_t word;
-};
-
 // The first failure of steps that go on past a failure (the drives of a walk, the adapters of a
 // list), kept with the last-error word as that failure left it: the exit code and the firmware
 // description then name that failure, not a step that ran after it.

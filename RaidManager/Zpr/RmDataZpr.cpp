@@ -334,7 +334,9 @@ int RmDataZpr::parseConfig(const ZprConfigBuffer& buffer, RmCfg** config, uint8_
     for (unsigned char i = 0; status == 0 && vds != nullptr && i < vds->count(); ++i) {
         uint8_t isForeign = 0;
         status = vds->get(i)->hasForeignPd(&isForeign);
-        if (status == 0 && isForeign == 1)
+        // Every drive of a foreign configuration's buffer is foreign, also one whose own drives
+        // the controller does not have (a missing drive is no foreign drive).
+        if (status == 0 && (isForeign == 1 || foreign != 0))
             ignoreStatus(vds->get(i)->markForeign(), "a setter of the snapshot: always 0");
     }
     if (status != 0) {

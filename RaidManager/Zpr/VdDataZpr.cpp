@@ -104,14 +104,14 @@ int VdDataZpr::loadLdInfo()
     uint8_t* record = newZeroedRecord(ZprLdInfo::SIZE);
     if (record == nullptr)
         return -1;
-    const LastErrorKept before;
     int status = sendLdCommand(controller, DCMD_LD_GET_INFO, vdId->getTargetId(), record, ZprLdInfo::SIZE);
     if (status != 0 && foreign != 0) {
         // A drive of a foreign configuration is not known to the controller yet: it reads as
-        // zeros, and its read's status is no failure of the run.
+        // zeros, and its read's status is no failure of the run (nor its exit code: every later
+        // firmware command sets its own last error, a walk's first failure is set again when the
+        // walk ends, and a run that succeeds ends 0).
         memset(record, 0, ZprLdInfo::SIZE);
         status = 0;
-        before.restore();
     }
     if (status != 0) {
         delete[] record;

@@ -151,7 +151,8 @@ TEST_F(DriveFirmwareDownloadE2e, SasDrivesInPiecesOrWhole)
         {"a failing piece: the whole image once more", nullptr, {"status", "0x3b", "0x2d", "--from", "2"},
          {"-PdFwDownload", "-PhysDrv[252:2]", "-f", "fw.bin", "-a0"}, 0x2d,
          BLANK_OUT + "\n" + flashing("0x8000", "0x0", "0x80", "0x0") + flashing("0x8000", "0x0", "0x80", "0x0") +
-             flashing("0x11170", "0x1", "0x11", "0x70") + "\nFW error description: \n",
+             flashing("0x11170", "0x1", "0x11", "0x70") +
+             "Firmware Download on Device at Enclosure - 252, Slot - 2 in Adapter 0 Failed \n\nFW error description: \n",
          {prepared("3", "70000", "10"), piece(10, "3b070000000000800000", 32768), refusedPiece(32768, "0x2d"),
           refusedPiece(70000, "0x2d")},
          true},

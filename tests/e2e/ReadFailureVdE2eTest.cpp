@@ -279,14 +279,12 @@ TEST_F(ReadFailureVdE2e, ADisplayNamesTheReadsItShows)
     });
 }
 
-// A virtual drive of a foreign configuration is read as foreign when its drives' information says
-// so; the controller does not know such a drive, and its own read's failure is taken as zeros.
-// A member whose information cannot be read (here slot 6, the only drive of foreign
-// configuration 1, whose read fails at the refresh from the 12th send of the drive information)
-// is named in place of the virtual drive's block, with its read's status: not the virtual drive,
-// whose read then fails with 0x0C because it was not known as foreign. A member that answers
-// "no such device" is a missing drive, and the virtual drive's own read is then the one that
-// fails.
+// A virtual drive of a foreign configuration is foreign: the controller does not know such a
+// drive, and its own read's failure is taken as zeros, whatever its members answer. A member
+// whose information cannot be read (here slot 6, the only drive of foreign configuration 1,
+// whose read fails at the refresh from the 12th send of the drive information) is named after
+// the virtual drive's block, with its read's status. A member that answers "no such device" is a
+// missing drive, shown as such.
 TEST_F(ReadFailureVdE2e, AForeignVirtualDrivesUnreadableMemberIsNamed)
 {
     const char* const FOREIGN_HOST = "foreign-host.json";
@@ -295,19 +293,42 @@ TEST_F(ReadFailureVdE2e, AForeignVirtualDrivesUnreadableMemberIsNamed)
     const std::string head = BLANK_OUT + "Foreign configuration 1 on controller 0:\nNumber of DISK GROUPS: 1\n\n"
                                          "DISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\nVirtual Drive Information:\n"
                                          "Virtual Drive: 0 (Target Id: 1)\n";
+    // The virtual drive's own lines come from the foreign configuration, which was read: a drive
+    // of the configuration is foreign whatever its members answer.
+    const std::string vdBlock =
+             "Name                :single\n"
+             "RAID Level          : Primary-0, Secondary-0, RAID Level Qualifier-0\n"
+             "Size                : 931.0 GB\n"
+             "Sector Size         : 512\n"
+             "Parity Size         : 0\n"
+             "State               : Optimal\n"
+             "Strip Size          : 64 KB\n"
+             "Number Of Drives    : 1\n"
+             "Span Depth          : 1\n"
+             "Default Cache Policy: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n"
+             "Current Cache Policy: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n"
+             "Default Access Policy: Read/Write\n"
+             "Current Access Policy: Read/Write\n"
+             "Disk Cache Policy   : Disk's Default\n"
+             "Encryption Type     : None\n"
+             "Is VD Cached: No\n"
+             "Physical Disk Information:\n"
+             "Physical Disk: 0\n";
     expectRows({
         {"the drive information from its 12th send, 0x03", FOREIGN_HOST, nullptr,
          {{"status", DRIVE_INFO, "3", "--from", "12"}}, display, 3,
-         head + driveUnreadable(0, 6) + INVALID_ARGUMENTS + exitLine("03"), {}},
+         head + vdBlock + driveUnreadable(0, 6) + INVALID_ARGUMENTS + exitLine("03"), {}},
         {"the drive information from its 12th send, failed ioctl", FOREIGN_HOST, nullptr,
          {{"ioctl", "--opcode", DRIVE_INFO, "--from", "12"}}, display, 255,
-         head + driveUnreadable(0, 6) + exitLine("ffff"), {}},
+         head + vdBlock + driveUnreadable(0, 6) + exitLine("ffff"), {}},
         {"the drive information from its 1st send, 0x03", FOREIGN_HOST, nullptr, {{"status", DRIVE_INFO, "3"}},
-         display, 3, head + driveUnreadable(0, 6) + INVALID_ARGUMENTS + exitLine("03"), {}},
+         display, 3, head + vdBlock + driveUnreadable(0, 6) + INVALID_ARGUMENTS + exitLine("03"), {}},
+        // A drive the controller does not have is missing; its virtual drive is still one of
+        // the foreign configuration's, read as the controller cannot know it yet.
         {"the drive information from its 12th send, 0x0C: the drive is missing", FOREIGN_HOST, nullptr,
-         {{"status", DRIVE_INFO, "0x0c", "--from", "12"}}, display, 12,
-         head + vdDataUnreadable(0, 1) +
-             NO_SUCH_DEVICE + exitLine("0c"),
+         {{"status", DRIVE_INFO, "0x0c", "--from", "12"}}, display, 0,
+         head + vdBlock + "This Physical Disk is Missing.\n" +
+             exitLine("00"),
          {}},
     });
 }

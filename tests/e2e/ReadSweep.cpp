@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -95,12 +96,26 @@ std::vector<SweepCommand> transcriptCommands(const std::string& hostDir)
     return commands;
 }
 
+// Changes whose mailbox names an object by its place in a list that the controller renumbers
+// after each such change, each with why: two runs compare them without the mailbox.
+struct RenumberedChange {
+    const char* opcode;
+    const char* reason;
+};
+const RenumberedChange RENUMBERED_CHANGES[] = {
+    {"0x04060500", "a foreign configuration's clear names it by its place among those left: once an earlier "
+                   "clear fails, the next configuration has another place than in the healthy run"},
+};
+
 // A change as two runs compare it: a controller command by its mailbox, a SCSI pass-through by
 // its CDB (the first mailbox word of a pass-through is the driver's, and differs between runs).
 std::string describeChange(const SweepCommand& c)
 {
     const bool passThrough = c.frame == "3" || c.frame == "4";
-    return "host=" + c.host + " opcode=" + c.opcode + (passThrough ? " cdb=" + c.block : " mbox=" + c.mbox) +
+    const bool renumbered = std::any_of(std::begin(RENUMBERED_CHANGES), std::end(RENUMBERED_CHANGES),
+                                        [&](const RenumberedChange& r) { return c.opcode == r.opcode; });
+    return "host=" + c.host + " opcode=" + c.opcode +
+           (passThrough ? " cdb=" + c.block : renumbered ? std::string(" mbox=(renumbered)") : " mbox=" + c.mbox) +
            (c.sent.empty() ? "" : " sent=" + c.sent);
 }
 
@@ -227,6 +242,13 @@ std::string withoutTouched(const std::string& text, const char* touches)
 
 std::vector<std::string> diffLines(const std::string& from, const std::string& to)
 {
+    std::vector<std::string> diff = alignedLines(from, to);
+    diff.erase(std::remove_if(diff.begin(), diff.end(), [](const std::string& l) { return l[0] == '='; }), diff.end());
+    return diff;
+}
+
+std::vector<std::string> alignedLines(const std::string& from, const std::string& to)
+{
     const std::vector<std::string> a = linesOf(from), b = linesOf(to);
     // The longest common subsequence of lines, from the end.
     std::vector<std::vector<unsigned>> lcs(a.size() + 1, std::vector<unsigned>(b.size() + 1, 0));
@@ -237,7 +259,7 @@ std::vector<std::string> diffLines(const std::string& from, const std::string& t
     size_t i = 0, j = 0;
     while (i < a.size() || j < b.size()) {
         if (i < a.size() && j < b.size() && a[i] == b[j]) {
-            ++i;
+            diff.push_back("= " + a[i++]);
             ++j;
         } else if (i < a.size() && (j == b.size() || lcs[i + 1][j] >= lcs[i][j + 1])) {
             diff.push_back("- " + a[i++]);
@@ -600,12 +622,14 @@ std::string ordinal(size_t n)
     return std::to_string(n) + suffix;
 }
 
-// One fault of a sweep: a read of one controller failing with one fault kind from its n-th send.
+// One fault of a sweep: a read of one controller failing with one fault kind from its n-th send
+// on, or on its n-th send alone (the read answers again on the next send).
 struct PlannedFault {
     SweptRead read;
     size_t n;
     SweepFault kind;
     const SweepAnswer* answer;     // a status the code reads as an answer (SWEEP_ANSWERS); null: none
+    bool alone = false;            // the n-th send alone ("nth"), else from the n-th on ("from")
 };
 
 // The arguments of "quillsim fault HOST ..." for the fault, for the reproduction.
@@ -616,7 +640,7 @@ std::vector<std::string> faultArgs(const PlannedFault& f)
         args = {"status", f.read.opcode, f.kind.status};
     else
         args = {"ioctl", "--opcode", f.read.opcode};
-    args.insert(args.end(), {"--host", f.read.host, "--from", std::to_string(f.n)});
+    args.insert(args.end(), {"--host", f.read.host, f.alone ? "--nth" : "--from", std::to_string(f.n)});
     return args;
 }
 
@@ -624,38 +648,77 @@ std::vector<std::string> faultArgs(const PlannedFault& f)
 std::string faultEntry(const PlannedFault& f)
 {
     nlohmann::json fault = {{"type", f.kind.status ? "status" : "ioctl"}, {"opcode", f.read.opcode},
-                            {"host", std::stoul(f.read.host)}, {"mode", "from"}, {"count", f.n}};
+                            {"host", std::stoul(f.read.host)}, {"mode", f.alone ? "nth" : "from"}, {"count", f.n}};
     if (f.kind.status)
         fault["status"] = f.kind.status;
     return fault.dump();
 }
 
-// Every fault of the sweep over the healthy run's reads: each read, each send, the fault kinds
-// of every read and the statuses the code reads as answers of that read.
 // The answer the status `status` of `opcode` stands for on the line; null when it is none.
 const SweepAnswer* isAnswer(const std::string& line, const std::string& opcode, const char* status)
 {
     for (const SweepAnswer& a : SWEEP_ANSWERS)
-        if (status && opcode == a.opcode && std::string(status) == a.status && line.find(a.args) != std::string::npos)
+        if (status && opcode == a.opcode && std::string(status) == a.status && std::regex_search(line, std::regex(a.args)))
             return &a;
     return nullptr;
 }
 
+// Every fault of the sweep over the healthy run's reads: each read, each send, the fault kinds
+// of every read and the statuses the code reads as answers of that read, from that send on and
+// on that send alone. A fault on the read's last send is one run: the healthy run sends it no
+// more, so failing it from there on and failing it alone differ in nothing the run asks.
 std::vector<PlannedFault> plannedFaults(const std::string& line, const std::vector<SweepCommand>& healthy)
 {
     std::vector<PlannedFault> planned;
     for (const SweptRead& read : sweptReads(healthy))
-        for (size_t n = 1; n <= read.sends; ++n) {
-            for (const SweepFault& kind : SWEEP_FAULTS)
-                planned.push_back({read, n, kind, isAnswer(line, read.opcode, kind.status)});
-            for (const SweepAnswer& a : SWEEP_ANSWERS)
-                if (read.opcode == a.opcode && isAnswer(line, read.opcode, a.status) &&
-                    std::find_if(SWEEP_FAULTS.begin(), SWEEP_FAULTS.end(), [&](const SweepFault& f) {
-                        return f.status && std::string(f.status) == a.status;
-                    }) == SWEEP_FAULTS.end())
-                    planned.push_back({read, n, {a.meaning, a.status}, &a});
-        }
+        for (size_t n = 1; n <= read.sends; ++n)
+            for (const bool alone : {false, true}) {
+                if (alone && n == read.sends)
+                    continue;
+                for (const SweepFault& kind : SWEEP_FAULTS)
+                    planned.push_back({read, n, kind, isAnswer(line, read.opcode, kind.status), alone});
+                for (const SweepAnswer& a : SWEEP_ANSWERS)
+                    if (read.opcode == a.opcode && isAnswer(line, read.opcode, a.status) == &a &&
+                        std::find_if(SWEEP_FAULTS.begin(), SWEEP_FAULTS.end(), [&](const SweepFault& f) {
+                            return f.status && std::string(f.status) == a.status;
+                        }) == SWEEP_FAULTS.end())
+                        planned.push_back({read, n, {a.meaning, a.status}, &a, alone});
+            }
     return planned;
+}
+
+// The adapter number of the controller at SCSI host `host`: adapters are numbered in the order
+// of their hosts.
+std::string adapterOf(const std::vector<SweepCommand>& commands, const std::string& host)
+{
+    std::set<unsigned long> hosts;
+    for (const SweepCommand& c : commands)
+        if (!c.host.empty())
+            hosts.insert(std::stoul(c.host));
+    const auto at = hosts.find(std::stoul(host));
+    return std::to_string(at == hosts.end() ? 0 : std::distance(hosts.begin(), at));
+}
+
+// The opcode of the change of the healthy run after which the fault's failed send is the read's
+// first send; "" when none (SWEEP_OWN_EXITS' steps).
+std::string stepAfter(const std::vector<SweepCommand>& healthy, const PlannedFault& f)
+{
+    std::string change;
+    bool firstSince = false;
+    size_t seen = 0;
+    for (const SweepCommand& c : healthy) {
+        if (isStateChange(c)) {
+            change = c.opcode;
+            firstSince = true;
+            continue;
+        }
+        if (c.opcode != f.read.opcode || c.host != f.read.host || !reachable(c))
+            continue;
+        if (++seen == f.n)
+            return firstSince ? change : std::string();
+        firstSince = false;
+    }
+    return "";
 }
 
 // Whether the fault fired where it was set: the run is the healthy one up to that send, so the
@@ -799,6 +862,79 @@ std::vector<std::string> changesOf(const std::vector<SweepCommand>& commands)
     return changes;
 }
 
+std::map<std::string, int> lineCounts(const std::string& text)
+{
+    std::map<std::string, int> counts;
+    for (const std::string& line : linesOf(text))
+        if (line.find_first_not_of(" \r\t") != std::string::npos)
+            ++counts[line];
+    return counts;
+}
+
+} // namespace
+
+std::vector<std::string> changesMade(const std::vector<SweepCommand>& commands)
+{
+    std::vector<std::string> made;
+    for (const SweepCommand& c : commands)
+        if (isStateChange(c))
+            made.push_back(describeChange(c) + " " + c.outcome);
+    return made;
+}
+
+std::map<std::string, int> reportLines(const std::string& healthyShown, const std::string& runShown)
+{
+    // A line with its numbers left out: the same line of another object of a walk.
+    static const std::regex number("[0-9]+");
+    std::map<std::string, int> report;
+    std::set<std::string> shapes;
+    for (const std::string& d : alignedLines(healthyShown, runShown)) {
+        const std::string line = d.substr(2);
+        if (d[0] == '+' || line.find_first_not_of(" \r\t") == std::string::npos)
+            continue;
+        const std::string shape = std::regex_replace(line, number, "#");
+        // After the first line it lost, a line shaped as one shown before opens the next object
+        // of a walk that ended at the failure: the rest is the walk's, not this change's.
+        if (d[0] == '-' && !report.empty() && shapes.count(shape) != 0)
+            break;
+        if (d[0] == '-')
+            ++report[line];
+        shapes.insert(shape);
+    }
+    return report;
+}
+
+std::string reportOfChangeNotMade(const std::vector<ChangeReport>& reports, const std::vector<std::string>& made,
+                                  const std::string& healthyShown, const std::string& runShown)
+{
+    // The healthy run's count of each line, less the report of every change the run did not make
+    // (the healthy run's changes it did not send, in their order, or sent and saw fail).
+    std::map<std::string, int> allowed = lineCounts(healthyShown);
+    std::map<std::string, int> reported;
+    size_t next = 0;
+    for (const ChangeReport& r : reports) {
+        // Changes two runs cannot tell apart (a renumbered clear of each of several objects):
+        // which of them a run did not make is not known, nor which lines it must not show.
+        if (std::count_if(reports.begin(), reports.end(), [&](const ChangeReport& o) { return o.change == r.change; }) > 1)
+            continue;
+        const auto found = std::find(made.begin() + static_cast<std::ptrdiff_t>(std::min(next, made.size())), made.end(), r.change);
+        if (found != made.end()) {
+            next = static_cast<size_t>(found - made.begin()) + 1;
+            continue;
+        }
+        for (const auto& line : r.lines) {
+            allowed[line.first] -= line.second;
+            reported[line.first] += line.second;
+        }
+    }
+    for (const auto& shown : lineCounts(runShown))
+        if (reported.count(shown.first) != 0 && shown.second > allowed[shown.first])
+            return shown.first;
+    return "";
+}
+
+namespace {
+
 // No change the healthy run does not send.
 Verdict checkChanges(const JudgedRun& j)
 {
@@ -823,8 +959,10 @@ Verdict checkWordsAndChanges(const JudgedRun& j)
         return {};
     for (const std::string& d : diffLines(j.healthyShown, j.runShown)) {
         const std::string line = d.substr(2);
-        // A blank line reports nothing; a refusal reports no change.
-        if (d[0] == '-' && (line.find_first_not_of(' ') == std::string::npos || std::regex_search(line, REFUSAL)))
+        // A blank line reports nothing; a refusal reports no change; the healthy run's own
+        // failure line (a step that failed there) reports no work done.
+        if (d[0] == '-' && (line.find_first_not_of(' ') == std::string::npos || std::regex_search(line, REFUSAL) ||
+                            namesFailure(line)))
             continue;
         if (d[0] == '-')
             return {"sends every change of the healthy run and does not show one of its lines", d};
@@ -835,17 +973,25 @@ Verdict checkWordsAndChanges(const JudgedRun& j)
 }
 
 // A run that ends otherwise than the healthy one, and not with 0, ends with the failed read's
-// status, unless the line gives that read's failure a code of its own. An answer is no failure.
+// status, unless the line gives that read's failure (at that step) a code of its own. An answer
+// is no failure: its run ends as the healthy run, or as its entry says.
 Verdict checkExit(const JudgedRun& j)
 {
-    if (j.fault.answer || j.run.exitCode == j.healthy.exitCode || j.run.exitCode == 0)
+    if (j.fault.answer) {
+        const int expected = j.fault.answer->exitCode == SAME_EXIT ? j.healthy.exitCode : j.fault.answer->exitCode;
+        if (j.run.exitCode == expected)
+            return {};
+        return {"an answer's run ends with exit " + std::to_string(j.run.exitCode) + ", not " + std::to_string(expected),
+                failureLine(j.run.out, j.healthy.out)};
+    }
+    if (j.run.exitCode == j.healthy.exitCode || j.run.exitCode == 0)
         return {};
     const int expected = faultExitCode(j.fault);
     if (j.run.exitCode == expected)
         return {};
     for (const SweepOwnExit& own : SWEEP_OWN_EXITS)
         if (j.fault.line == own.line && (*own.opcode == '\0' || j.fault.opcode == own.opcode) &&
-            j.run.exitCode == own.exitCode)
+            (*own.after == '\0' || j.fault.stepAfter == own.after) && j.run.exitCode == own.exitCode)
             return {};
     return {"ends with exit " + std::to_string(j.run.exitCode) + ", not the failed read's " + std::to_string(expected),
             failureLine(j.run.out, j.healthy.out)};
@@ -875,23 +1021,37 @@ Verdict checkOutput(const JudgedRun& j)
     if (j.fault.answer)
         return {};
     if (named)
-        return failedReadUnnamed(j.healthy.out, j.run.out, j.fault.opcode);
+        return failedReadUnnamed(j.healthy.out, j.run.out, j.fault.opcode, j.fault.args);
     const bool described = j.run.out.find("FW error description") != std::string::npos;
     return {std::string("ends otherwise than the healthy run and no line names a failure") +
                 (described ? " (only the entry point's \"FW error description\")" : ""),
             sampleOf(diffLines(j.healthy.out, j.run.out))};
 }
 
+// A run that does not make a change of the healthy run shows none of the lines that report it.
+Verdict checkReports(const JudgedRun& j)
+{
+    if (j.fault.reports == nullptr)
+        return {};
+    const std::string line = reportOfChangeNotMade(*j.fault.reports, changesMade(j.run.commands), j.healthyShown, j.runShown);
+    if (line.empty())
+        return {};
+    return {"shows a line that reports a change it did not make", line};
+}
+
 // The checks, in the order they are tried.
 using SweepCheck = Verdict (*)(const JudgedRun&);
-const SweepCheck CHECKS[] = {checkChanges, checkWordsAndChanges, checkExit, checkOutput};
+const SweepCheck CHECKS[] = {checkChanges, checkReports, checkWordsAndChanges, checkExit, checkOutput};
 
 } // namespace
 
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              const JudgedFault& fault)
 {
-    const char* touches = fault.answer ? fault.answer->touches : nullptr;
+    std::string touched = fault.answer ? fault.answer->touches : "";
+    for (size_t at = touched.find("%a"); at != std::string::npos; at = touched.find("%a", at))
+        touched.replace(at, 2, fault.adapter);
+    const char* touches = touched.c_str();
     const JudgedRun judged{healthy,
                            run,
                            changes,
@@ -900,11 +1060,150 @@ std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const Swee
                            withoutTouched(withoutClosingLines(run.out), touches)};
     for (const SweepCheck check : CHECKS) {
         Verdict verdict = check(judged);
-        if (!verdict.first.empty())
-            return verdict;
+        if (verdict.first.empty())
+            continue;
+        // A status the code reads as an answer at one step may be a failure at another (a later
+        // send of the same read): a run that holds every rule of a failed read is sound too.
+        if (fault.answer) {
+            JudgedFault failed = fault;
+            failed.answer = nullptr;
+            if (judgeRun(healthy, run, changes, failed).first.empty())
+                return {};
+        }
+        return verdict;
     }
     return {};
 }
+
+namespace {
+
+// A violation of the line: a GoogleTest failure (false: the line's sweep stops there), or with
+// QUILL_SWEEP_REPORT one more entry of the report.
+bool noteViolation(SweepViolation v, const std::string& what, const SweepRun& healthy, const SweepRun& run,
+                   const std::string& changes, const SweepLine& line, const std::vector<std::string>& args)
+{
+    char exits[64];
+    snprintf(exits, sizeof exits, "exit code 0x%02x (healthy run: 0x%02x)", run.exitCode, healthy.exitCode);
+    v.text = "---- " + v.line + "   (host " + line.host + ")\n" + what + ": " + v.kind + "\n" + exits +
+             "\ndiff (- healthy run, + this run):\n" + shortDiff(healthy.out, run.out) +
+             (changes.empty() ? "" : "changes the healthy run does not send:\n" + changes) + "to reproduce:\n" +
+             reproduction(line, args);
+    if (!sweepReportWanted()) {
+        ADD_FAILURE() << v.text << "(set QUILL_SWEEP_REPORT=/path to write every violation)";
+        return false;
+    }
+    recordSweepViolation(v);
+    return true;
+}
+
+// Changes whose failure is no failure of the command, each with why: no line reports them, and
+// their run may end as the healthy one.
+struct QuietChange {
+    const char* commands;   // the command lines: a regular expression searched in the joined line
+    const char* opcode;
+    const char* reason;
+};
+const QuietChange QUIET_CHANGES[] = {
+    {"^-AdpFwFlash ", "0x010f0400",
+     "the close sent before the download opens ends a download that an earlier run may have left open; with "
+     "none open the controller refuses it, which the command rightly passes over"},
+};
+
+bool quietChange(const std::string& commandLine, const std::string& opcode)
+{
+    return std::any_of(std::begin(QUIET_CHANGES), std::end(QUIET_CHANGES), [&](const QuietChange& q) {
+        return opcode == q.opcode && std::regex_search(commandLine, std::regex(q.commands));
+    });
+}
+
+// Whether a run whose change `failed` (of the healthy run's, with its outcome) failed made it
+// after all: it sent it again and it took, or it sent, after the failure, a change that the
+// healthy run does not send (the same work done another way: a firmware image sent whole after
+// a piece failed).
+bool madeAfterAll(const std::vector<SweepCommand>& healthy, const SweepRun& run, const std::string& failed)
+{
+    const std::vector<std::string> healthyChanges = changesMade(healthy);
+    const std::vector<std::string> made = changesMade(run.commands);
+    const auto at = std::find_if(made.begin(), made.end(), [&](const std::string& c) { return c.rfind(failed.substr(0, failed.rfind(' ')) + " ", 0) == 0; });
+    if (at == made.end())
+        return false;
+    return std::any_of(at + 1, made.end(), [&](const std::string& c) {
+        return c == failed || std::find(healthyChanges.begin(), healthyChanges.end(), c) == healthyChanges.end();
+    });
+}
+
+// The healthy run's changes, each with the lines that report it: the line runs once for each
+// change with that change's write failing (status 0x03 on that send alone). A run whose write
+// failed, that did not make the change after all and that still shows every line of the healthy
+// run (or, when the healthy run shows none, ends as it does; a line that announces a step before
+// it is sent reports nothing) reports a failure as success: a
+// violation, unless the change is one whose failure is no failure (QUIET_CHANGES). `runs` and
+// `violations` count on.
+std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& healthy, size_t* runs, size_t* violations,
+                                        bool* stop)
+{
+    std::vector<ChangeReport> reports;
+    std::vector<std::map<std::string, int>> vanished;
+    const std::string healthyShown = withoutClosingLines(healthy.out);
+    // A line that announces a step before it is sent ("... Please wait...") reports nothing done.
+    static const std::regex announcement(".*Please wait\\.\\.\\. *");
+    std::map<std::string, int> reported = lineCounts(healthyShown);
+    for (auto l = reported.begin(); l != reported.end();)
+        l = std::regex_match(l->first, announcement) ? reported.erase(l) : std::next(l);
+    const bool healthyShowsLines = !reported.empty();
+    std::map<std::string, size_t> sends;   // host and opcode: sends so far
+    for (const SweepCommand& c : healthy.commands) {
+        if (!reachable(c))
+            continue;
+        const size_t n = ++sends[c.host + " " + c.opcode];
+        if (!isStateChange(c))
+            continue;
+        const std::string change = describeChange(c) + " " + c.outcome;
+        reports.push_back({change, {}});
+        const std::vector<std::string> args = {"status", c.opcode, "0x03", "--host", c.host, "--nth", std::to_string(n)};
+        const nlohmann::json fault = {{"type", "status"}, {"opcode", c.opcode}, {"status", "0x03"},
+                                      {"host", std::stoul(c.host)}, {"mode", "nth"}, {"count", n}};
+        const SweepRun run = runSwept(line, fault.dump());
+        ++*runs;
+        PlannedFault planned{{c.host, c.opcode, n}, n, {"status 0x03", "0x03"}, nullptr, true};
+        EXPECT_TRUE(fired(run, planned)) << "the fault " << joined(args) << " did not fire in " << joined(line.args)
+                                         << " on " << line.host << ": the sweep is broken\n" << run.out;
+        const std::string runShown = withoutClosingLines(run.out);
+        const bool made = madeAfterAll(healthy.commands, run, change);
+        vanished.push_back(made ? std::map<std::string, int>() : reportLines(healthyShown, runShown));
+        std::map<std::string, int> lost = reported;
+        for (const auto& shown : lineCounts(runShown))
+            if (lost.count(shown.first) != 0)
+                lost[shown.first] -= shown.second;
+        const bool allShown = std::none_of(lost.begin(), lost.end(), [](const auto& l) { return l.second > 0; });
+        if (made || !allShown || (!healthyShowsLines && run.exitCode != healthy.exitCode) ||
+            quietChange(joined(line.args), c.opcode) || *stop)
+            continue;
+        ++*violations;
+        SweepViolation v;
+        v.line = joined(line.args);
+        v.host = line.host;
+        v.opcode = c.opcode + " (host " + c.host + ", a change)";
+        v.n = n;
+        v.fault = "status 0x03 on that send alone";
+        v.kind = "a change's write failed and every line of the healthy run still shows: a failure reported as success";
+        v.sample = failureLine(run.out, healthy.out);
+        *stop = !noteViolation(v, "change " + c.opcode + " of SCSI host " + c.host + " failing on its " + ordinal(n) +
+                                      " send alone, status 0x03", healthy, run, "", line, args);
+    }
+    // A line that also goes when a later change fails is the rest of the walk, not this change's.
+    for (size_t k = 0; k < reports.size(); ++k)
+        for (const auto& l : vanished[k]) {
+            int later = 0;
+            for (size_t j = k + 1; j < reports.size(); ++j)
+                later = std::max(later, vanished[j].count(l.first) ? vanished[j].at(l.first) : 0);
+            if (l.second > later)
+                reports[k].lines[l.first] = l.second - later;
+        }
+    return reports;
+}
+
+} // namespace
 
 void sweep(const SweepLine& line)
 {
@@ -916,14 +1215,27 @@ void sweep(const SweepLine& line)
     ASSERT_EQ(again.out, healthy.out) << text << " on " << line.host << " must show the same twice:\n"
                                       << shortDiff(healthy.out, again.out);
     size_t runs = 2, violations = 0;
+    bool stop = false;
+    const std::vector<ChangeReport> reports = changeReports(line, healthy, &runs, &violations, &stop);
     for (const PlannedFault& fault : plannedFaults(text, healthy.commands)) {
+        if (stop)
+            break;
         const SweepRun run = runSwept(line, faultEntry(fault));
         ++runs;
         const std::vector<std::string> args = faultArgs(fault);
         ASSERT_TRUE(fired(run, fault)) << "the fault " << joined(args) << " did not fire in " << text << " on "
                                        << line.host << ": the sweep is broken\n" << run.out;
         const std::string changes = unexpectedChanges(healthy.commands, run.commands);
-        const auto verdict = judgeRun(healthy, run, changes, {fault.read.opcode, fault.kind.status, fault.answer, line.name});
+        JudgedFault judged;
+        judged.opcode = fault.read.opcode;
+        judged.status = fault.kind.status;
+        judged.answer = fault.answer;
+        judged.line = line.name;
+        judged.args = text;
+        judged.stepAfter = stepAfter(healthy.commands, fault);
+        judged.reports = &reports;
+        judged.adapter = adapterOf(healthy.commands, fault.read.host);
+        const auto verdict = judgeRun(healthy, run, changes, judged);
         if (verdict.first.empty())
             continue;
         ++violations;
@@ -932,23 +1244,17 @@ void sweep(const SweepLine& line)
         v.host = line.host;
         v.opcode = fault.read.opcode + " (host " + fault.read.host + ")";
         v.n = fault.n;
-        v.fault = fault.kind.name;
+        v.fault = std::string(fault.kind.name) + (fault.alone ? " alone" : "");
         v.kind = verdict.first;
         v.sample = verdict.second;
-        char exits[64];
-        snprintf(exits, sizeof exits, "exit code 0x%02x (healthy run: 0x%02x)", run.exitCode, healthy.exitCode);
-        v.text = "---- " + text + "   (host " + line.host + ")\nread " + fault.read.opcode + " of SCSI host " +
-                 fault.read.host + " failing from its " + ordinal(fault.n) + " send (of " +
-                 std::to_string(fault.read.sends) + "), " + fault.kind.name + ": " + v.kind + "\n" + exits +
-                 "\ndiff (- healthy run, + this run):\n" + shortDiff(healthy.out, run.out) +
-                 (changes.empty() ? "" : "changes the healthy run does not send:\n" + changes) + "to reproduce:\n" +
-                 reproduction(line, args);
-        if (!sweepReportWanted()) {
-            ADD_FAILURE() << v.text << "(set QUILL_SWEEP_REPORT=/path to write every violation)";
-            return;
-        }
-        recordSweepViolation(v);
+        stop = !noteViolation(v,
+                              "read " + fault.read.opcode + " of SCSI host " + fault.read.host + " failing " +
+                                  (fault.alone ? "on its " + ordinal(fault.n) + " send alone" : "from its " + ordinal(fault.n) + " send") +
+                                  " (of " + std::to_string(fault.read.sends) + "), " + fault.kind.name,
+                              healthy, run, changes, line, args);
     }
+    if (stop)
+        return;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     recordSweepLine(text, line.host, runs, seconds, unreachedCommands(healthy.commands));
     printf("[ sweep    ] %s (host %s): %zu runs in %.1f s, %zu violations\n", text.c_str(), line.host, runs, seconds,

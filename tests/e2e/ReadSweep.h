@@ -1,25 +1,38 @@
 // The sweep over every firmware read of a command line: the line runs once on a healthy host,
 // and then once for every read it sent, every n from 1 to the number of times it sent that read
 // to that controller, and every fault kind, with that read failing on that controller from its
-// n-th send on. What a run shows is its console output and the text of every file it wrote or
-// changed in its folder ("==== file NAME" and the file's lines). The rules every run must hold
-// (judgeRun, one check each):
+// n-th send on, and again with it failing on its n-th send alone (the read answers again on the
+// next send; on the read's last send the two are one run, run once). Before the reads, the line
+// runs once for every change the healthy run sends, with that change's write failing on its send
+// alone: the healthy lines that run does not show are the change's report (ChangeReport). What a
+// run shows is its console output and the text of every file it wrote or changed in its folder
+// ("==== file NAME" and the file's lines). The rules every run must hold (judgeRun, one check
+// each):
 // - changes: it sends no change that the healthy run does not send (with the same mailbox and data);
+// - reports: a run that does not make a change of the healthy run shows none of the lines that
+//   report it;
 // - words and changes: a run that sends every change the healthy run sends, in its order, has
 //   done the work: it shows every line the healthy run shows and adds only lines that name a
 //   failure (so a run that says a change failed has not sent it);
 // - exit: a run that ends otherwise than the healthy run, and not with 0, ends with the failed
 //   read's status (0x03: 3, 0x0c: 12), or 255 after a failed ioctl, unless the line gives that
-//   read's failure a code of its own (SWEEP_OWN_EXITS, each with its reason);
+//   read's failure at that step a code of its own (SWEEP_OWN_EXITS, each with its reason);
 // - output: a run that ends as the healthy run does shows exactly what the healthy run shows; a
 //   run that ends otherwise may leave lines of the healthy run out and add lines that name a
 //   failure, and nothing else: no line with another value ("Key : value" with another value,
-//   an empty value, "None", 0), and at least one line of its own names the failure. The entry
-//   point's lines after a failure ("FW error description: ..." and "Exit Code: 0x..") name
-//   nothing and are not looked at.
-// A status that the code reads as an answer (SWEEP_ANSWERS) may change the lines the answer
-// names, and the run's exit: the controller said something else, and the run shows that. Every
-// other line is judged as above.
+//   an empty value, "None", 0), and at least one line of its own names the failure, each naming
+//   the read that failed or being a generic line of that read and command (ReadSweepReads.h).
+//   The entry point's lines after a failure ("FW error description: ..." and "Exit Code: 0x..")
+//   name nothing and are not looked at.
+// A status that the code reads as an answer on the lines an entry names (SWEEP_ANSWERS) may
+// change the lines the answer names, and the run ends as the healthy run (or with the entry's
+// exit code): the controller said something else, and the run shows that. Every other line is
+// judged as above; a run that holds every rule of a failed read passes too (the same status may
+// be a failure at another step).
+// A run whose change's write failed must not show every line of the healthy run (or, when that
+// shows none, end as it does): that is a failure reported as success, unless the run made the
+// change after all (sent it again, or the same work another way) or the change is one whose
+// failure is no failure (QUIET_CHANGES in ReadSweep.cpp).
 //
 // Set QUILL_SWEEP_REPORT=/path to go on past the first violation of a line and write every
 // violation, with a summary by command line and opcode first, to that file when the program
@@ -72,6 +85,9 @@ struct SweepFault {
 // takes for an answer, "no such drive"), and an ioctl that fails (the read gives no status).
 extern const std::vector<SweepFault> SWEEP_FAULTS;
 
+// An answer's run ends as the healthy run does.
+const int SAME_EXIT = -1;
+
 // A status the code gives a meaning to when one read returns it: the read is swept with that
 // status too, and the run may show the answer it stands for (it still sends no change the
 // healthy run does not send).
@@ -80,9 +96,10 @@ extern const std::vector<SweepFault> SWEEP_FAULTS;
 struct SweepAnswer {
     const char* opcode;
     const char* status;
-    const char* args;       // the lines it holds for (a substring of the joined command line; "": every line)
-    const char* touches;    // a regular expression of the lines the answer stands for
+    const char* args;       // the lines it holds for: a regular expression searched in the joined command line
+    const char* touches;    // a regular expression of the lines the answer stands for ("%a": the adapter's number)
     const char* meaning;
+    int exitCode = SAME_EXIT;   // the exit code the answer's run ends with; SAME_EXIT: the healthy run's
 };
 extern const std::vector<SweepAnswer> SWEEP_ANSWERS;
 
@@ -93,6 +110,9 @@ struct SweepOwnExit {
     const char* opcode;     // the read ("": every read of the line)
     int exitCode;
     const char* reason;
+    // The step it is for: the opcode of a change of the healthy run; the exit holds only for the
+    // read's first send after each such change (the step that follows the change). "": every send.
+    const char* after = "";
 };
 extern const std::vector<SweepOwnExit> SWEEP_OWN_EXITS;
 
@@ -145,6 +165,10 @@ std::string withoutTouched(const std::string& text, const char* touches);
 // The line diff of two outputs: "- " a line only in `from`, "+ " one only in `to`.
 std::vector<std::string> diffLines(const std::string& from, const std::string& to);
 
+// The lines of two outputs aligned on their longest common subsequence: "= " a line of both,
+// "- " one only in `from`, "+ " one only in `to`.
+std::vector<std::string> alignedLines(const std::string& from, const std::string& to);
+
 // At most `maxLines` lines of a line diff of two outputs ("-" only in `from`, "+" only in
 // `to`), with the number of lines left out.
 std::string shortDiff(const std::string& from, const std::string& to, size_t maxLines = 16);
@@ -168,12 +192,42 @@ std::vector<std::string> unreachedCommands(const std::vector<SweepCommand>& comm
 // Empty when they are.
 std::string unexpectedChanges(const std::vector<SweepCommand>& healthy, const std::vector<SweepCommand>& faulted);
 
+// A change the healthy run sends and the lines that report it: the lines that the healthy run
+// shows and a run whose write of that change failed does not, less those that also go when a
+// later change's write fails (the rest of a walk that ends at the failure), as a count per line.
+struct ChangeReport {
+    std::string change;                   // as two runs compare it (host, opcode, mailbox or CDB, data), and its outcome
+    std::map<std::string, int> lines;
+};
+
+// The changes among `commands` with their outcome ("status=0x00"), as ChangeReport::change.
+std::vector<std::string> changesMade(const std::vector<SweepCommand>& commands);
+
+// The lines of the healthy run's output `healthyShown` that `runShown` (a run whose write of one
+// change failed) does not show, as a count per line: the first it lost, and those after it up
+// to the first that opens another object of a walk (a line that differs at most in its numbers
+// from one shown before it): the rest of a walk that ended at the failure reports no part of
+// that change.
+std::map<std::string, int> reportLines(const std::string& healthyShown, const std::string& runShown);
+
+// The first line `run` shows more often than the healthy run's lines allow once the lines of the
+// changes it did not make are taken away ("" when none): a run that does not send a change shows
+// none of the lines that report it.
+std::string reportOfChangeNotMade(const std::vector<ChangeReport>& reports, const std::vector<std::string>& made,
+                                  const std::string& healthyShown, const std::string& runShown);
+
 // The fault a run was judged under: the read that failed and how.
 struct JudgedFault {
     std::string opcode;                   // the read's opcode ("0x010e8481"; a pass-through: its CDB's operation code)
     const char* status = nullptr;         // the firmware status it failed with; null: the ioctl failed
     const SweepAnswer* answer = nullptr;  // the status is one the code reads as an answer of this read (SWEEP_ANSWERS)
     std::string line;                     // the line's name (SweepLine::name), for SWEEP_OWN_EXITS
+    std::string args;                     // the joined command line, for GENERIC_FAILURE_LINES' scopes
+    // The opcode of the healthy run's change that the failed send is the read's first send after
+    // ("": none), for SWEEP_OWN_EXITS' steps.
+    std::string stepAfter;
+    const std::vector<ChangeReport>* reports = nullptr;   // the healthy run's changes and their lines
+    std::string adapter = "0";            // the failed read's adapter number, for an answer's "%a"
 };
 
 // The exit code a run must end with after the fault, when it ends otherwise than the healthy

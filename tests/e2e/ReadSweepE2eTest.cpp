@@ -1,15 +1,20 @@
 // Every command word, with each firmware read that the healthy run sends failing in turn on each
-// controller from its 1st, 2nd, ... send, with status 0x03, status 0x0C, a failed ioctl and the
-// statuses the code reads as answers (ReadSweep.h). A failed read is never content: a run that
-// ends as the healthy one shows what it shows (on the console and in the files it writes); any
-// other only leaves lines out and adds lines that name a failure, and ends with the read's status
-// (or an exit code the line gives that failure, with its reason); no run sends a change that the
-// healthy run does not send; a run that sends all the healthy run's changes shows all its lines.
-// An answer changes only the lines it names. The words the sweep does not run send nothing.
+// controller from its 1st, 2nd, ... send on, and on that send alone, with status 0x03, status
+// 0x0C, a failed ioctl and the statuses the code reads as answers (ReadSweep.h); and each change
+// the healthy run sends failing once, to find the lines that report it. A failed read is never
+// content: a run that ends as the healthy one shows what it shows (on the console and in the
+// files it writes); any other only leaves lines out and adds lines that name a failure, and ends
+// with the read's status (or an exit code the line gives that failure at that step, with its
+// reason); no run sends a change that the healthy run does not send; a run that sends all the
+// healthy run's changes shows all its lines, and one that does not make a change shows none of
+// the lines that report it; a change whose write failed is not reported as made. An answer
+// changes only the lines it names, on the commands it names. The words the sweep does not run
+// send nothing.
 //
 // Each line is its own test, so that the shards spread the lines over the cores. The sweep
 // runs in the GCC build only: under the sanitizers each of its runs costs many times more.
 #include "ReadSweep.h"
+#include "ReadSweepReads.h"
 
 #include "E2eHarness.h"
 
@@ -77,14 +82,24 @@ TEST(ReadSweepLines, EveryCommandWordIsSweptOrSaysWhyNot)
     }
 }
 
-// Every answer says what it stands for and which lines it may change; every exit code of a
-// line's own names a line of the sweep and says why.
+// Every answer says what it stands for, the command lines it holds for and which lines it may
+// change; every generic failure line the commands and reads it is accepted for; every exit code
+// of a line's own names a line of the sweep and says why.
 TEST(ReadSweepLines, EveryAnswerAndOwnExitSaysWhy)
 {
     for (const SweepAnswer& a : SWEEP_ANSWERS) {
         EXPECT_GT(std::strlen(a.meaning), 20u) << a.opcode << " " << a.status;
+        EXPECT_GT(std::strlen(a.args), 0u) << a.opcode << " " << a.status << ": the lines it holds for";
+        EXPECT_NO_THROW(std::regex(a.args)) << a.opcode << " " << a.status;
         EXPECT_GT(std::strlen(a.touches), 0u) << a.opcode << " " << a.status << ": the lines it may change";
         EXPECT_NO_THROW(std::regex(a.touches)) << a.opcode << " " << a.status;
+    }
+    for (const GenericFailureLine& g : GENERIC_FAILURE_LINES) {
+        EXPECT_GT(std::strlen(g.reason), 20u) << g.text;
+        EXPECT_GT(std::strlen(g.commands), 0u) << g.text << ": the commands it is accepted for";
+        EXPECT_GT(std::strlen(g.reads), 0u) << g.text << ": the reads it is accepted for";
+        EXPECT_NO_THROW(std::regex(g.commands)) << g.text;
+        EXPECT_NO_THROW(std::regex(g.reads)) << g.text;
     }
     for (const SweepOwnExit& own : SWEEP_OWN_EXITS) {
         EXPECT_GT(std::strlen(own.reason), 20u) << own.line;

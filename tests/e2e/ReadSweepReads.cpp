@@ -135,31 +135,42 @@ const std::vector<ReadNames> READ_NAMES = {
 // when the read of its read-modify-write fails: the setter reads the record and writes it back,
 // and the command names the change it could not make.
 const std::vector<GenericFailureLine> GENERIC_FAILURE_LINES = {
-    {"^Adapter \\d+: Failed to Clear Configuration\\.$", false, "-CfgClr's outcome: the clear was not made"},
-    {"^Adapter \\d+: Configure Adapter Failed$", false, "a configuration command's outcome: nothing was configured"},
+    {"^Adapter \\d+: Failed to Clear Configuration\\.$", false, "-CfgClr's outcome: the clear was not made",
+     "^-CfgClr ", "0x01010000|0x03010000|0x03020000|0x03100200"},
+    {"^Adapter \\d+: Configure Adapter Failed$", false,
+     "a new drive's outcome after the line that names the read its plan stood on (the controller information, "
+     "the manufacturing defaults, the OEM data, the reserved target ids)",
+     "^-Cfg(LdAdd|SpanAdd|AllFreeDrv|TidewellAdd) ", "0x01010000|0x010e0201|0x010e8481|0x03010100"},
     {"^Failed to restore config data\\.$", false,
-     "-CfgRestore's outcome after the line that names the read (or the spin-up step) the restore stood on"},
+     "-CfgRestore's outcome after the line that names the read (or the spin-up step) the restore stood on",
+     "^-(Adp)?CfgRestore ", "0x01010000|0x01020100|0x02010000|0x02020000|0x04010000"},
     {"^Failed to Set data on Adapter \\d+$", true,
-     "-AdpAutoRbld -Enbl/-Dsbl: the setter reads the controller properties and writes them back"},
+     "-AdpAutoRbld -Enbl/-Dsbl: the setter reads the controller properties and writes them back",
+     "^-AdpAutoRbld -(Enbl|Dsbl) ", "0x01020100"},
     {"^Adapter \\d+: Failed to set (Patrol Read|scheduled CC| max concurrent PD value for Patrol Read)", true,
      "-AdpPR and -AdpCcSched's changes: the setter reads the patrol read's or the schedule's properties and "
-     "writes them back"},
+     "writes them back",
+     "^-AdpPR -(Dsbl|EnblAuto|EnblMan|SetDelay|SetStartTime|maxConcurrentPD) |^-AdpCcSched -(Dsbl|ModeConc|ModeSeq|SetStartTime|SetDelay) ",
+     "0x01070200|0x01140200"},
     {"^Failed to (un)?set Boot (Virtual|Physical) Drive on Adapter \\d+$", true,
-     "-AdpBootDrive -Set/-Unset: the setter reads the BIOS data and writes it back"},
+     "-AdpBootDrive -Set/-Unset: the setter reads the BIOS data and writes it back", "^-AdpBootDrive -(Set|Unset) ",
+     "0x010c0100"},
     {"^AdpEventLog failed$", false,
      "-AdpEventLog's closing line after any failure of the command; it names the event log's own reads, and "
-     "follows the line that names another read (the logical-drive count of -GetCCIncon)"},
+     "follows the line that names another read (the logical-drive count of -GetCCIncon)",
+     "^-AdpEventLog -GetCCIncon ", "0x03010000"},
     {"^ Failed to spin up PD's$", true,
-     "the spin-up step of a new drive's creation: its only line for any status of the step, whose reads "
-     "include the controller information"},
+     "the spin-up step of a new or restored drive: its only line for any status of the step, whose reads "
+     "include the controller information",
+     "^-(Cfg(LdAdd|SpanAdd|AllFreeDrv)|(Adp)?CfgRestore|LDRecon -Start) ", "0x01010000"},
 };
 
 namespace {
 
-bool searched(const std::string& line, const char* text)
+bool searched(const std::string& line, const std::string& text)
 {
     static std::mutex lock;
-    static std::map<const char*, std::regex> compiled;
+    static std::map<std::string, std::regex> compiled;
     std::lock_guard<std::mutex> hold(lock);
     auto found = compiled.find(text);
     if (found == compiled.end())
@@ -190,10 +201,12 @@ bool namesRead(const std::string& line, const std::string& opcode)
     return false;
 }
 
-const GenericFailureLine* genericFailureLine(const std::string& line)
+const GenericFailureLine* genericFailureLine(const std::string& line, const std::string& commandLine,
+                                             const std::string& opcode)
 {
     for (const GenericFailureLine& g : GENERIC_FAILURE_LINES)
-        if (searched(line, g.text))
+        if (searched(line, g.text) && searched(commandLine, g.commands) &&
+            searched(opcode, std::string("^(") + g.reads + ")$"))
             return &g;
     return nullptr;
 }
@@ -214,7 +227,7 @@ std::vector<std::string> newFailureLines(const std::string& healthy, const std::
 }
 
 std::pair<std::string, std::string> failedReadUnnamed(const std::string& healthy, const std::string& run,
-                                                      const std::string& opcode)
+                                                      const std::string& opcode, const std::string& commandLine)
 {
     const std::vector<std::string> added = newFailureLines(withoutClosingLines(healthy), withoutClosingLines(run));
     bool named = false, alone = false;
@@ -223,7 +236,7 @@ std::pair<std::string, std::string> failedReadUnnamed(const std::string& healthy
         if (namesRead(line, opcode)) {
             named = true;
             dump(opcode, line, "names");
-        } else if (const GenericFailureLine* g = genericFailureLine(line)) {
+        } else if (const GenericFailureLine* g = genericFailureLine(line, commandLine, opcode)) {
             dump(opcode, line, "generic");
             alone = alone || g->alone;
             if (generic.empty())

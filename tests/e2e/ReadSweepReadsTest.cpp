@@ -22,6 +22,7 @@ struct NamingCase {
     const char* out;        // what the run shows
     const char* kind;       // the verdict's kind; "" none
     const char* sample;     // the line at fault
+    const char* commandLine = "-LDInfo -L0 -a0";
 };
 
 const std::vector<NamingCase> CASES = {
@@ -41,11 +42,26 @@ const std::vector<NamingCase> CASES = {
      "Adapter #0: Failed to Perform get adapter info Operation.\n"
      "Adapter 0: Failed to Clear Configuration.\n"
      "\nExit Code: 0x03\n",
-     "", ""},
+     "", "", "-CfgClr -a0"},
     {"a consequence alone", "0x01010000",
      "Adapter 0: Failed to Clear Configuration.\n"
      "\nExit Code: 0x03\n",
-     "only a generic failure line: none names the read that failed", "Adapter 0: Failed to Clear Configuration."},
+     "only a generic failure line: none names the read that failed", "Adapter 0: Failed to Clear Configuration.",
+     "-CfgClr -a0"},
+    {"a consequence after a read it does not follow", "0x02010000",
+     "Adapter 0: Failed to Clear Configuration.\n"
+     "\nExit Code: 0x03\n",
+     "a failure line names another read than the one that failed", "Adapter 0: Failed to Clear Configuration.",
+     "-CfgClr -a0"},
+    {"a setter's outcome on another command", "0x01020100",
+     "Failed to Set data on Adapter 0\n"
+     "\nExit Code: 0x03\n",
+     "a failure line names another read than the one that failed", "Failed to Set data on Adapter 0",
+     "-AdpSetTime 20130528 13:05:00 -a0"},
+    {"the same setter's outcome on its own command", "0x01020100",
+     "Failed to Set data on Adapter 0\n"
+     "\nExit Code: 0x03\n",
+     "", "", "-AdpAutoRbld -Dsbl -a0"},
     {"the read named, then another read named", "0x03010000",
      "Failed to get Virtual Drive list\n"
      "Adapter 0: Failed to Get Drive Information on Device(Encl-252 Slot-0)\n"
@@ -56,11 +72,12 @@ const std::vector<NamingCase> CASES = {
      "Adapter #0: Failed to Perform VD count Operation.\n"
      "AdpEventLog failed\n"
      "\nExit Code: 0x03\n",
-     "", ""},
+     "", "", "-AdpEventLog -GetCCIncon -f cc.txt -LALL -a0"},
     {"the event log command's closing line alone, another read failed", "0x03010000",
      "AdpEventLog failed\n"
      "\nExit Code: 0x03\n",
-     "only a generic failure line: none names the read that failed", "AdpEventLog failed"},
+     "only a generic failure line: none names the read that failed", "AdpEventLog failed",
+     "-AdpEventLog -GetCCIncon -f cc.txt -LALL -a0"},
     {"the closing line names the event log's own read", "0x01040400",
      "AdpEventLog failed\n"
      "\nExit Code: 0x03\n",
@@ -68,7 +85,7 @@ const std::vector<NamingCase> CASES = {
     {"a setter's outcome may stand alone", "0x01070200",
      "Adapter 0: Failed to set Patrol Read Mode\n"
      "\nExit Code: 0x03\n",
-     "", ""},
+     "", "", "-AdpPR -Dsbl -a0"},
     {"a progress bar that shows ERROR names the progress read", "0x03080000",
      "\r          0         **********************ERROR***********************\n"
      "\nExit Code: 0x03\n",
@@ -85,7 +102,7 @@ const std::vector<NamingCase> CASES = {
 TEST(ReadSweepReads, AFailureLineMustNameTheReadThatFailed)
 {
     for (const NamingCase& c : CASES) {
-        const auto verdict = failedReadUnnamed(HEALTHY, c.out, c.opcode);
+        const auto verdict = failedReadUnnamed(HEALTHY, c.out, c.opcode, c.commandLine);
         EXPECT_EQ(verdict.first, c.kind) << c.what;
         EXPECT_EQ(verdict.second, c.sample) << c.what;
     }

@@ -62,11 +62,12 @@ int readDrivePresence(const Walk& walk, PhysicalDevice* pd, bool* missing)
     if (pd == nullptr)
         return -1;
     uint16_t state = 0;
-    const LastErrorKept before;
     const int read = pd->getFirmwareState(&state);
     if (read == STATUS_NO_DEVICE) {
-        // A drive that is not there must not decide the exit code.
-        before.restore();
+        // A drive that is not there is an answer, not a failure. The status it leaves as the
+        // last error decides no exit code: every later firmware command sets its own, a walk
+        // that failed before ends with that failure's set again (FirstFailure), and a run that
+        // succeeds ends 0.
         *missing = true;
         return 0;
     }

@@ -445,7 +445,10 @@ int showDriveProgress(CpController* cpController, const std::vector<DriveAddress
             notRunningShown = true;
             break;
         case FirstPass::UNREAD:
+            // The line that names the read must be read before the screen is cleared, as a
+            // not-running line is.
             unread.note(result);
+            notRunningShown = true;
             break;
         case FirstPass::LEFT_OUT:
             break;

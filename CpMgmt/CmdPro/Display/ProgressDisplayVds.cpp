@@ -18,6 +18,11 @@ struct VdItem {
     ProgressRecord record;
     // The read of this drive's first failed refresh: none yet, its lookup, its progress.
     VdUnread unread;
+    // A read found its operation running: its line shows the operation, ended or not. A drive
+    // whose first read failed is shown only once a read finds it running (an operation that
+    // never ran is not one that completed).
+    bool seenRunning;
+    bool hidden;      // found not running by the read after a failed one: not shown again
 };
 
 class VdItems : public ProgressItems {
@@ -36,6 +41,8 @@ public:
     // told stays, its refresh showing what can be read of it.
     bool present(size_t index) override
     {
+        if (items[index].hidden)
+            return false;
         uint8_t inConfig = 0;
         return manager->findTargetIdInConfig(items[index].targetId, 1, &inConfig) != 0 || inConfig != 0;
     }
@@ -61,7 +68,12 @@ public:
             const ProgressEntry entry = block->entry(member.entry);
             item.record.progress = entry.progress;
             item.record.elapsedSeconds = entry.elapsedSeconds;
+            item.seenRunning = true;
             *outcome = ReadOutcome::RUNNING;
+        } else if (!item.seenRunning) {
+            // Not running when first read: left out, as the first pass leaves it out.
+            item.hidden = true;
+            *outcome = ReadOutcome::NOT_SHOWN;
         } else {
             item.record.progress = PROGRESS_ENDED;
             *outcome = ReadOutcome::ENDED;
@@ -121,7 +133,7 @@ int showVdProgress(CpController* cpController, const LdParsedObject* request, Ld
     bool notRunningShown = false;
     size_t running = 0;
     const int stop = walk.forEach([&](uint8_t targetId, unsigned) {
-        VdItem item = {targetId, {0, 0}, VdUnread::NONE};
+        VdItem item = {targetId, {0, 0}, VdUnread::NONE, false, false};
         VdLookup lookup;
         int status = walk.lookUp(targetId, &lookup);
         if (status == 0 && (status = lookup.get()->getProgress(block)) != 0) {
@@ -130,14 +142,17 @@ int showVdProgress(CpController* cpController, const LdParsedObject* request, Ld
             walk.failed(status);
         }
         if (status != 0) {
-            // Shown all the same while it stays configured; it keeps the display open only
-            // once a read finds it running.
+            // Shown all the same while it stays configured once a read finds it running; it
+            // keeps the display open only then. Its failure line must be read before the screen
+            // is cleared, as a not-running line is.
             items.items.push_back(item);
+            notRunningShown = true;
             return VdWalk::Go::ON;
         }
         const bool isRunning = (block->running() & member.runningBit) != 0;
         const bool suspended = member.suspendedBit != 0 && (block->suspended() & member.suspendedBit) != 0;
         if (isRunning && !suspended) {
+            item.seenRunning = true;
             items.items.push_back(item);
             ++running;
             return VdWalk::Go::ON;

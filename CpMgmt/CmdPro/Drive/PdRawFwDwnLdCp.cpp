@@ -273,6 +273,10 @@ int downloadTo(const Download& d, const Device& device, unsigned int mode)
         DFI::refusal(measured, DFI::MODE_WHOLE_IMAGE, false, device.interfaceType == INTERFACE_SATA) == nullptr;
     if ((status != 0 || mode == DFI::MODE_WHOLE_IMAGE) && !d.forceActivate && wholeFits)
         status = sendWholeImage(d, device, size);
+    // A transfer the device refused (a piece, the whole image, the activation) leaves the
+    // device without the new code: the run says so, as a refused prepare does.
+    if (status != 0)
+        printFailed(d, device);
     return status;
 }
 
