@@ -67,6 +67,28 @@ inline const std::string PARITY_BLOCK = "Name                :parity\n"
                                  "Encryption Type     : None\n"
                                  "Is VD Cached: No\n";
 
+// The block of a RAID 0 virtual drive of one 931 GB drive named `name` (the foreign
+// configurations' drives are of this kind).
+inline std::string singleDriveBlock(const std::string& name)
+{
+    return "Name                :" + name + "\n"
+           "RAID Level          : Primary-0, Secondary-0, RAID Level Qualifier-0\n"
+           "Size                : 931.0 GB\n"
+           "Sector Size         : 512\n"
+           "Parity Size         : 0\n"
+           "State               : Optimal\n"
+           "Strip Size          : 64 KB\n"
+           "Number Of Drives    : 1\n"
+           "Span Depth          : 1\n"
+           "Default Cache Policy: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n"
+           "Current Cache Policy: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n"
+           "Default Access Policy: Read/Write\n"
+           "Current Access Policy: Read/Write\n"
+           "Disk Cache Policy   : Disk's Default\n"
+           "Encryption Type     : None\n"
+           "Is VD Cached: No\n";
+}
+
 // The description of the host.
 nlohmann::json drivesHost();
 

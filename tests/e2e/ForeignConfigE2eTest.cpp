@@ -60,25 +60,9 @@ Lines foreignCommands(const std::string& dir)
 
 std::string vdBlock(const std::string& name, int level)
 {
-    const std::string block = level == 1 ? MIRROR_BLOCK : std::string(
-        "Name                :parity\n"
-        "RAID Level          : Primary-0, Secondary-0, RAID Level Qualifier-0\n"
-        "Size                : 931.0 GB\n"
-        "Sector Size         : 512\n"
-        "Parity Size         : 0\n"
-        "State               : Optimal\n"
-        "Strip Size          : 64 KB\n"
-        "Number Of Drives    : 1\n"
-        "Span Depth          : 1\n"
-        "Default Cache Policy: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n"
-        "Current Cache Policy: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n"
-        "Default Access Policy: Read/Write\n"
-        "Current Access Policy: Read/Write\n"
-        "Disk Cache Policy   : Disk's Default\n"
-        "Encryption Type     : None\n"
-        "Is VD Cached: No\n");
-    const size_t end = block.find('\n');
-    return "Name                :" + name + block.substr(end);
+    if (level != 1)
+        return singleDriveBlock(name);
+    return "Name                :" + name + MIRROR_BLOCK.substr(MIRROR_BLOCK.find('\n'));
 }
 
 std::string foreignDrive(int number, int deviceId, int slot)

@@ -295,23 +295,7 @@ TEST_F(ReadFailureVdE2e, AForeignVirtualDrivesUnreadableMemberIsNamed)
                                          "Virtual Drive: 0 (Target Id: 1)\n";
     // The virtual drive's own lines come from the foreign configuration, which was read: a drive
     // of the configuration is foreign whatever its members answer.
-    const std::string vdBlock =
-             "Name                :single\n"
-             "RAID Level          : Primary-0, Secondary-0, RAID Level Qualifier-0\n"
-             "Size                : 931.0 GB\n"
-             "Sector Size         : 512\n"
-             "Parity Size         : 0\n"
-             "State               : Optimal\n"
-             "Strip Size          : 64 KB\n"
-             "Number Of Drives    : 1\n"
-             "Span Depth          : 1\n"
-             "Default Cache Policy: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n"
-             "Current Cache Policy: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n"
-             "Default Access Policy: Read/Write\n"
-             "Current Access Policy: Read/Write\n"
-             "Disk Cache Policy   : Disk's Default\n"
-             "Encryption Type     : None\n"
-             "Is VD Cached: No\n"
+    const std::string vdBlock = singleDriveBlock("single") +
              "Physical Disk Information:\n"
              "Physical Disk: 0\n";
     expectRows({
