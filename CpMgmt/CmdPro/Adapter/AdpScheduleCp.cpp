@@ -64,14 +64,11 @@ const char* ccModeName(uint8_t mode)
 int patrolReadSuspended(RaidManager* manager, uint8_t adapterNumber, bool* suspended)
 {
     *suspended = false;
-    // The drive list is handed out only with the configuration it is linked with.
-    RmCfg* config = nullptr;
-    if (const int unread = manager->getConfig(&config))
-        return configUnreadable(adapterNumber, unread);
     ArrayList<PhysicalDevice*>* pds = nullptr;
-    const int listed = manager->getAllPds(&pds);
-    if (listed != 0 || pds == nullptr)
-        return driveUnreadable(adapterNumber, nullptr, listed);
+    if (const int listed = takeAllDrives(manager, adapterNumber, &pds))
+        return listed;
+    if (pds == nullptr)
+        return driveListUnreadable(adapterNumber, -1);
     int firstFailure = 0;
     PhysicalDevice* failedDrive = nullptr;
     for (unsigned char i = 0; i < pds->count(); ++i) {
