@@ -13,11 +13,26 @@ void copyStartTime(struct tm* target, const struct tm* source)
         *target = *source;
 }
 
-// Set while no request of the kind (event log, summary, event capture) has been copied in this
-// command run.
-bool eventLogFirstCopyPending = true;
-bool summaryFirstCopyPending = true;
-bool captureFirstCopyPending = true;
+// The copies of one kind of request (event log, summary, event capture) made in this command
+// run: the first copy starts the kind's file (following-adapter flag 0), every later one adds to
+// it (1).
+class CopySequence {
+public:
+    unsigned char nextFollowingAdapter()
+    {
+        const unsigned char following = firstPending ? 0 : 1;
+        firstPending = false;
+        return following;
+    }
+    void restart() { firstPending = true; }
+
+private:
+    bool firstPending = true;
+};
+
+CopySequence eventLogCopies;
+CopySequence summaryCopies;
+CopySequence captureCopies;
 
 } // namespace
 
@@ -285,14 +300,13 @@ ParsedObject* ShowSummaryPo::clone()
         new (noThrowNew) ShowSummaryPo(getCommandToken(), fileGiven, fileName, followingAdapter, getAdapterNumber());
     if (copy == nullptr)
         return nullptr;
-    copy->followingAdapter = summaryFirstCopyPending ? 0 : 1;
-    summaryFirstCopyPending = false;
+    copy->followingAdapter = summaryCopies.nextFollowingAdapter();
     return copy;
 }
 
 void ShowSummaryPo::restartCloneSequence()
 {
-    summaryFirstCopyPending = true;
+    summaryCopies.restart();
 }
 
 AdpFwFlashPo::AdpFwFlashPo(unsigned short commandToken, const string& fileName, unsigned char resetNow,
@@ -361,14 +375,13 @@ ParsedObject* AdpEventLogPo::clone()
                                                          latestCount, ldList, followingAdapter, getAdapterNumber());
     if (copy == nullptr)
         return nullptr;
-    copy->followingAdapter = eventLogFirstCopyPending ? 0 : 1;
-    eventLogFirstCopyPending = false;
+    copy->followingAdapter = eventLogCopies.nextFollowingAdapter();
     return copy;
 }
 
 void AdpEventLogPo::restartCloneSequence()
 {
-    eventLogFirstCopyPending = true;
+    eventLogCopies.restart();
 }
 
 AdpBbuPo::AdpBbuPo(unsigned short commandToken, const string& fileName, unsigned char action, unsigned int offset,
@@ -479,14 +492,13 @@ ParsedObject* AdAECPo::clone()
                                              followingAdapter, getAdapterNumber());
     if (copy == nullptr)
         return nullptr;
-    copy->followingAdapter = captureFirstCopyPending ? 0 : 1;
-    captureFirstCopyPending = false;
+    copy->followingAdapter = captureCopies.nextFollowingAdapter();
     return copy;
 }
 
 void AdAECPo::restartCloneSequence()
 {
-    captureFirstCopyPending = true;
+    captureCopies.restart();
 }
 
 MuxModeParsedObject::MuxModeParsedObject(unsigned short commandToken, unsigned short mode,
