@@ -4,6 +4,8 @@
 #include "Simulator/Description/SimDescriptionFormat.h"
 #include "Simulator/Firmware/SimFirmware.h"
 
+#include <algorithm>
+
 namespace sim {
 namespace description {
 
@@ -90,10 +92,11 @@ std::string checkFault(const Fault& f)
         return "a short fault needs \"bytes\"";
     if (f.type == FaultType::CORRUPT && f.data.empty())
         return "a corrupt fault needs \"data\" (hex bytes)";
-    if ((f.mode == FaultMode::TIMES || f.mode == FaultMode::FROM || f.mode == FaultMode::NTH) && f.count == 0)
-        return std::string("mode \"") +
-               (f.mode == FaultMode::TIMES ? "times" : f.mode == FaultMode::FROM ? "from" : "nth") +
-               "\" needs a count of at least 1";
+    if ((f.mode == FaultMode::TIMES || f.mode == FaultMode::FROM || f.mode == FaultMode::NTH) && f.count == 0) {
+        const auto mode = std::find_if(FAULT_MODES.begin(), FAULT_MODES.end(),
+                                       [&](const std::pair<const char*, FaultMode>& m) { return m.second == f.mode; });
+        return std::string("mode \"") + mode->first + "\" needs a count of at least 1";
+    }
     return "";
 }
 
