@@ -19,6 +19,7 @@ constexpr uint8_t STATUS_DOWNLOAD_IN_PROGRESS = 0x0F; // flash in use
 constexpr uint8_t STATUS_HARDWARE_NOT_PRESENT = 0x22;
 constexpr uint8_t STATUS_NOT_FOUND = 0x23;            // the object does not exist (no events)
 constexpr uint8_t STATUS_PATROL_READ_DISABLED = 0x27;
+constexpr uint8_t STATUS_DEVICE_ERROR = 0x2D;         // a pass-through the device itself ended with an error
 constexpr uint8_t STATUS_WRONG_STATE = 0x32;          // the device's state does not allow it
 constexpr uint8_t STATUS_SECURE_VDS_PRESENT = 0x4B;
 constexpr uint8_t STATUS_POWER_UPDATE_BUSY = 0x55;
