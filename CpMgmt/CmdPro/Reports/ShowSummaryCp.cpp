@@ -104,15 +104,14 @@ void ShowSummaryCp::screenNewline()
 
 // The report goes straight into the file named, as it is gathered: a failure on the way ends
 // the command with the file holding the parts written before it, which is what an administrator
-// has to go on.
+// has to go on. The run's first summary starts the file, the later adapters' follow it.
 int ShowSummaryCp::openReport(ShowSummaryPo* request)
 {
     if (request->fileGiven == 0)
         return 0;
     const string name = request->getFileName();
-    FileIO* io = FileIO::instance();
-    if (name.length() != 0 && io != nullptr)
-        reportFile = io->open(name.c_str(), request->getFollowingAdapter() == 0 ? "w" : "a");
+    if (name.length() != 0)
+        reportFile = openRunOutput(name.c_str(), false);
     if (reportFile == nullptr) {
         printMessage(MSG_TEXT, "Failed to open the file\n");
         return -1;
@@ -339,12 +338,13 @@ void ShowSummaryCp::printBattery()
 int ShowSummaryCp::printSummary(CpController* cpController, ShowSummaryPo* request)
 {
     adapterNumber = request->getAdapterNumber();
-    if (openReport(request) != 0)
-        return -1;
-    // The model is taken once the report's file is open.
+    // The file is opened once the model is there: a run that cannot take it leaves an earlier
+    // file as it was.
     CpModelSteps model(cpController, adapterNumber, CP_NEEDS_MODEL_ADAPTER);
     if (!model)
-        return finishReport(model.result());
+        return model.result();
+    if (openReport(request) != 0)
+        return -1;
     RaidManager* manager = model.manager();
     Adapter* adapter = model.adapter();
     printSystem();
