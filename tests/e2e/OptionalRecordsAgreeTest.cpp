@@ -25,13 +25,15 @@ struct NotSwept {
     const char* reason;
 };
 
+// A sweep answer names a pass-through by its operation code alone, whichever page or list it asks
+// for, while these records are one page or list of it: a device's refusal of one of them is laid
+// out by the drive's own description key and shown by its readers' end-to-end rows.
+const char* const ONE_PAGE_OF_A_PASS_THROUGH = "one page of a pass-through the sweep names by its operation code";
+
 const NotSwept NOT_SWEPT[] = {
-    {OptionalRecord::PRIMARY_DEFECTS,
-     "a drive's refusal of its defect list is judged where the device's readers take the table's answer"},
-    {OptionalRecord::GROWN_DEFECTS,
-     "a drive's refusal of its defect list is judged where the device's readers take the table's answer"},
-    {OptionalRecord::ENCLOSURE_IDENTIFICATION,
-     "an enclosure's refusal of its identification page is judged where the device's readers take the table's answer"},
+    {OptionalRecord::PRIMARY_DEFECTS, ONE_PAGE_OF_A_PASS_THROUGH},
+    {OptionalRecord::GROWN_DEFECTS, ONE_PAGE_OF_A_PASS_THROUGH},
+    {OptionalRecord::ENCLOSURE_IDENTIFICATION, ONE_PAGE_OF_A_PASS_THROUGH},
 };
 
 std::vector<OptionalRecordRow> tableRows()
