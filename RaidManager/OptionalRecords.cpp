@@ -2,6 +2,7 @@
 
 #include "DataProvider/DcmdOpcodes.h"
 #include "Output/VoError.h"
+#include "RaidManager/Zpr/Records/Drive/ZprScsiPages.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
@@ -11,8 +12,19 @@ constexpr uint32_t devicePage(uint8_t operation, uint8_t page)
     return static_cast<uint32_t>(operation) | static_cast<uint32_t>(page) << 8;
 }
 
-constexpr uint8_t SCSI_INQUIRY = 0x12;
-constexpr uint8_t SCSI_READ_DEFECT_DATA_12 = 0xB7;
+// A device page's read, from the command block its reader sends: the operation code, and the page
+// at `pageByte` (masked with `pageBits`).
+template <size_t N>
+constexpr uint32_t devicePage(const uint8_t (&cdb)[N], size_t pageByte, uint8_t pageBits = 0xFF)
+{
+    return devicePage(cdb[0], static_cast<uint8_t>(cdb[pageByte] & pageBits));
+}
+
+constexpr size_t VPD_PAGE_BYTE = 2;
+constexpr size_t LOG_PAGE_BYTE = 2;
+constexpr uint8_t LOG_PAGE_CODE_BITS = 0x3F;     // the page control above them
+constexpr size_t DEFECT_LIST_BYTE = 1;           // the list asked for and its format
+constexpr size_t ATA_COMMAND_BYTE = 9;
 
 // The rows, in the order of the enum.
 const OptionalRecordRow ROWS[] = {
@@ -46,15 +58,30 @@ const OptionalRecordRow ROWS[] = {
      "alarm", "the alarm's state is 3: \"Missing\""},
     {OptionalRecord::BATTERY, RecordRead::FIRMWARE_COMMAND, DCMD_BBU_GET_STATUS, STATUS_HARDWARE_NOT_PRESENT,
      "battery", "the summary shows no battery block (the battery commands ask the controller information first)"},
-    {OptionalRecord::PRIMARY_DEFECTS, RecordRead::DEVICE_PAGE, devicePage(SCSI_READ_DEFECT_DATA_12, 0),
-     STATUS_DEVICE_ERROR, "rejectsPrimaryDefects", "\"Primary Defect:\" shows \"---\""},
-    {OptionalRecord::GROWN_DEFECTS, RecordRead::DEVICE_PAGE, devicePage(SCSI_READ_DEFECT_DATA_12, 0),
-     STATUS_DEVICE_ERROR, "rejectsGrownDefects", "\"Grown Defect:\" shows \"---\""},
-    {OptionalRecord::ENCLOSURE_IDENTIFICATION, RecordRead::DEVICE_PAGE, devicePage(SCSI_INQUIRY, 0xC3),
+    {OptionalRecord::PRIMARY_DEFECTS, RecordRead::DEVICE_PAGE,
+     devicePage(ZprDefectListHeader::CDB_PRIMARY, DEFECT_LIST_BYTE), STATUS_DEVICE_ERROR, "rejectsPrimaryDefects",
+     "\"Primary Defect:\" shows \"---\""},
+    {OptionalRecord::GROWN_DEFECTS, RecordRead::DEVICE_PAGE,
+     devicePage(ZprDefectListHeader::CDB_GROWN, DEFECT_LIST_BYTE), STATUS_DEVICE_ERROR, "rejectsGrownDefects",
+     "\"Grown Defect:\" shows \"---\""},
+    {OptionalRecord::ENCLOSURE_IDENTIFICATION, RecordRead::DEVICE_PAGE, devicePage(ZprVpdPageC3::CDB, VPD_PAGE_BYTE),
      STATUS_DEVICE_ERROR, "vpdC3", "the four identification lines show \"N/A\""},
+    {OptionalRecord::ENCLOSURE_PRODUCT_DATA, RecordRead::DEVICE_PAGE, devicePage(ZprVpdPage01::CDB, VPD_PAGE_BYTE),
+     STATUS_DEVICE_ERROR, "vpd01", "the four identification lines show \"N/A\""},
+    {OptionalRecord::STANDARD_INQUIRY, RecordRead::DEVICE_PAGE, devicePage(ZprInquiry::CDB, VPD_PAGE_BYTE),
+     STATUS_DEVICE_ERROR, "rejectsInquiry",
+     "a SAS drive's block shows no FRU/CRU line; an enclosure's four identification lines show \"N/A\""},
+    {OptionalRecord::ATA_IDENTIFY, RecordRead::DEVICE_PAGE, devicePage(ZprAtaIdentify::CDB, ATA_COMMAND_BYTE),
+     STATUS_DEVICE_ERROR, "ataModel", "the drive's block shows the inquiry text of its drive information"},
+    {OptionalRecord::TEMPERATURE_PAGE, RecordRead::DEVICE_PAGE,
+     devicePage(ZprTemperaturePage::CDB, LOG_PAGE_BYTE, LOG_PAGE_CODE_BITS), STATUS_DEVICE_ERROR,
+     "rejectsTemperaturePage", "\"Drive Temperature : N/A\""},
+    {OptionalRecord::BRIDGE_FIRMWARE_PAGE, RecordRead::DEVICE_PAGE,
+     devicePage(ZprBridgeFirmwarePage::CDB, LOG_PAGE_BYTE, LOG_PAGE_CODE_BITS), STATUS_DEVICE_ERROR,
+     "bridgeFirmwareVersion", "no bridge firmware, boot-loader or configuration version lines"},
 };
 
-static_assert(sizeof ROWS / sizeof ROWS[0] == static_cast<size_t>(OptionalRecord::ENCLOSURE_IDENTIFICATION) + 1,
+static_assert(sizeof ROWS / sizeof ROWS[0] == static_cast<size_t>(OptionalRecord::BRIDGE_FIRMWARE_PAGE) + 1,
               "one row per optional record");
 
 } // namespace

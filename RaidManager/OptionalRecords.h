@@ -11,9 +11,11 @@
 //
 // A record belongs here only where what the command shows or does without it is said: the
 // words for its read's failure name the absence ("not supported", "a controller without", the
-// device's page shown as "---" or "N/A"), or every reader goes on with a default shown without a
-// message. Where the controller information announces a record (a capability bit), that bit is
-// the word for its absence, and the record is not in this table.
+// device's page shown as "---" or "N/A", its lines left out or taken from the drive's own
+// record), or every reader goes on with a default shown without a message. Where the controller
+// information announces a record (a capability bit), that bit is the word for its absence, and
+// the record is not in this table. A device page whose failure is named and ends the command
+// (an enclosure's diagnostic pages) is not here either: its refusal is a failure like any other.
 //
 // Every reader of one of these records asks this table; the simulated host's names for a
 // controller or device without them and the read sweep's answers name the same records, and a
@@ -39,7 +41,12 @@ enum class OptionalRecord : uint8_t {
     BATTERY,
     PRIMARY_DEFECTS,
     GROWN_DEFECTS,
-    ENCLOSURE_IDENTIFICATION,
+    ENCLOSURE_IDENTIFICATION,       // an enclosure model's zoning page (VPD 0xC3)
+    ENCLOSURE_PRODUCT_DATA,         // an enclosure model's FRU part number and ESM serial (VPD 0x01)
+    STANDARD_INQUIRY,               // a device's standard inquiry data, asked of the device itself
+    ATA_IDENTIFY,                   // a SATA drive's identify data
+    TEMPERATURE_PAGE,               // a drive's temperature log page
+    BRIDGE_FIRMWARE_PAGE,           // the firmware log page of a drive's SAS-SATA bridge
 };
 
 // How the record is read.
@@ -47,7 +54,9 @@ enum class RecordRead : uint8_t {
     FIRMWARE_COMMAND,   // a command to the controller's firmware (`read`: its opcode)
     DRIVER_COMMAND,     // a command the driver answers itself (`read`: its opcode)
     DEVICE_PAGE,        // a SCSI pass-through to the device (`read`: the command block's operation
-                        // code in the low byte, the page it asks for in the next one)
+                        // code in the low byte, the page it asks for in the next one: the VPD or
+                        // log page, 0 for the standard inquiry data, READ DEFECT DATA's byte 1
+                        // (the list and its format), the ATA command of an ATA PASS-THROUGH)
 };
 
 struct OptionalRecordRow {

@@ -19,6 +19,7 @@ enum class EnclosureModel : uint8_t {
     RECORD_FAILED, // nothing was sent: the drive's own record could not be read (the status says how)
     OTHER,        // the inquiry answered: not a recognised enclosure model
     IDENTIFIED,   // a recognised model: its serial, FRU part number, ESM serial and zoning mode
+    NOT_GIVEN,    // the device refused one of the identification's reads: it gives none
 };
 
 // The read that stopped one of a drive's display blocks: its caller names that read, not the
@@ -29,6 +30,12 @@ enum class PdBlockRead : uint8_t {
     DriveList,        // the drive list, to find the drive's enclosure
     ControllerInfo,   // the controller information, for the flags of the optional lines
     ConnectorInfo,    // the controller's connector information, for the enclosure's position
+    // The drive's own pages, read through the controller: the block shows what it shows for a
+    // drive that refuses them, and names them when the read fails otherwise.
+    AtaIdentify,      // a SATA drive's identify data, for its inquiry text
+    Inquiry,          // a SAS drive's standard inquiry data, for its FRU/CRU text
+    TemperaturePage,  // the temperature log page, for the drive's temperature
+    BridgeFirmwarePage, // the log page of the drive's SAS-SATA bridge, for the bridge's versions
 };
 
 // The allowed-operation queries answered from bits 0-12 of the drive's allowed-operations word.
@@ -140,7 +147,9 @@ public:
     // SATA drive's identify data; the 12-character FRU/CRU text (found = 1) of a drive whose
     // vendor is the one that carries it; an enclosure model's serial, FRU part number, ESM
     // serial and zoning mode (model IDENTIFIED), the status of those reads apart from what they
-    // found (EnclosureModel).
+    // found (EnclosureModel; a device that refuses one of them gives none, NOT_GIVEN with 0). The
+    // identify data and the FRU/CRU text give the pass-through's status as it is: their callers
+    // tell a device's refusal from a failure (OptionalRecords.h).
     [[nodiscard]] virtual int getAtaIdentifyData(uint8_t* identify) = 0;
     [[nodiscard]] virtual int getFruCru(uint8_t* found, uint8_t* text) = 0;
     [[nodiscard]] virtual int getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,

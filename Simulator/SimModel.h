@@ -642,6 +642,10 @@ struct Drive {
     uint32_t grownDefects = 0;
     bool rejectsPrimaryDefects = false;
     bool rejectsGrownDefects = false;
+    // Whether it rejects every INQUIRY (its standard data and its VPD pages) or its temperature
+    // log page (a device error).
+    bool rejectsInquiry = false;
+    bool rejectsTemperaturePage = false;
 };
 
 // One span of a logical drive: its extent on each drive of one array.

@@ -45,7 +45,8 @@ int controllerPropertiesUnreadable(uint8_t adapterNumber, int status);
 // One of a drive's display blocks could not be made (PhysicalDevice::toString and its details):
 // the line of the read that stopped it, the drive's own (as driveUnreadable above) or one the
 // block is made from: the configuration (message 0x30024), the drive list, the controller
-// information or the connector information (message 0x36017 naming that read).
+// information or the connector information, or a page the drive gives itself (its identify or
+// inquiry data, its temperature or bridge log page) (message 0x36017 naming that read).
 int driveBlockUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, PdBlockRead read, int status);
 // The list of the virtual drives an SSD cache serves could not be read: message 0x36017.
 int ssdCacheListUnreadable(uint8_t adapterNumber, int status);

@@ -204,10 +204,10 @@ private:
     // that read in `read`.
     [[nodiscard]] int appendPlace(string& text, PdBlockRead& read);
     [[nodiscard]] int appendSectorSizes(string& text, Adapter* adapter, PdBlockRead& read);
-    [[nodiscard]] int appendStateTail(string& text, Adapter* adapter);
-    [[nodiscard]] int appendInquiryText(string& text);
+    [[nodiscard]] int appendStateTail(string& text, Adapter* adapter, PdBlockRead& read);
+    [[nodiscard]] int appendInquiryText(string& text, PdBlockRead& read);
     [[nodiscard]] int appendTemperature(string& text, PdBlockRead& read);
-    void appendSecurityTail(string& text);
+    [[nodiscard]] int appendSecurityTail(string& text, PdBlockRead& read);
     // Loads the record and writes read(record) to `out`; the load's status otherwise.
     template <typename T, typename Read>
     [[nodiscard]] int answer(T* out, Read read);

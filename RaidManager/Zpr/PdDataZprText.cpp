@@ -2,8 +2,12 @@
 // cached drive information record, the controller's answers and the drive's own pass-through
 // reads, and given as one string that the processors print at once. A read the block depends on
 // that fails stops the block: its status is returned and no text is given, never a block with
-// lines left out or changed. Only a line shown when its query answers (the connected ports, the
-// FRU/CRU text, a bridge's firmware lines) stays out when that query fails.
+// lines left out or changed. Only a line shown when its query answers (the connected ports)
+// stays out when that query fails. The drive's own pages (its identify or inquiry data, its
+// temperature and bridge log pages) are asked of the drive through the controller: a drive that
+// refuses one is a drive without it, and the block shows what it shows for such a drive (the
+// inquiry text of the drive's record, no FRU/CRU line, "N/A", no bridge versions); any other
+// failure of those reads stops the block, named.
 #include "RaidManager/Zpr/PdDataZpr.h"
 
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include "RaidManager/Array.h"
 #include "RaidManager/DiskGroup.h"
 #include "RaidManager/EnclosureIds.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveInfo.h"
@@ -157,6 +162,18 @@ PdBlockRead& readSlot(PdBlockRead* failed, PdBlockRead& spare)
     PdBlockRead& read = failed != nullptr ? *failed : spare;
     read = PdBlockRead::Drive;
     return read;
+}
+
+// The outcome of a read of the drive's own page `record` (the block's `page`) that ended with
+// `status`: 0 with `given` when the drive gave it, 0 without when the drive refused it; any other
+// status is returned with `read` naming the page.
+int devicePageOutcome(OptionalRecord record, PdBlockRead page, int status, bool* given, PdBlockRead& read)
+{
+    *given = false;
+    const int outcome = optionalReadOutcome(record, status, given);
+    if (outcome != 0)
+        read = page;
+    return outcome;
 }
 
 } // namespace
@@ -349,7 +366,7 @@ int PdDataZpr::formatStateDetails(string* out, PdBlockRead* failed)
     }
     appendMessage(text, MSG_PD_FIRMWARE_LEVEL);
     appendRaw(text, driveInfo + Info::REVISION, Info::REVISION_SIZE);
-    if ((status = appendStateTail(text, adapter)) != 0)
+    if ((status = appendStateTail(text, adapter, read)) != 0)
         return status;
     *out = text;
     return 0;
@@ -381,7 +398,7 @@ int PdDataZpr::appendSectorSizes(string& text, Adapter* adapter, PdBlockRead& re
 
 // The state block from the shield counter on: diagnostics date, SAS addresses, connected ports,
 // inquiry data and the FRU/CRU text.
-int PdDataZpr::appendStateTail(string& text, Adapter* adapter)
+int PdDataZpr::appendStateTail(string& text, Adapter* adapter, PdBlockRead& read)
 {
     Info r(driveInfo, Info::SIZE);
     string label;
@@ -417,11 +434,11 @@ int PdDataZpr::appendStateTail(string& text, Adapter* adapter)
         }
         appendMessage(text, MSG_NEWLINE);
     }
-    return appendInquiryText(text);
+    return appendInquiryText(text, read);
 }
 
 // "Inquiry Data: " with the drive's identification, and the FRU/CRU line when it has one.
-int PdDataZpr::appendInquiryText(string& text)
+int PdDataZpr::appendInquiryText(string& text, PdBlockRead& read)
 {
     appendMessage(text, MSG_PD_INQUIRY_DATA);
     uint8_t fruFound = 0;
@@ -430,15 +447,18 @@ int PdDataZpr::appendInquiryText(string& text)
     bool shown = false;
     uint8_t type = 0;
     ignoreStatus(getInterfaceType(&type), "the block read the drive's information first");
+    bool given = false;
     if (type == INTERFACE_SATA) {
         char ata[ATA_TEXT_SIZE + 1];
         uint8_t length = 0;
         memset(ata, 0, sizeof ata);
-        // The identify is a pass-through to the drive, not a controller read: a SATA drive that
-        // does not answer it (behind a bridge, or one that refuses pass-through) answers with
-        // the same error status as a failed frame, and the block then shows the inquiry text,
-        // as it does for every drive the controller cannot pass the identify to.
-        if (getAtaIdentifyText(ata, &length) == 0) {
+        // A SATA drive that refuses the identify (behind a bridge, or one that takes no ATA
+        // pass-through) shows the inquiry text of its record, as a drive of another interface.
+        const int status = devicePageOutcome(OptionalRecord::ATA_IDENTIFY, PdBlockRead::AtaIdentify,
+                                             getAtaIdentifyText(ata, &length), &given, read);
+        if (status != 0)
+            return status;
+        if (given) {
             appendPrintable(text, reinterpret_cast<const uint8_t*>(ata), ATA_TEXT_SIZE);
             shown = true;
             // The model number (characters 20-59) of an IBM drive carries its FRU text.
@@ -448,7 +468,11 @@ int PdDataZpr::appendInquiryText(string& text)
             }
         }
     } else if (type == INTERFACE_SAS) {
-        ignoreStatus(getFruCru(&fruFound, fru), "an unread FRU stays not found");
+        // A drive that refuses its inquiry data shows no FRU/CRU text, as a drive without one.
+        const int status = devicePageOutcome(OptionalRecord::STANDARD_INQUIRY, PdBlockRead::Inquiry,
+                                             getFruCru(&fruFound, fru), &given, read);
+        if (status != 0)
+            return status;
     }
     if (!shown)
         appendPrintable(text, driveInfo + Info::INQUIRY + 8, 48);
@@ -504,7 +528,8 @@ int PdDataZpr::formatSecurityDetails(string* out, PdBlockRead* failed)
     }
     appendMessage(text, r.bit(Info::PROTECTION, Info::PI_FORMATTED) ? MSG_PD_PI_FORMATTED : MSG_PD_PI_NOT_FORMATTED);
     appendMessage(text, MSG_PD_PI_TYPE, PI_TEXTS[r.piType()]);
-    appendSecurityTail(text);
+    if ((status = appendSecurityTail(text, read)) != 0)
+        return status;
     *out = text;
     return 0;
 }
@@ -526,11 +551,13 @@ int PdDataZpr::appendTemperature(string& text, PdBlockRead& read)
         if (r.powerState() == PD_POWER_SPUN_UP) {
             uint8_t page[TEMPERATURE_PAGE_SIZE];
             memset(page, 0, sizeof page);
-            // The log page is a pass-through to the drive, not a controller read: a drive without
-            // the page answers with the same error status as a failed frame, and "no
-            // temperature" is what the block shows for any drive that gives no page.
-            ignoreStatus(readTemperaturePage(page), "a drive without the temperature page has no temperature to show");
-            celsius = page[TEMPERATURE_PAGE_VALUE];
+            // A drive without the temperature page refuses it, and has no temperature to show.
+            bool given = false;
+            const int pageStatus = devicePageOutcome(OptionalRecord::TEMPERATURE_PAGE, PdBlockRead::TemperaturePage,
+                                                     readTemperaturePage(page), &given, read);
+            if (pageStatus != 0)
+                return pageStatus;
+            celsius = given ? page[TEMPERATURE_PAGE_VALUE] : 0;
         }
     }
     if (celsius == 0) {
@@ -543,7 +570,7 @@ int PdDataZpr::appendTemperature(string& text, PdBlockRead& read)
 }
 
 // The security block from the port lines on: ports, S.M.A.R.T alert, bridge data, wide port.
-void PdDataZpr::appendSecurityTail(string& text)
+int PdDataZpr::appendSecurityTail(string& text, PdBlockRead& read)
 {
     Info r(driveInfo, Info::SIZE);
     uint8_t passive = r.portFlags() & 0x0F;
@@ -566,7 +593,13 @@ void PdDataZpr::appendSecurityTail(string& text)
         appendPrintable(text, driveInfo + Info::BRIDGE_REVISION, Info::BRIDGE_REVISION_SIZE);
         uint8_t page[BRIDGE_PAGE_SIZE];
         memset(page, 0, sizeof page);
-        if (readBridgeFirmwarePage(page, r.deviceId()) == 0) {
+        // A bridge that does not give its firmware page shows no versions.
+        bool given = false;
+        const int status = devicePageOutcome(OptionalRecord::BRIDGE_FIRMWARE_PAGE, PdBlockRead::BridgeFirmwarePage,
+                                             readBridgeFirmwarePage(page, r.deviceId()), &given, read);
+        if (status != 0)
+            return status;
+        if (given) {
             appendMessage(text, MSG_PD_BRIDGE_FW_VERSION);
             appendRaw(text, page + 126, 12);
             appendMessage(text, MSG_PD_BRIDGE_BOOTLOADER);
@@ -578,4 +611,5 @@ void PdDataZpr::appendSecurityTail(string& text)
     if (r.isWidePortCapable())
         appendMessage(text, MSG_PD_WIDE_PORT);
     appendMessage(text, MSG_PD_BLOCK_END);
+    return 0;
 }

@@ -119,6 +119,8 @@ void visit(V& v, Drive& d)
     v.num("grownDefects", d.grownDefects);
     v.flag("rejectsPrimaryDefects", d.rejectsPrimaryDefects);
     v.flag("rejectsGrownDefects", d.rejectsGrownDefects);
+    v.flag("rejectsInquiry", d.rejectsInquiry);
+    v.flag("rejectsTemperaturePage", d.rejectsTemperaturePage);
 }
 
 template <class V>

@@ -4,7 +4,8 @@
 // headers of the primary and grown defect lists (READ DEFECT DATA(12)); and an enclosure's SES
 // configuration (01h) and enclosure status (02h) pages, answered to RECEIVE DIAGNOSTIC RESULTS at
 // the low 8 bits of the enclosure's device id. What a drive is not described to answer ends with
-// a device error (0x2d); a target without a drive, or a logical-drive frame, with 0x0c.
+// a device error (0x2d), as does what it is described to reject (every inquiry, the temperature
+// page, either defect list); a target without a drive, or a logical-drive frame, with 0x0c.
 #include "Simulator/Firmware/SimFirmware.h"
 
 #include <algorithm>
@@ -90,6 +91,8 @@ uint8_t inquiry(SimState&, Controller& c, SimCommand& cmd)
     Drive* d = targetDrive(c, cmd);
     if (!d)
         return FW_STATUS_NO_DEVICE;
+    if (d->rejectsInquiry)
+        return FW_STATUS_SCSI_ERROR;
     if ((cmd.cdb[1] & 1) != 0) {
         const Bytes* page = cmd.cdb[2] == 0x01 ? &d->vpd01 : cmd.cdb[2] == 0xC3 ? &d->vpdC3 : nullptr;
         if (!page || page->empty())
@@ -117,7 +120,7 @@ uint8_t logSense(SimState&, Controller& c, SimCommand& cmd)
     if (!d)
         return FW_STATUS_NO_DEVICE;
     const uint8_t page = cmd.cdb[2] & 0x3F;
-    if (page == 0x0D) {
+    if (page == 0x0D && !d->rejectsTemperaturePage) {
         Bytes r(TEMPERATURE_PAGE_SIZE, 0);
         put8(r, 0, 0x0D);
         put8(r, 3, TEMPERATURE_PAGE_SIZE - 4);

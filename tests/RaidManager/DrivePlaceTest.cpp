@@ -363,18 +363,28 @@ TEST(DrivePassThrough, EnclosureModelData)
 }
 
 // The inquiry, then the pages 0x01 and 0xC3 of a model: a read that fails, from any of its
-// sends, answers its status and no model.
+// sends, answers its status and no model; the enclosure refusing one of them (a device error,
+// 0x2d) is its answer that it gives no identification.
 TEST(DrivePassThrough, EnclosureModelDataReadFails)
 {
     struct Case {
         const char* fault;
         int status;
+        EnclosureModel model;
     };
     const Case cases[] = {
-        {R"({"type": "status", "opcode": "0x12", "status": 3})", 0x03},
-        {R"({"type": "status", "opcode": "0x12", "status": 12, "mode": "from", "count": 2})", 0x0c},
-        {R"({"type": "status", "opcode": "0x12", "status": 3, "mode": "from", "count": 3})", 0x03},
-        {R"({"type": "ioctl", "opcode": "0x12", "mode": "from", "count": 2})", 0xFFFF},
+        {R"({"type": "status", "opcode": "0x12", "status": 3})", 0x03, EnclosureModel::NOT_READ},
+        {R"({"type": "status", "opcode": "0x12", "status": 12, "mode": "from", "count": 2})", 0x0c,
+         EnclosureModel::NOT_READ},
+        {R"({"type": "status", "opcode": "0x12", "status": 3, "mode": "from", "count": 3})", 0x03,
+         EnclosureModel::NOT_READ},
+        {R"({"type": "ioctl", "opcode": "0x12", "mode": "from", "count": 2})", 0xFFFF, EnclosureModel::NOT_READ},
+        {R"({"type": "status", "opcode": "0x12", "status": 45, "mode": "nth", "count": 1})", 0,
+         EnclosureModel::NOT_GIVEN},
+        {R"({"type": "status", "opcode": "0x12", "status": 45, "mode": "nth", "count": 2})", 0,
+         EnclosureModel::NOT_GIVEN},
+        {R"({"type": "status", "opcode": "0x12", "status": 45, "mode": "nth", "count": 3})", 0,
+         EnclosureModel::NOT_GIVEN},
     };
     for (const Case& c : cases) {
         Place p([](sim::Controller& ctl) {
@@ -391,7 +401,30 @@ TEST(DrivePassThrough, EnclosureModelDataReadFails)
         EnclosureModel found = EnclosureModel::IDENTIFIED;
         uint8_t serial[8] = {}, field3[3] = {}, fru[8] = {}, esm[6] = {}, zoning[4] = {};
         EXPECT_EQ(p.data->getEnclosureModelData(&found, serial, field3, fru, esm, zoning), c.status) << c.fault;
-        EXPECT_NE(found, EnclosureModel::IDENTIFIED) << c.fault;
+        EXPECT_EQ(found, c.model) << c.fault;
+    }
+}
+
+// A model described without one of its pages refuses it: no identification, and no failure.
+TEST(DrivePassThrough, EnclosureModelWithoutAPage)
+{
+    for (const bool withoutC3 : {false, true}) {
+        Place p([withoutC3](sim::Controller& ctl) {
+            standard(ctl);
+            sim::Drive& e = ctl.drives[1];
+            e.vendor = "IBM";
+            e.product = "EXP2512";
+            e.vpd01 = withoutC3 ? sim::Bytes(32, 0x41) : sim::Bytes();
+            e.vpdC3 = withoutC3 ? sim::Bytes() : sim::Bytes(12, 0x42);
+        }, ENCLOSURE);
+        uint16_t id = 0;
+        ASSERT_EQ(p.data->getDeviceId(&id), 0);
+        p.host.clearCommands();
+        EnclosureModel found = EnclosureModel::IDENTIFIED;
+        uint8_t serial[8] = {}, field3[3] = {}, fru[8] = {}, esm[6] = {}, zoning[4] = {};
+        EXPECT_EQ(p.data->getEnclosureModelData(&found, serial, field3, fru, esm, zoning), 0) << withoutC3;
+        EXPECT_EQ(found, EnclosureModel::NOT_GIVEN) << withoutC3;
+        EXPECT_EQ(p.passThroughs().size(), withoutC3 ? 3u : 2u) << "nothing is asked after the page refused";
     }
 }
 

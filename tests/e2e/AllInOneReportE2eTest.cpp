@@ -59,7 +59,8 @@ protected:
         return r;
     }
 
-    // "status target cdb" of every pass-through the host received.
+    // "status target cdb" of every pass-through the host received ("ioctl=-1 errno=N" for one
+    // whose ioctl failed).
     static Lines passThroughs(const std::string& hostDir)
     {
         Lines out;
@@ -69,7 +70,7 @@ protected:
             if (line.find(" frame=4 ") == std::string::npos)
                 continue;
             const size_t status = line.find("status=");
-            out.push_back(line.substr(status));
+            out.push_back(line.substr(status != std::string::npos ? status : line.find("ioctl=")));
         }
         return out;
     }
@@ -364,47 +365,80 @@ TEST_F(AllInOneReportE2e, ReadsThatFailAreNamed)
     }
 }
 
-// A drive that refuses a defect list: the list is named in place of the counts it did not give
-// (a primary list refused leaves both out, the grown list is not asked for), the drive's other
-// lines follow, and the report ends with the drive's status.
-TEST_F(AllInOneReportE2e, RefusedDefectLists)
+// Drive 8's defect lists (12 primary, 3 grown defects). A drive that keeps no such list refuses
+// its read (a device error, 0x2d): "---" stands for that list's count, the other list is still
+// asked for, and the report ends 0. The firmware refusing the same frame, or its ioctl failing,
+// is the read's failure: the list is named in place of the counts, the drive's other lines follow,
+// and the report ends with that status.
+TEST_F(AllInOneReportE2e, DefectListsADriveDoesNotGive)
 {
-    nlohmann::json state = nlohmann::json::parse(readFile(dataFile("allinone-host.json")));
-    nlohmann::json pds = state["controllers"][0]["drives"];
-    for (nlohmann::json& pd : pds) {
-        if (pd["deviceId"] == 9)
-            pd["rejectsGrownDefects"] = true;
-        if (pd["deviceId"] == 20)
-            pd["rejectsPrimaryDefects"] = true;
+    const std::string busSas = "DDF State:           SAS\n";
+    const std::string rawSize = "Raw size:          953869 MB";
+    const std::string tail12 = "Grown Defect:        3                        \n" + rawSize;
+    const Lines others = {"status=0x00 target=9 cdb=b71500",  "status=0x00 target=9 cdb=b70d00",
+                          "status=0x00 target=10 cdb=b71500", "status=0x00 target=10 cdb=b70d00",
+                          "status=0x00 target=11 cdb=b71500", "status=0x00 target=11 cdb=b70d00",
+                          "status=0x00 target=20 cdb=b71500", "status=0x00 target=20 cdb=b70d00"};
+    struct Row {
+        const char* what;
+        nlohmann::json drive8;        // merged into drive 8's description
+        Lines fault;                  // quillsim fault arguments, empty: none
+        int exitCode;
+        std::string shown;            // drive 8's lines from its DDF State on
+        Lines drive8Reads;            // drive 8's pass-throughs as the command log shows them (a frame
+                                      // the firmware refuses: its status alone)
+    };
+    const Row rows[] = {
+        {"the drive keeps no primary list", {{"rejectsPrimaryDefects", true}}, {}, 0,
+         busSas + "Primary Defect:    ---                      " + tail12,
+         {"status=0x2d target=8 cdb=b71500", "status=0x00 target=8 cdb=b70d00"}},
+        {"the drive keeps no grown list", {{"rejectsGrownDefects", true}}, {}, 0,
+         busSas + "Primary Defect:    12                       Grown Defect:        ---\n" + rawSize,
+         {"status=0x00 target=8 cdb=b71500", "status=0x2d target=8 cdb=b70d00"}},
+        {"the drive keeps neither list", {{"rejectsPrimaryDefects", true}, {"rejectsGrownDefects", true}}, {}, 0,
+         busSas + "Primary Defect:    ---                      Grown Defect:        ---\n" + rawSize,
+         {"status=0x2d target=8 cdb=b71500", "status=0x2d target=8 cdb=b70d00"}},
+        {"the firmware refuses the primary list's frame", nullptr, {"status", "0xb7", "0x03", "--nth", "1"}, 0x03,
+         busSas + "Adapter #0: Failed to Perform get primary defect list Operation.\n\n" + rawSize,
+         {"status=0x03"}},
+        {"the firmware refuses the grown list's frame", nullptr, {"status", "0xb7", "0x0c", "--nth", "2"}, 0x0c,
+         busSas + "Adapter #0: Failed to Perform get grown defect list Operation.\n\n" + rawSize,
+         {"status=0x00 target=8 cdb=b71500", "status=0x0c"}},
+        {"the primary list's ioctl fails", nullptr, {"ioctl", "--opcode", "0xb7", "--nth", "1"}, 255,
+         busSas + "Adapter #0: Failed to Perform get primary defect list Operation.\n\n" + rawSize,
+         {"ioctl=-1 errno=5"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        nlohmann::json state = nlohmann::json::parse(readFile(dataFile("allinone-host.json")));
+        nlohmann::json pds = state["controllers"][0]["drives"];
+        for (nlohmann::json& pd : pds)
+            if (pd["deviceId"] == 8 && !row.drive8.is_null())
+                pd.merge_patch(row.drive8);
+        const std::string dir = reportHost(nullptr, {{"drives", pds}});
+        if (!row.fault.empty()) {
+            EXPECT_EQ(addSimFault(dir, row.fault), "");
+        }
+        RunResult r = run(dir, {"-AdpAlILog", "-a0"});
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        EXPECT_NE(r.out.find(row.shown), std::string::npos) << r.out;
+        // The report goes on to its end.
+        EXPECT_NE(r.out.find("Online History"), std::string::npos);
+        if (row.exitCode == 0) {
+            EXPECT_EQ(r.out.find("Failed to"), std::string::npos);
+            EXPECT_EQ(r.out.substr(r.out.size() - exitLine("00").size()), exitLine("00"));
+        }
+        if (row.exitCode == 0x03) {
+            EXPECT_NE(r.out.find(INVALID_ARGUMENTS + exitLine("03")), std::string::npos);
+        }
+        if (row.exitCode == 0x0c) {
+            EXPECT_NE(r.out.find(NO_SUCH_DEVICE + exitLine("0c")), std::string::npos);
+        }
+        // The other drives are asked as usual.
+        Lines expected = row.drive8Reads;
+        expected.insert(expected.end(), others.begin(), others.end());
+        EXPECT_EQ(passThroughs(dir), expected);
     }
-    const std::string dir = reportHost(nullptr, {{"drives", pds}});
-    RunResult r = run(dir, {"-AdpAlILog", "-a0"});
-    EXPECT_EQ(r.exitCode, 0x2d);
-    // The counts are shown both or not at all: the primary count is left out with the grown list.
-    EXPECT_NE(r.out.find("DDF State:           SATA\n"
-                         "Adapter #0: Failed to Perform get grown defect list Operation.\n\n"
-                         "Raw size:          3906 MB                  Non-coerced size:    3902 MB\n"),
-              std::string::npos);
-    EXPECT_NE(r.out.find("DDF State:           SAS\nAdapter #0: Failed to Perform get primary defect list Operation.\n\n"
-                         "Raw size:"),
-              std::string::npos);
-    EXPECT_EQ(r.out.find("Defect:    ---"), std::string::npos);
-    EXPECT_EQ(r.out.find("Defect:        ---"), std::string::npos);
-    EXPECT_NE(r.out.find("Online History"), std::string::npos);
-    const std::string tail = "\nFW error description: \n The requested operation could not be completed as device is "
-                             "busy or unexpected error occurred.  \n" + exitLine("2d");
-    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
-    EXPECT_EQ(passThroughs(dir), (Lines{
-                                     "status=0x00 target=8 cdb=b71500",
-                                     "status=0x00 target=8 cdb=b70d00",
-                                     "status=0x00 target=9 cdb=b71500",
-                                     "status=0x2d target=9 cdb=b70d00",
-                                     "status=0x00 target=10 cdb=b71500",
-                                     "status=0x00 target=10 cdb=b70d00",
-                                     "status=0x00 target=11 cdb=b71500",
-                                     "status=0x00 target=11 cdb=b70d00",
-                                     "status=0x2d target=20 cdb=b71500",
-                                 }));
 }
 
 // -aALL with one controller's reads failing: that adapter's failed records are named in its

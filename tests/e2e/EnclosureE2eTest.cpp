@@ -358,17 +358,18 @@ TEST_F(EnclosureE2e, IdentificationPartnerAndInquiry)
     // 0xC3: the zoning mode at 8 (a byte that is not printable shows as a blank).
     const std::string vpd01 = "0001000000414243" "4652553030343258" "00000000000000000000" "45534d303031";
     const std::string vpdC3 = "00c3000000000000" "5a014e31";
+    const std::string partnerAndInquiry = "    Partner Device Id             : 252\n\n"
+                                          "    Inquiry data                  :\n"
+                                          "        Vendor Identification     : IBM     \n"
+                                          "        Product Identification    : EXP2512         \n"
+                                          "        Product Revision Level    : 0200\n"
+                                          "        Vendor Specific           :                     \n"
+                                          "\n\n";
     const std::string identified = "    FRU Part Number               : FRU0042X\n"
                                    "    Enclosure Serial Number       : SER4711A\n"
                                    "    ESM Serial Number             : ESM001\n"
-                                   "    Enclosure Zoning Mode         : Z N1\n"
-                                   "    Partner Device Id             : 252\n\n"
-                                   "    Inquiry data                  :\n"
-                                   "        Vendor Identification     : IBM     \n"
-                                   "        Product Identification    : EXP2512         \n"
-                                   "        Product Revision Level    : 0200\n"
-                                   "        Vendor Specific           :                     \n"
-                                   "\n\n";
+                                   "    Enclosure Zoning Mode         : Z N1\n" +
+                                   partnerAndInquiry;
     const auto model = [&](Json& c) {
         dropEnclosure(c, 0);
         Json& d = c["drives"][1];
@@ -377,6 +378,18 @@ TEST_F(EnclosureE2e, IdentificationPartnerAndInquiry)
         d["enclosureSerial"] = "SER4711A";
         d["vpd01"] = vpd01;
         d["vpdC3"] = vpdC3;
+    };
+    // A model whose enclosure refuses one of those reads (a device error: it does not give the
+    // page) gives no identification: its four lines show "N/A", and nothing failed.
+    const auto without = [&](const char* key) {
+        return [&model, key](Json& c) {
+            model(c);
+            Json& d = c["drives"][1];
+            if (std::string(key) == "rejectsInquiry")
+                d[key] = true;
+            else
+                d.erase(key);
+        };
     };
     // The inquiry (1st send), then the pages 0x01 (2nd) and 0xC3 (3rd): a failed read is named
     // on a line of its own, no identification line stands for it, and the command ends with its
@@ -395,6 +408,12 @@ TEST_F(EnclosureE2e, IdentificationPartnerAndInquiry)
          head + failed + exitLine("ffff"), {}},
         {"the identification's page 0xC3 ioctl fails", model, {"ioctl", "--opcode", "0x12", "--from", "3"}, ENC_INFO,
          255, head + failed + exitLine("ffff"), {}},
+        {"a model without page 0xC3: no identification, no failure", without("vpdC3"), {}, ENC_INFO, 0,
+         head + NA_IDENTIFICATION + partnerAndInquiry + INFO_STATUS_253 + exitLine("00"), INFO_READS_253},
+        {"a model without page 0x01", without("vpd01"), {}, ENC_INFO, 0,
+         head + NA_IDENTIFICATION + partnerAndInquiry + INFO_STATUS_253 + exitLine("00"), INFO_READS_253},
+        {"a model that refuses its inquiry", without("rejectsInquiry"), {}, ENC_INFO, 0,
+         head + NA_IDENTIFICATION + partnerAndInquiry + INFO_STATUS_253 + exitLine("00"), INFO_READS_253},
         {"an enclosure model: its identification lines", model,
          {}, ENC_INFO, 0,
          BLANK_OUT + infoCount(1) + block253Head("0", "2", "Port 4 - 7") + identified + INFO_STATUS_253 +

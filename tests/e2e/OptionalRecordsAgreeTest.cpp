@@ -19,23 +19,6 @@
 
 namespace {
 
-// The rows the sweep has no answer for, each with why.
-struct NotSwept {
-    OptionalRecord record;
-    const char* reason;
-};
-
-// A sweep answer names a pass-through by its operation code alone, whichever page or list it asks
-// for, while these records are one page or list of it: a device's refusal of one of them is laid
-// out by the drive's own description key and shown by its readers' end-to-end rows.
-const char* const ONE_PAGE_OF_A_PASS_THROUGH = "one page of a pass-through the sweep names by its operation code";
-
-const NotSwept NOT_SWEPT[] = {
-    {OptionalRecord::PRIMARY_DEFECTS, ONE_PAGE_OF_A_PASS_THROUGH},
-    {OptionalRecord::GROWN_DEFECTS, ONE_PAGE_OF_A_PASS_THROUGH},
-    {OptionalRecord::ENCLOSURE_IDENTIFICATION, ONE_PAGE_OF_A_PASS_THROUGH},
-};
-
 std::vector<OptionalRecordRow> tableRows()
 {
     size_t count = 0;
@@ -68,14 +51,6 @@ bool swept(const OptionalRecordRow& row)
     return std::any_of(SWEEP_ANSWERS.begin(), SWEEP_ANSWERS.end(), [&row](const SweepAnswer& a) {
         return number(a.opcode) == sweptOpcode(row) && number(a.status) == row.absentStatus;
     });
-}
-
-const NotSwept* notSwept(OptionalRecord record)
-{
-    for (const NotSwept& n : NOT_SWEPT)
-        if (n.record == record)
-            return &n;
-    return nullptr;
 }
 
 TEST(OptionalRecordsAgree, TheTableIsInTheOrderOfItsRecords)
@@ -125,17 +100,13 @@ TEST(OptionalRecordsAgree, EveryRecordTheSimulatedHostCanLackIsInTheTable)
     }
 }
 
-// Every record of the table has a sweep answer on its read with its answer, unless it is listed
-// with its reason; a record listed so has none.
+// Every record of the table has a sweep answer on its read with its answer. A sweep answer
+// names a pass-through by its operation code alone, whichever page or list it asks for.
 TEST(OptionalRecordsAgree, EveryRecordOfTheTableHasASweepAnswer)
 {
     for (const OptionalRecordRow& row : tableRows()) {
         SCOPED_TRACE(row.simName);
-        const NotSwept* exempt = notSwept(row.record);
-        if (exempt != nullptr)
-            EXPECT_FALSE(swept(row)) << "listed as not swept (" << exempt->reason << ") but it has an answer";
-        else
-            EXPECT_TRUE(swept(row)) << "no sweep answer with the read and the answer that says it is absent";
+        EXPECT_TRUE(swept(row)) << "no sweep answer with the read and the answer that says it is absent";
     }
 }
 

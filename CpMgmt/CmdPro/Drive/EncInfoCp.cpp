@@ -121,6 +121,8 @@ int EncInfoCp::showIdentification(uint8_t adapterNumber, PhysicalDevice* device,
         showField("    ESM Serial Number             : ", esm, sizeof esm);
         showField("    Enclosure Zoning Mode         : ", zoning, sizeof zoning);
     } else {
+        // Not a model with identification data, or one that does not give it (the enclosure
+        // refused one of its pages).
         printMessage(MSG_TEXT, "    FRU Part Number               : N/A\n");
         printMessage(MSG_TEXT, "    Enclosure Serial Number       : N/A \n");
         printMessage(MSG_TEXT, "    ESM Serial Number             : N/A \n");

@@ -12,6 +12,7 @@
 #include "CpMgmt/CmdPro/ScsiPassThrough.h"
 #include "DataProvider/DcmdOpcodes.h"
 #include "DataProvider/DpParams.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveInfo.h"
 #include "RaidManager/Zpr/Records/Drive/ZprDriveValues.h"
 #include "RaidManager/Zpr/Records/Drive/ZprScsiPages.h"
@@ -24,6 +25,8 @@ const unsigned BYTES_PER_MB_SHIFT = 20;
 const char* const PD_LIST_READ_NAME = "get PD list";
 const char* const PRIMARY_DEFECTS_READ_NAME = "get primary defect list";
 const char* const GROWN_DEFECTS_READ_NAME = "get grown defect list";
+// The count of a list the drive does not keep.
+const char* const NOT_GIVEN = "---";
 
 // A name by value; the last row (value -1) names every other value.
 struct ValueName {
@@ -229,25 +232,44 @@ void AdpAlIInLogCp::printDiskRows(CpController* cpController, const uint8_t* inf
 int AdpAlIInLogCp::printDefectCounts(CpController* cpController, uint8_t target)
 {
     // Both lists are read before the line is printed: the line shows both counts or is replaced
-    // by the line naming the list that could not be read.
+    // by the line naming the list that could not be read. A drive that keeps no such list
+    // refuses its read, and "---" stands for that list's count; a refusal of one list is no
+    // answer for the other, which is still asked for.
     uint8_t primary[ZprDefectListHeader::SIZE] = {};
-    int status = sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_PRIMARY,
-                                     sizeof ZprDefectListHeader::CDB_PRIMARY, primary, sizeof primary);
+    bool hasPrimary = false;
+    int status = optionalReadOutcome(OptionalRecord::PRIMARY_DEFECTS,
+                                     sendScsiPassThrough(cpController, target, DP_DIRECTION_READ,
+                                                         ZprDefectListHeader::CDB_PRIMARY,
+                                                         sizeof ZprDefectListHeader::CDB_PRIMARY, primary,
+                                                         sizeof primary),
+                                     &hasPrimary);
     if (status != 0) {
         printMessage(MSG_NEWLINE);
         return readFailed(PRIMARY_DEFECTS_READ_NAME, status);
     }
     uint8_t grown[ZprDefectListHeader::SIZE] = {};
-    status = sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_GROWN,
-                                 sizeof ZprDefectListHeader::CDB_GROWN, grown, sizeof grown);
+    bool hasGrown = false;
+    status = optionalReadOutcome(OptionalRecord::GROWN_DEFECTS,
+                                 sendScsiPassThrough(cpController, target, DP_DIRECTION_READ,
+                                                     ZprDefectListHeader::CDB_GROWN,
+                                                     sizeof ZprDefectListHeader::CDB_GROWN, grown, sizeof grown),
+                                 &hasGrown);
     if (status != 0) {
         printMessage(MSG_NEWLINE);
         return readFailed(GROWN_DEFECTS_READ_NAME, status);
     }
     char text[96];
-    snprintf(text, sizeof text, "\n%-19s%-25u", "Primary Defect:", ZprDefectListHeader::entryCount(primary, sizeof primary));
+    if (hasPrimary)
+        snprintf(text, sizeof text, "\n%-19s%-25u", "Primary Defect:",
+                 ZprDefectListHeader::entryCount(primary, sizeof primary));
+    else
+        snprintf(text, sizeof text, "\n%-19s%-25s", "Primary Defect:", NOT_GIVEN);
     printMessage(MSG_TEXT, text);
-    snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:", ZprDefectListHeader::entryCount(grown, sizeof grown));
+    if (hasGrown)
+        snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:",
+                 ZprDefectListHeader::entryCount(grown, sizeof grown));
+    else
+        snprintf(text, sizeof text, "%-21s%s", "Grown Defect:", NOT_GIVEN);
     printMessage(MSG_TEXT, text);
     return 0;
 }
