@@ -192,6 +192,16 @@ int driveProgressUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t
     return failure(status);
 }
 
+int driveProgressUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, int status)
+{
+    const PdIdZpr* id = drive != nullptr ? dynamic_cast<const PdIdZpr*>(drive->getId()) : nullptr;
+    if (id == nullptr || id->getSlotNumber() == SLOT_NOT_LISTED) {
+        printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "to get progress on PD");
+        return failure(status);
+    }
+    return driveProgressUnreadable(adapterNumber, id->getEnclosureDeviceId(), id->getSlotNumber(), status);
+}
+
 int mirrorInfoUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get mirror information");

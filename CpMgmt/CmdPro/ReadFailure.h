@@ -77,6 +77,8 @@ int patrolReadUnreadable(uint8_t adapterNumber, int status);
 // The progress record of a drive's long operation (rebuild, copyback, clear) could not be read:
 // the operation is unknown, not "not running". Message 0x36017 naming that read and the drive.
 int driveProgressUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, int status);
+// The same for a drive of the model (a drive not in the list is named by the read alone).
+int driveProgressUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, int status);
 // The information of a virtual drive's mirror could not be read: message 0x36017 naming that
 // read.
 int mirrorInfoUnreadable(uint8_t adapterNumber, int status);

@@ -70,6 +70,7 @@ int patrolReadSuspended(RaidManager* manager, uint8_t adapterNumber, bool* suspe
     if (pds == nullptr)
         return driveListUnreadable(adapterNumber, -1);
     int firstFailure = 0;
+    bool progressFailed = false;   // the line names the read that failed: the drive's record or its progress
     PhysicalDevice* failedDrive = nullptr;
     for (unsigned char i = 0; i < pds->count(); ++i) {
         PhysicalDevice* pd = pds->get(i);
@@ -80,11 +81,13 @@ int patrolReadSuspended(RaidManager* manager, uint8_t adapterNumber, bool* suspe
         int read = pd->getFirmwareState(&state);
         if (read == 0 && state != PD_STATE_ONLINE)
             continue;
-        if (read == 0)
+        const bool stateRead = read == 0;
+        if (stateRead)
             read = pd->getProgress(block);
         if (read != 0) {
             if (firstFailure == 0) {
                 firstFailure = read;
+                progressFailed = stateRead;
                 failedDrive = pd;
             }
             continue;
@@ -95,7 +98,10 @@ int patrolReadSuspended(RaidManager* manager, uint8_t adapterNumber, bool* suspe
             return 0;
         }
     }
-    return firstFailure != 0 ? driveUnreadable(adapterNumber, failedDrive, firstFailure) : 0;
+    if (firstFailure == 0)
+        return 0;
+    return progressFailed ? driveProgressUnreadable(adapterNumber, failedDrive, firstFailure)
+                          : driveUnreadable(adapterNumber, failedDrive, firstFailure);
 }
 
 // The consistency-check schedule could not be read: its line, on a line of its own (the adapter
