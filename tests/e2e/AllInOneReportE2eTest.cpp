@@ -306,6 +306,17 @@ TEST_F(AllInOneReportE2e, ReadsThatFailAreNamed)
         {"battery status, failed ioctl", {{"ioctl", "--opcode", "0x05010000", "--from", "1"}}, nullptr, 0xff,
          "\n" + exitLine("ffff"), {"--------------\nAdapter #0: Failed to Perform get battery status Operation.\n\n"},
          {"BBU Battery Type:", "No Battery"}},
+        // A controller without a battery says so (0x22): its section shows type 0 and no
+        // readings, and the report does not fail for it.
+        {"no battery: the firmware's own word", {{"status", "0x05010000", "0x22", "--from", "1"}}, nullptr, 0,
+         exitLine("00"),
+         {"\n\nBBU Properties\n--------------\nBBU Battery Type:                             No Battery\n\n\n\n\n"
+          "                              Device Information",
+          termLog + "T0: firmware started\n"},
+         {"Failed to Perform get battery status", "BBU Voltage:", "learnCycleTimeout:"}},
+        {"no battery: a controller that lacks it", {}, {{"lacks", {"battery"}}}, 0, exitLine("00"),
+         {"--------------\nBBU Battery Type:                             No Battery\n\n"},
+         {"Failed to Perform get battery status", "BBU Voltage:"}},
         {"battery design of a type named by it", {{"status", "0x05030000", "0x0b", "--from", "1"}},
          {{"battery", {{"status", {{"type", 6}}}}}}, 0x0b, inUse + exitLine("0b"),
          {"--------------\nAdapter #0: Failed to Perform get battery design info Operation.\n\n"
