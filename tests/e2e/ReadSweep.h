@@ -134,8 +134,35 @@ struct SweepRun {
     std::vector<SweepCommand> commands;
 };
 
+// ---- Running a line (ReadSweepRunner.cpp)
+
+// Whether the command changes the controller (changesTheController).
+bool isStateChange(const SweepCommand& c);
+
+// A controller command (frame 5) or a SCSI pass-through (frames 3, 4): what a fault's opcode
+// filter reaches. A SATA pass-through (frame 8) is named by nothing a fault can match.
+bool reachable(const SweepCommand& c);
+
+// The words apart by blanks.
+std::string joined(const std::vector<std::string>& words);
+
+// The mark that opens a file's text in a run's output: "==== file NAME".
+constexpr const char* SWEEP_FILE_MARK = "==== file ";
+
+// Runs the line on a fresh host, with the fault (a description's "faults" entry, as JSON text)
+// added when not empty; the host and the run's folder are removed after.
+SweepRun runSwept(const SweepLine& line, const std::string& fault);
+
+// The commands that repeat the line's run with the fault (the arguments of "quillsim fault H").
+std::string reproduction(const SweepLine& line, const std::vector<std::string>& fault);
+
+// ---- Judging a run (ReadSweepJudge.cpp)
+
 // The lines of `text`, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
+
+// Each line of `text` that is not blank, with how often it comes.
+std::map<std::string, int> lineCounts(const std::string& text);
 
 // Whether `line` names a failure: it holds "Failed", "failed" or "FAILED" as a word, "Fail to",
 // "Fail To", "Unable to", "unable to", "could not", "can not", "Cannot ", "not possible", "ERROR" as a word,
@@ -173,20 +200,6 @@ std::vector<std::string> alignedLines(const std::string& from, const std::string
 // `to`), with the number of lines left out.
 std::string shortDiff(const std::string& from, const std::string& to, size_t maxLines = 16);
 
-// A read of a run: its opcode on one controller (SCSI host), and how many times it was sent there.
-struct SweptRead {
-    std::string host;
-    std::string opcode;
-    size_t sends = 0;
-};
-
-// The reads among `commands` (every command that does not change the controller and that a
-// fault's opcode filter can reach: controller commands and SCSI pass-through), in the order
-// first sent, by controller and opcode.
-std::vector<SweptRead> sweptReads(const std::vector<SweepCommand>& commands);
-// The commands among `commands` that no fault can reach by opcode (SATA pass-through).
-std::vector<std::string> unreachedCommands(const std::vector<SweepCommand>& commands);
-
 // The state changes of `faulted` that the healthy run does not send: `faulted`'s changes
 // (changesTheController, with their mailbox and data) must be a subsequence of `healthy`'s.
 // Empty when they are.
@@ -200,8 +213,21 @@ struct ChangeReport {
     std::map<std::string, int> lines;
 };
 
+// A change as two runs compare it: a controller command by its mailbox, a SCSI pass-through by
+// its CDB (the first mailbox word of a pass-through is the driver's, and differs between runs).
+std::string describeChange(const SweepCommand& c);
+
 // The changes among `commands` with their outcome ("status=0x00"), as ChangeReport::change.
 std::vector<std::string> changesMade(const std::vector<SweepCommand>& commands);
+
+// Whether the failure of the change `opcode` is no failure of the command line (QUIET_CHANGES).
+bool quietChange(const std::string& commandLine, const std::string& opcode);
+
+// Whether a run whose change `failed` (of the healthy run's, with its outcome) failed made it
+// after all: it sent it again and it took, or it sent, after the failure, a change that the
+// healthy run does not send (the same work done another way: a firmware image sent whole after
+// a piece failed).
+bool madeAfterAll(const std::vector<SweepCommand>& healthy, const SweepRun& run, const std::string& failed);
 
 // The lines of the healthy run's output `healthyShown` that `runShown` (a run whose write of one
 // change failed) does not show, as a count per line: the first it lost, and those after it up
@@ -240,9 +266,7 @@ int faultExitCode(const JudgedFault& fault);
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              const JudgedFault& fault);
 
-// Runs the line on a fresh host, with the fault (a description's "faults" entry, as JSON text)
-// added when not empty; the host and the run's folder are removed after.
-SweepRun runSwept(const SweepLine& line, const std::string& fault);
+// ---- The report (ReadSweepReport.cpp)
 
 // The process's violations, written to QUILL_SWEEP_REPORT's file when the program ends.
 struct SweepViolation {
@@ -260,6 +284,22 @@ void recordSweepViolation(const SweepViolation& v);
 // A line's number of runs and wall time, for the report's summary.
 void recordSweepLine(const std::string& line, const std::string& host, size_t runs, double seconds,
                      const std::vector<std::string>& unreached);
+
+// ---- Sweeping a line (ReadSweep.cpp)
+
+// A read of a run: its opcode on one controller (SCSI host), and how many times it was sent there.
+struct SweptRead {
+    std::string host;
+    std::string opcode;
+    size_t sends = 0;
+};
+
+// The reads among `commands` (every command that does not change the controller and that a
+// fault's opcode filter can reach: controller commands and SCSI pass-through), in the order
+// first sent, by controller and opcode.
+std::vector<SweptRead> sweptReads(const std::vector<SweepCommand>& commands);
+// The commands among `commands` that no fault can reach by opcode (SATA pass-through).
+std::vector<std::string> unreachedCommands(const std::vector<SweepCommand>& commands);
 
 // Sweeps the line: a GoogleTest failure per violation (the first, or with QUILL_SWEEP_REPORT
 // every one).
