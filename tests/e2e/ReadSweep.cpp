@@ -20,6 +20,12 @@ const std::vector<SweepFault> SWEEP_FAULTS = {
     {"ioctl", nullptr},
 };
 
+// The statuses the code compares when a read returns them, each with the lines it holds for, the
+// lines it may change and what the code takes it for.
+const std::vector<SweepAnswer> SWEEP_ANSWERS = {
+#include "ReadSweepAnswers.inc"
+};
+
 std::vector<SweptRead> sweptReads(const std::vector<SweepCommand>& commands)
 {
     std::vector<SweptRead> reads;
@@ -187,24 +193,14 @@ bool noteViolation(SweepViolation v, const std::string& what, const SweepRun& he
 }
 
 // The healthy run's changes, each with the lines that report it: the line runs once for each
-// change with that change's write failing (status 0x03 on that send alone). A run whose write
-// failed, that did not make the change after all and that still shows every line of the healthy
-// run (or, when the healthy run shows none, ends as it does; a line that announces a step before
-// it is sent reports nothing) reports a failure as success: a
-// violation, unless the change is one whose failure is no failure (QUIET_CHANGES). `runs` and
-// `violations` count on.
+// change with that change's write failing (status 0x03 on that send alone), and each such run is
+// judged (judgeChangeRun). `runs` and `violations` count on.
 std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& healthy, size_t* runs, size_t* violations,
                                         bool* stop)
 {
     std::vector<ChangeReport> reports;
     std::vector<std::map<std::string, int>> vanished;
     const std::string healthyShown = withoutClosingLines(healthy.out);
-    // A line that announces a step before it is sent ("... Please wait...") reports nothing done.
-    static const std::regex announcement(".*Please wait\\.\\.\\. *");
-    std::map<std::string, int> reported = lineCounts(healthyShown);
-    for (auto l = reported.begin(); l != reported.end();)
-        l = std::regex_match(l->first, announcement) ? reported.erase(l) : std::next(l);
-    const bool healthyShowsLines = !reported.empty();
     std::map<std::string, size_t> sends;   // host and opcode: sends so far
     for (const SweepCommand& c : healthy.commands) {
         if (!reachable(c))
@@ -222,16 +218,10 @@ std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& h
         PlannedFault planned{{c.host, c.opcode, n}, n, {"status 0x03", "0x03"}, nullptr, true};
         EXPECT_TRUE(fired(run, planned)) << "the fault " << joined(args) << " did not fire in " << joined(line.args)
                                          << " on " << line.host << ": the sweep is broken\n" << run.out;
-        const std::string runShown = withoutClosingLines(run.out);
         const bool made = madeAfterAll(healthy.commands, run, change);
-        vanished.push_back(made ? std::map<std::string, int>() : reportLines(healthyShown, runShown));
-        std::map<std::string, int> lost = reported;
-        for (const auto& shown : lineCounts(runShown))
-            if (lost.count(shown.first) != 0)
-                lost[shown.first] -= shown.second;
-        const bool allShown = std::none_of(lost.begin(), lost.end(), [](const auto& l) { return l.second > 0; });
-        if (made || !allShown || (!healthyShowsLines && run.exitCode != healthy.exitCode) ||
-            quietChange(joined(line.args), c.opcode) || *stop)
+        vanished.push_back(made ? std::map<std::string, int>() : reportLines(healthyShown, withoutClosingLines(run.out)));
+        const auto verdict = judgeChangeRun(healthy, run, c, joined(line.args));
+        if (verdict.first.empty() || *stop)
             continue;
         ++*violations;
         SweepViolation v;
@@ -240,8 +230,8 @@ std::vector<ChangeReport> changeReports(const SweepLine& line, const SweepRun& h
         v.opcode = c.opcode + " (host " + c.host + ", a change)";
         v.n = n;
         v.fault = "status 0x03 on that send alone";
-        v.kind = "a change's write failed and every line of the healthy run still shows: a failure reported as success";
-        v.sample = failureLine(run.out, healthy.out);
+        v.kind = verdict.first;
+        v.sample = verdict.second;
         *stop = !noteViolation(v, "change " + c.opcode + " of SCSI host " + c.host + " failing on its " + ordinal(n) +
                                       " send alone, status 0x03", healthy, run, "", line, args);
     }

@@ -14,9 +14,12 @@
 // - words and changes: a run that sends every change the healthy run sends, in its order, has
 //   done the work: it shows every line the healthy run shows and adds only lines that name a
 //   failure (so a run that says a change failed has not sent it);
-// - exit: a run that ends otherwise than the healthy run, and not with 0, ends with the failed
-//   read's status (0x03: 3, 0x0c: 12), or 255 after a failed ioctl, unless the line gives that
-//   read's failure at that step a code of its own (SWEEP_OWN_EXITS, each with its reason);
+// - exit: a run that ends otherwise than the healthy run ends with the failed read's status
+//   (0x03: 3, 0x0c: 12), or 255 after a failed ioctl, unless the line gives that read's failure
+//   at that step a code of its own (SWEEP_OWN_EXITS, each with its reason); so it ends with 0
+//   only where the healthy run does: a read whose failure the code passes over on purpose ends as
+//   the healthy run, and a 0 where that ends otherwise (a count of none) is a failure reported
+//   as success;
 // - output: a run that ends as the healthy run does shows exactly what the healthy run shows; a
 //   run that ends otherwise may leave lines of the healthy run out and add lines that name a
 //   failure, and nothing else: no line with another value ("Key : value" with another value,
@@ -30,9 +33,14 @@
 // judged as above; a run that holds every rule of a failed read passes too (the same status may
 // be a failure at another step).
 // A run whose change's write failed must not show every line of the healthy run (or, when that
-// shows none, end as it does): that is a failure reported as success, unless the run made the
-// change after all (sent it again, or the same work another way) or the change is one whose
-// failure is no failure (QUIET_CHANGES in ReadSweep.cpp).
+// shows none, end as it does), and must not end with 0: either is a failure reported as success,
+// unless the run made the change after all (sent it again, or the same work another way) or the
+// change is one whose failure is no failure (QUIET_CHANGES in ReadSweepJudge.cpp)
+// (judgeChangeRun): a walk that ended with its last drive's status would hide a failure before it.
+//
+// The sweep of a line is ReadSweep.cpp; ReadSweepRunner.cpp runs a line on a fresh host and reads
+// back what it did, ReadSweepJudge.cpp holds the rules, ReadSweepReport.cpp writes the report, and
+// ReadSweepE2eTest.cpp makes a test of each line.
 //
 // Set QUILL_SWEEP_REPORT=/path to go on past the first violation of a line and write every
 // violation, with a summary by command line and opcode first, to that file when the program
@@ -257,7 +265,7 @@ struct JudgedFault {
 };
 
 // The exit code a run must end with after the fault, when it ends otherwise than the healthy
-// run and not with 0: the status's value, 255 after a failed ioctl.
+// run: the status's value, 255 after a failed ioctl.
 int faultExitCode(const JudgedFault& fault);
 
 // What is wrong with a run, in a few words, and one line of it; both empty when the run holds
@@ -265,6 +273,14 @@ int faultExitCode(const JudgedFault& fault);
 // something wrong gives the verdict.
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              const JudgedFault& fault);
+
+// What is wrong with a run whose write of the healthy run's change `change` failed on its send,
+// in a few words, and one line of it; both empty when the run holds the rules of such a run:
+// unless it made the change after all or the change is quiet (QUIET_CHANGES), it does not show
+// every line of the healthy run (or, when that shows none, end as it does), and it does not end
+// with 0. `commandLine`: the joined command line.
+std::pair<std::string, std::string> judgeChangeRun(const SweepRun& healthy, const SweepRun& run, const SweepCommand& change,
+                                                   const std::string& commandLine);
 
 // ---- The report (ReadSweepReport.cpp)
 

@@ -12,12 +12,6 @@
 #include <set>
 #include <sstream>
 
-// The statuses the code compares when a read returns them, each with the lines it holds for, the
-// lines it may change and what the code takes it for.
-const std::vector<SweepAnswer> SWEEP_ANSWERS = {
-#include "ReadSweepAnswers.inc"
-};
-
 // The lines that give a read's failure an exit code of their own, each with why.
 const std::vector<SweepOwnExit> SWEEP_OWN_EXITS = {
 #include "ReadSweepOwnExits.inc"
@@ -455,8 +449,11 @@ Verdict checkWordsAndChanges(const JudgedRun& j)
 }
 
 // A run that ends otherwise than the healthy one, and not with 0, ends with the failed read's
-// status, unless the line gives that read's failure (at that step) a code of its own. An answer
-// is no failure: its run ends as the healthy run, or as its entry says.
+// status, unless the line gives that read's failure (at that step) a code of its own. It ends
+// with 0 only where the healthy run does: a read whose failure the code passes over on purpose
+// ends as the healthy run, so a 0 where the healthy run ends otherwise (a count of none) says
+// that what could not be read was read. An answer is no failure: its run ends as the healthy
+// run, or as its entry says.
 Verdict checkExit(const JudgedRun& j)
 {
     if (j.fault.answer) {
@@ -466,8 +463,12 @@ Verdict checkExit(const JudgedRun& j)
         return {"an answer's run ends with exit " + std::to_string(j.run.exitCode) + ", not " + std::to_string(expected),
                 failureLine(j.run.out, j.healthy.out)};
     }
-    if (j.run.exitCode == j.healthy.exitCode || j.run.exitCode == 0)
+    if (j.run.exitCode == j.healthy.exitCode)
         return {};
+    if (j.run.exitCode == 0)
+        return {"ends with exit 0 after a failed read where the healthy run ends with " +
+                    std::to_string(j.healthy.exitCode) + ": a failure reported as success",
+                failureLine(j.run.out, j.healthy.out)};
     const int expected = faultExitCode(j.fault);
     if (j.run.exitCode == expected)
         return {};
@@ -591,4 +592,30 @@ bool madeAfterAll(const std::vector<SweepCommand>& healthy, const SweepRun& run,
     return std::any_of(at + 1, made.end(), [&](const std::string& c) {
         return c == failed || std::find(healthyChanges.begin(), healthyChanges.end(), c) == healthyChanges.end();
     });
+}
+
+std::pair<std::string, std::string> judgeChangeRun(const SweepRun& healthy, const SweepRun& run, const SweepCommand& change,
+                                                   const std::string& commandLine)
+{
+    if (madeAfterAll(healthy.commands, run, describeChange(change) + " " + change.outcome) ||
+        quietChange(commandLine, change.opcode))
+        return {};
+    // A line that announces a step before it is sent ("... Please wait...") reports nothing done.
+    static const std::regex announcement(".*Please wait\\.\\.\\. *");
+    std::map<std::string, int> lost = lineCounts(withoutClosingLines(healthy.out));
+    for (auto l = lost.begin(); l != lost.end();)
+        l = std::regex_match(l->first, announcement) ? lost.erase(l) : std::next(l);
+    const bool healthyShowsLines = !lost.empty();
+    for (const auto& shown : lineCounts(withoutClosingLines(run.out)))
+        if (lost.count(shown.first) != 0)
+            lost[shown.first] -= shown.second;
+    const bool allShown = std::none_of(lost.begin(), lost.end(), [](const auto& l) { return l.second > 0; });
+    if (allShown && (healthyShowsLines || run.exitCode == healthy.exitCode))
+        return {"a change's write failed and every line of the healthy run still shows: a failure reported as success",
+                failureLine(run.out, healthy.out)};
+    if (run.exitCode == 0)
+        return {"a change's write failed, was not made after all, and the run ends with exit 0: a failure reported as "
+                "success",
+                failureLine(run.out, healthy.out)};
+    return {};
 }
