@@ -13,27 +13,6 @@ void copyStartTime(struct tm* target, const struct tm* source)
         *target = *source;
 }
 
-// The copies of one kind of request (event log, summary, event capture) made in this command
-// run: the first copy starts the kind's file (following-adapter flag 0), every later one adds to
-// it (1).
-class CopySequence {
-public:
-    unsigned char nextFollowingAdapter()
-    {
-        const unsigned char following = firstPending ? 0 : 1;
-        firstPending = false;
-        return following;
-    }
-    void restart() { firstPending = true; }
-
-private:
-    bool firstPending = true;
-};
-
-CopySequence eventLogCopies;
-CopySequence summaryCopies;
-CopySequence captureCopies;
-
 } // namespace
 
 // Requests without fields of their own.
@@ -288,25 +267,14 @@ ParsedObject* AdpSetVerifyPo::clone()
 }
 
 ShowSummaryPo::ShowSummaryPo(unsigned short commandToken, unsigned char fileGiven, const string& fileName,
-                             unsigned char followingAdapter, unsigned char adapterNumber)
-    : ParsedObject(commandToken, adapterNumber), fileGiven(fileGiven), fileName(fileName),
-      followingAdapter(followingAdapter)
+                             unsigned char adapterNumber)
+    : ParsedObject(commandToken, adapterNumber), fileGiven(fileGiven), fileName(fileName)
 {
 }
 
 ParsedObject* ShowSummaryPo::clone()
 {
-    ShowSummaryPo* copy =
-        new (noThrowNew) ShowSummaryPo(getCommandToken(), fileGiven, fileName, followingAdapter, getAdapterNumber());
-    if (copy == nullptr)
-        return nullptr;
-    copy->followingAdapter = summaryCopies.nextFollowingAdapter();
-    return copy;
-}
-
-void ShowSummaryPo::restartCloneSequence()
-{
-    summaryCopies.restart();
+    return new (noThrowNew) ShowSummaryPo(getCommandToken(), fileGiven, fileName, getAdapterNumber());
 }
 
 AdpFwFlashPo::AdpFwFlashPo(unsigned short commandToken, const string& fileName, unsigned char resetNow,
@@ -357,10 +325,9 @@ int AdpTimeParsedObject::getDateTime(AdpDateTime* target) const
 
 AdpEventLogPo::AdpEventLogPo(unsigned short commandToken, const string& fileName, unsigned char action,
                              unsigned char classFilter, unsigned short latestCount,
-                             const ArrayList<unsigned char>* ldList, unsigned char followingAdapter,
-                             unsigned char adapterNumber)
+                             const ArrayList<unsigned char>* ldList, unsigned char adapterNumber)
     : ParsedObject(commandToken, adapterNumber), fileName(fileName), action(action), classFilter(classFilter),
-      followingAdapter(followingAdapter), latestCount(latestCount), ldList(copyByteValues(ldList))
+      latestCount(latestCount), ldList(copyByteValues(ldList))
 {
 }
 
@@ -371,17 +338,8 @@ AdpEventLogPo::~AdpEventLogPo()
 
 ParsedObject* AdpEventLogPo::clone()
 {
-    AdpEventLogPo* copy = new (noThrowNew) AdpEventLogPo(getCommandToken(), fileName, action, classFilter,
-                                                         latestCount, ldList, followingAdapter, getAdapterNumber());
-    if (copy == nullptr)
-        return nullptr;
-    copy->followingAdapter = eventLogCopies.nextFollowingAdapter();
-    return copy;
-}
-
-void AdpEventLogPo::restartCloneSequence()
-{
-    eventLogCopies.restart();
+    return new (noThrowNew)
+        AdpEventLogPo(getCommandToken(), fileName, action, classFilter, latestCount, ldList, getAdapterNumber());
 }
 
 AdpBbuPo::AdpBbuPo(unsigned short commandToken, const string& fileName, unsigned char action, unsigned int offset,
@@ -479,26 +437,16 @@ ParsedObject* PerfMonParsedObject::clone()
 }
 
 AdAECPo::AdAECPo(unsigned short commandToken, unsigned char action, unsigned int eventCount, unsigned char mode,
-                 unsigned int filterValue, unsigned char group, const string& fileName, unsigned char followingAdapter,
-                 unsigned char adapterNumber)
+                 unsigned int filterValue, unsigned char group, const string& fileName, unsigned char adapterNumber)
     : ParsedObject(commandToken, adapterNumber), fileName(fileName), action(action), mode(mode), group(group),
-      eventCount(eventCount), filterValue(filterValue), followingAdapter(followingAdapter)
+      eventCount(eventCount), filterValue(filterValue)
 {
 }
 
 ParsedObject* AdAECPo::clone()
 {
-    AdAECPo* copy = new (noThrowNew) AdAECPo(getCommandToken(), action, eventCount, mode, filterValue, group, fileName,
-                                             followingAdapter, getAdapterNumber());
-    if (copy == nullptr)
-        return nullptr;
-    copy->followingAdapter = captureCopies.nextFollowingAdapter();
-    return copy;
-}
-
-void AdAECPo::restartCloneSequence()
-{
-    captureCopies.restart();
+    return new (noThrowNew)
+        AdAECPo(getCommandToken(), action, eventCount, mode, filterValue, group, fileName, getAdapterNumber());
 }
 
 MuxModeParsedObject::MuxModeParsedObject(unsigned short commandToken, unsigned short mode,

@@ -226,22 +226,15 @@ private:
 class ShowSummaryPo : public ParsedObject {
 public:
     ShowSummaryPo(unsigned short commandToken, unsigned char fileGiven, const string& fileName,
-                  unsigned char followingAdapter, unsigned char adapterNumber);
-    // As the event log's requests: the first copy made in the process gets following-adapter
-    // flag 0 and every later one 1, so the first controller of "-aALL" starts the report file
-    // and the others add their summaries to it.
+                  unsigned char adapterNumber);
     ParsedObject* clone() override;
-    // Starts the copy sequence again, for a new command run in the same process.
-    static void restartCloneSequence();
     string getFileName() const { return fileName; }
-    unsigned char getFollowingAdapter() const { return followingAdapter; }
 
     // 1 when "-f" named an output file.
     unsigned char fileGiven;
 
 private:
     string fileName;
-    unsigned char followingAdapter;
 };
 
 class AdpFwFlashPo : public ParsedObject {
@@ -293,20 +286,14 @@ class AdpEventLogPo : public ParsedObject {
 public:
     AdpEventLogPo(unsigned short commandToken, const string& fileName, unsigned char action,
                   unsigned char classFilter, unsigned short latestCount, const ArrayList<unsigned char>* ldList,
-                  unsigned char followingAdapter, unsigned char adapterNumber);
+                  unsigned char adapterNumber);
     ~AdpEventLogPo() override;
 
-    // The first copy made in the process gets following-adapter flag 0 and every later one 1:
-    // the event log of the first controller of "-aALL" starts the output file, the others
-    // append to it.
     ParsedObject* clone() override;
-    // Starts the copy sequence again, for a new command run in the same process.
-    static void restartCloneSequence();
 
     string getFileName() const { return fileName; }
     unsigned char getAction() const { return action; }
     unsigned char getClassFilter() const { return classFilter; }
-    unsigned char getFollowingAdapter() const { return followingAdapter; }
     unsigned short getLatestCount() const { return latestCount; }
     // The request's own copy of the "-L" list, or null when none was given.
     ArrayList<unsigned char>* getLdList() const { return ldList; }
@@ -315,7 +302,6 @@ private:
     string fileName;
     unsigned char action;
     unsigned char classFilter;
-    unsigned char followingAdapter;
     unsigned short latestCount;
     ArrayList<unsigned char>* ldList;
 };
@@ -458,17 +444,10 @@ private:
 class AdAECPo : public ParsedObject {
 public:
     AdAECPo(unsigned short commandToken, unsigned char action, unsigned int eventCount, unsigned char mode,
-            unsigned int filterValue, unsigned char group, const string& fileName, unsigned char followingAdapter,
-            unsigned char adapterNumber);
-    // As the event log's requests: the first copy made in the process gets following-adapter
-    // flag 0 and every later one 1, so the first controller of "-aALL" starts the capture file
-    // and the others add their captures to it.
+            unsigned int filterValue, unsigned char group, const string& fileName, unsigned char adapterNumber);
     ParsedObject* clone() override;
-    // Starts the copy sequence again, for a new command run in the same process.
-    static void restartCloneSequence();
 
     string getFileName() const { return fileName; }
-    unsigned char getFollowingAdapter() const { return followingAdapter; }
     unsigned char getAction() const { return action; }
     unsigned char getMode() const { return mode; }
     unsigned char getOption() const { return group; }
@@ -482,7 +461,6 @@ private:
     unsigned char group;
     unsigned int eventCount;
     unsigned int filterValue;
-    unsigned char followingAdapter;
 };
 
 // Connector mode. A connector number of 255 stands for every connector.

@@ -3,10 +3,19 @@
 #include "PavUtil/Memory.h"
 
 #include <new>
+#include <set>
+#include <string>
 
 namespace {
 
 FileStreamOpener streamOpener = nullptr;
+
+// The paths this process has opened through openRunOutput.
+std::set<std::string>& runOutputs()
+{
+    static std::set<std::string> opened;
+    return opened;
+}
 
 FILE* streamOf(FileHandle* handle)
 {
@@ -28,6 +37,23 @@ FileIO* FileIO::instance()
     alignas(FileIOLibStdC) static unsigned char storage[sizeof(FileIOLibStdC)];
     static FileIO* service = new (storage) FileIOLibStdC();
     return service;
+}
+
+FileHandle* openRunOutput(const char* path, bool binary)
+{
+    FileIO* io = FileIO::instance();
+    if (path == nullptr || io == nullptr)
+        return nullptr;
+    const bool started = runOutputs().count(path) != 0;
+    FileHandle* file = io->open(path, started ? (binary ? "ab" : "a") : (binary ? "wb" : "w"));
+    if (file != nullptr && !started)
+        runOutputs().insert(path);
+    return file;
+}
+
+void forgetRunOutputs()
+{
+    runOutputs().clear();
 }
 
 FileHandle* FileIOLibStdC::open(const char* path, const char* mode)

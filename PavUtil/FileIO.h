@@ -71,6 +71,18 @@ public:
         __attribute__((format(scanf, 3, 0))) = 0;
 };
 
+// The files a command run writes for its adapters, named on its command line (a report, an
+// event list, a capture). The run's first open of a path starts the file anew ("w", or "wb" when
+// `binary`); every later open of the same path in the process adds to what the run wrote before
+// ("a", "ab"). So the file holds this run's output alone, every adapter's part in turn, whichever
+// adapter is the first to reach it: one that fails before it opens the file leaves the start to
+// the next. The path is compared as given (one command line names it one way). Null when the
+// file cannot be opened; a failed open starts nothing.
+FileHandle* openRunOutput(const char* path, bool binary);
+// Forgets the paths opened so far, as a new run would: for tests that run several commands in
+// one process. A real run is one process and never calls it.
+void forgetRunOutputs();
+
 // How FileIOLibStdC opens its streams: fopen, until the operating-system boundary (System/,
 // one layer up) installs its own opener whenever another boundary is installed, so that a file
 // path reaches the same host as every other platform call. Null restores fopen.

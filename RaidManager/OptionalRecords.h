@@ -5,8 +5,9 @@
 // present" (0x22); a drive or an enclosure that does not give a page ends the pass-through that
 // asks for it with a device error (0x2d). For the records of this table, and only for them, that
 // answer is the record's absence: the command does what it does for a controller or a device
-// without the record, names no failure and does not fail for it. Any other status of these
-// reads, and every status of every other read, stays the read's failure.
+// without the record and names no failure of the read (a command whose work is the record itself
+// says that there is none; every other goes on without it). Any other status of these reads,
+// and every status of every other read, stays the read's failure.
 //
 // A record belongs here only where what the command shows or does without it is said: the
 // words for its read's failure name the absence ("not supported", "a controller without", the

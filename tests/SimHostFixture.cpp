@@ -10,6 +10,7 @@
 #include "ControllerMgmt/LinuxControllerExplorer.h"
 #include "ControllerMgmt/LinuxControllerMgmt.h"
 #include "DataProvider/ControllerId.h"
+#include "PavUtil/FileIO.h"
 #include "RaidManager/RaidManager.h"
 #include "Simulator/Description/SimDescription.h"
 #include "Simulator/Description/SimPresets.h"
@@ -162,6 +163,9 @@ StateEdit withFault(const std::string& faultDescription)
 SimHostFixture::SimHostFixture(const std::string& preset, const StateEdit& edit, bool install)
     : tmp_("quill-simhost"), dir_(tmp_.path() + "/host")
 {
+    // Each test on a host is a run of its own: the first write to a file named for several
+    // adapters starts it again, as it would in a new process.
+    forgetRunOutputs();
     if (tmp_.path().empty()) {
         ADD_FAILURE() << "no temporary folder for the simulated host";
         return;

@@ -9,7 +9,7 @@
 #include "DataProvider/LinuxZprDataProvider.h"
 #include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/Memory.h"
-#include "RaidManager/OemData.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/Zpr/AdapterDataZpr.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
@@ -649,7 +649,7 @@ int AdapterDataZpr::getOemId(int32_t* oemId, bool* present)
     if (request == nullptr)
         return -1;
     bool found = false;
-    const int status = oemDataReadOutcome(controller->execute(request), &found);
+    const int status = optionalReadOutcome(OptionalRecord::OEM_DATA, controller->execute(request), &found);
     delete request;
     if (status != 0)
         return status;

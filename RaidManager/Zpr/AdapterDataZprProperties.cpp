@@ -2,9 +2,9 @@
 // properties record, every setter changes the cached copy and marks it changed; the record is
 // written whole by commitProperties. The alarm is read and changed with commands of its own.
 #include "DataProvider/DcmdOpcodes.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/Zpr/AdapterDataZpr.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerProperties.h"
-#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
 
@@ -274,10 +274,9 @@ MARKING_STUB(setPropertyStub226)
 int AdapterDataZpr::getAlarmState(uint8_t* state)
 {
     uint8_t answer = 0;
-    int status = send(DCMD_ADP_ALARM_GET, &answer, sizeof answer);
-    if (status == STATUS_HARDWARE_NOT_PRESENT)
-        return copyOut(0, ALARM_STATE_ABSENT, state);
-    return copyOut(status, answer != 0 ? 1u : 0u, state);
+    bool present = false;
+    const int status = optionalReadOutcome(OptionalRecord::ALARM, send(DCMD_ADP_ALARM_GET, &answer, sizeof answer), &present);
+    return copyOut(status, !present ? ALARM_STATE_ABSENT : answer != 0 ? 1u : 0u, state);
 }
 
 int AdapterDataZpr::setAlarmState(uint8_t state)

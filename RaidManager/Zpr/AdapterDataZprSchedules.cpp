@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "DataProvider/DcmdOpcodes.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/Zpr/AdapterDataZpr.h"
 #include "RaidManager/Zpr/Records/Controller/ZprCcSchedule.h"
 #include "RaidManager/Zpr/Records/Controller/ZprCcScheduleStatus.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerProperties.h"
-#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 #include "RaidManager/Zpr/Records/Controller/ZprPatrolReadProperties.h"
 #include "RaidManager/Zpr/Records/Controller/ZprPatrolReadStatus.h"
 
@@ -175,10 +175,19 @@ int AdapterDataZpr::getPatrolReadOnSsdMode(uint8_t* mode)
     return status;
 }
 
+// A controller without the status record answers as one whose patrol read is in an unknown
+// state, with no run completed and no drive done.
 int AdapterDataZpr::readPatrolReadStatus(uint8_t* record)
 {
     std::memset(record, 0, ZprPatrolReadStatus::SIZE);
-    return send(DCMD_ADP_PR_GET_STATUS, record, ZprPatrolReadStatus::SIZE);
+    bool present = false;
+    const int status = optionalReadOutcome(OptionalRecord::PATROL_READ_STATUS,
+                                           send(DCMD_ADP_PR_GET_STATUS, record, ZprPatrolReadStatus::SIZE), &present);
+    if (status == 0 && !present) {
+        std::memset(record, 0, ZprPatrolReadStatus::SIZE);
+        LeView(record, ZprPatrolReadStatus::SIZE).setU8(ZprPatrolReadStatus::STATE, ZprPatrolReadStatus::STATE_UNKNOWN);
+    }
+    return status;
 }
 
 int AdapterDataZpr::getPatrolReadState(uint8_t* state)
@@ -218,11 +227,12 @@ int AdapterDataZpr::reloadCcSchedule(uint8_t* supported)
 {
     delete[] records[CC_SCHEDULE];
     records[CC_SCHEDULE] = nullptr;
-    // Only the firmware's refusal of the opcode says the controller has no schedule.
-    const int status = loadRecord(CC_SCHEDULE);
-    if (status == 0 || status == STATUS_INVALID_COMMAND)
-        *supported = status == 0 ? 1 : 0;
-    return status == STATUS_INVALID_COMMAND ? 0 : status;
+    // Only the firmware's own word that it has no schedule says so.
+    bool present = false;
+    const int status = optionalReadOutcome(OptionalRecord::CC_SCHEDULE, loadRecord(CC_SCHEDULE), &present);
+    if (status == 0)
+        *supported = present ? 1 : 0;
+    return status;
 }
 
 int AdapterDataZpr::setCcSchedule(uint8_t mode, ArrayList<unsigned short>* excluded, struct tm* start, uint32_t delay)

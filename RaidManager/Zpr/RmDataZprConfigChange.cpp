@@ -14,6 +14,7 @@
 #include "DataProvider/DpParams.h"
 #include "PavUtil/Memory.h"
 #include "RaidManager/Adapter.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
@@ -21,7 +22,6 @@
 #include "RaidManager/Zpr/RmDataZpr.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
 #include "RaidManager/Zpr/ZprData.h"
-#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdIdList.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdList.h"
 #include "System/PavError.h"
@@ -137,18 +137,20 @@ int RmDataZpr::clearConfig(uint8_t force, ClearUnread* unread)
     ClearUnread* failed = unread != nullptr ? unread : &unwanted;
     *failed = ClearUnread();
     uint8_t* associations = nullptr;
-    const int listed = getTidewellAssociations(&associations, ASSOCIATIONS_QUERY);
-    // A controller that does not know the command keeps no SSD-cache data; an answer without a
-    // block may hold SSD-cache drives: treated as holding some.
-    bool associated = listed != STATUS_INVALID_COMMAND;
-    if (listed == 0 && associations != nullptr) {
+    bool listPresent = false;
+    const int listed = optionalReadOutcome(OptionalRecord::SSD_CACHE_ASSOCIATIONS,
+                                           getTidewellAssociations(&associations, ASSOCIATIONS_QUERY), &listPresent);
+    // A controller without the list keeps no SSD-cache data; an answer without a block may hold
+    // SSD-cache drives: treated as holding some.
+    bool associated = listed != 0 || listPresent;
+    if (listPresent && associations != nullptr) {
         const uint32_t length = ZprLdIdList::UNIT;
         associated = ZprLdIdList(associations, length).count() > 0;
     }
     delete[] associations;
     // A forced clear does not ask the list. Without it, the list decides whether the disks leave
     // the operating system: one it cannot read stops the clear.
-    if (force == 0 && listed != 0 && listed != STATUS_INVALID_COMMAND) {
+    if (force == 0 && listed != 0) {
         failed->read = ClearUnread::Read::SSD_CACHE_LIST;
         failed->status = listed;
         return listed;

@@ -4,6 +4,7 @@
 #include "PavUtil/Memory.h"
 #include "RaidManager/EnclSlotId.h"
 #include "RaidManager/EnclosureIds.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/PhysicalDevice.h"
 #include "RaidManager/RmCfg.h"
 #include "RaidManager/RmStatus.h"
@@ -279,14 +280,17 @@ int RmDataZpr::getUnusedPds(ArrayList<PhysicalDevice*>** out)
 
 int RmDataZpr::getPdsInStateX40(ArrayList<PhysicalDevice*>** out)
 {
+    if (zprData == nullptr)
+        return -1;
+    // A controller without the query names no JBOD drive: the list is empty.
     ZprPdList list;
-    int status = zprData != nullptr ? zprData->queryPdList(&list) : -1;
-    if (status != 0)
+    bool present = false;
+    if (const int status = optionalReadOutcome(OptionalRecord::DRIVE_LIST_QUERY, zprData->queryPdList(&list), &present))
         return status;
     ArrayList<PhysicalDevice*>* jbods = new (noThrowNew) ArrayList<PhysicalDevice*>(4);
     if (jbods == nullptr)
         return -1;
-    for (uint32_t i = 0; i < list.entryCount(); ++i) {
+    for (uint32_t i = 0; present && i < list.entryCount(); ++i) {
         PhysicalDevice* pd = pdElementFor(list.entry(i).deviceId());
         if (pd == nullptr) {
             delete jbods;

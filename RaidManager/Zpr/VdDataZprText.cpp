@@ -18,7 +18,7 @@
 #include "PavUtil/PrintableText.h"
 #include "PavUtil/SizeFormat.h"
 #include "RaidManager/Adapter.h"
-#include "RaidManager/OemData.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/Controller/ZprControllerInfo.h"
@@ -141,7 +141,7 @@ int VdDataZpr::toString(string* text, VdBlockRead* failed)
     DcmdZprDpPrvParams oemRead(DCMD_ADP_MFC_GET_OEM_DATA, 0u, 0u, 0u, oem, 0, 0, 0);
     // A controller without OEM data does not say that it keeps SSD caches.
     bool oemPresent = false;
-    if ((status = oemDataReadOutcome(controller->execute(&oemRead), &oemPresent)) != 0) {
+    if ((status = optionalReadOutcome(OptionalRecord::OEM_DATA, controller->execute(&oemRead), &oemPresent)) != 0) {
         read = VdBlockRead::OemData;
         return status;
     }

@@ -128,9 +128,12 @@ uint8_t SimFirmware::execute(SimState& state, Controller& controller, SimCommand
         const FwHandlerSpec* writing = FwHandlerTable::instance().find(cmd.kind, cmd.code | DCDB_WRITE_FORM);
         spec = writing ? writing : spec;
     }
-    // A record the controller's firmware lacks is answered as a command it has no handler for.
-    if (!spec || (cmd.kind == FrameKind::DCMD && lacksCommand(controller, cmd.code)))
+    if (!spec)
         return FW_STATUS_INVALID_COMMAND;
+    // A record the controller lacks is answered with the record's word for its absence.
+    if (cmd.kind == FrameKind::DCMD || cmd.kind == FrameKind::DRIVER)
+        if (const uint8_t lacked = lackedCommandStatus(controller, cmd.code))
+            return lacked;
     if (directionOf(cmd.flags) != spec->dir) {
         cmd.note = "refused=direction";
         return FW_STATUS_INVALID_ARGUMENT;

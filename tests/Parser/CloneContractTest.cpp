@@ -117,7 +117,7 @@ std::vector<RequestCase> allCases()
                  [](ParserLists&) -> ParsedObject* { return new AdpSetVerifyPo(65, string("verify.ini"), kAdapter); },
                  fieldsOf<AdpSetVerifyPo>([](Fields& f, AdpSetVerifyPo* r) { f << r->getFileName(); }), false});
     c.push_back({"ShowSummaryPo", "10|3|1|\"summary.txt\"|",
-                 [](ParserLists&) -> ParsedObject* { return new ShowSummaryPo(10, 1, string("summary.txt"), 0, kAdapter); },
+                 [](ParserLists&) -> ParsedObject* { return new ShowSummaryPo(10, 1, string("summary.txt"), kAdapter); },
                  fieldsOf<ShowSummaryPo>([](Fields& f, ShowSummaryPo* r) { f << r->fileGiven << r->getFileName(); }), false});
     c.push_back({"AdpFwFlashPo", "60|3|\"fw.rom\"|1|0|1|2|",
                  [](ParserLists&) -> ParsedObject* { return new AdpFwFlashPo(60, string("fw.rom"), 1, 0, 1, kAdapter, 2); },
@@ -128,9 +128,8 @@ std::vector<RequestCase> allCases()
                      AdpDateTime t = {};
                      f << r->getDateTime(&t) << t.year << t.month << t.day << t.hour << t.minute << t.second;
                  }), false});
-    // The following-adapter flag is given by the copy sequence, not copied; tested on its own.
     c.push_back({"AdpEventLogPo", "20|3|\"events.log\"|6|48|25|[3 7 3 ]|",
-                 [](ParserLists& l) -> ParsedObject* { return new AdpEventLogPo(20, string("events.log"), 6, 0x30, 25, l.lds(), 0, kAdapter); },
+                 [](ParserLists& l) -> ParsedObject* { return new AdpEventLogPo(20, string("events.log"), 6, 0x30, 25, l.lds(), kAdapter); },
                  fieldsOf<AdpEventLogPo>([](Fields& f, AdpEventLogPo* r) { f << r->getFileName() << r->getAction() << r->getClassFilter() << r->getLatestCount() << r->getLdList(); }), false});
     c.push_back({"AdpBbuPo", "64|3|\"bbu.cfg\"|12|64|16|3|5|1|2|3|4|17|6|7|8|",
                  [schedule](ParserLists&) -> ParsedObject* { return new AdpBbuPo(64, string("bbu.cfg"), 12, 0x40, 16, kAdapter, 3, schedule, 5); },
@@ -161,7 +160,7 @@ std::vector<RequestCase> allCases()
                  [](ParserLists&) -> ParsedObject* { return new PerfMonParsedObject(115, 2, 5, string("perf.csv"), kAdapter); },
                  fieldsOf<PerfMonParsedObject>([](Fields& f, PerfMonParsedObject* r) { f << r->getAction() << r->getInterval() << r->getFileName(); }), false});
     c.push_back({"AdAECPo", "123|3|7|500|1|3735928559|4|\"KWAEC.dat\"|",
-                 [](ParserLists&) -> ParsedObject* { return new AdAECPo(123, 7, 500u, 1, 0xDEADBEEFu, 4, string("KWAEC.dat"), 0, kAdapter); },
+                 [](ParserLists&) -> ParsedObject* { return new AdAECPo(123, 7, 500u, 1, 0xDEADBEEFu, 4, string("KWAEC.dat"), kAdapter); },
                  fieldsOf<AdAECPo>([](Fields& f, AdAECPo* r) { f << r->getAction() << r->getValue() << r->getMode() << r->getSecondValue() << r->getOption() << r->getFileName(); }), false});
     c.push_back({"MuxModeParsedObject", "76|3|411|3|3|7|3|255|",
                  [](ParserLists& l) -> ParsedObject* { return new MuxModeParsedObject(76, 411, l.lds(), kAdapter); },
@@ -365,9 +364,6 @@ protected:
         CountedEnclSlotId::destroyed = 0;
         CountedDriveList::destroyed = 0;
         usersBefore = sharedDriveListUsers;
-        AdpEventLogPo::restartCloneSequence();
-        ShowSummaryPo::restartCloneSequence();
-        AdAECPo::restartCloneSequence();
     }
 
     // The shared list is freed (entries first) exactly when no holder is left, and only then.

@@ -68,39 +68,13 @@ TEST(LdInfoParsedObjectTest, FormWithoutForceGivesForceZeroAlsoInCopies)
     delete copy;
 }
 
-TEST(AdpEventLogPoTest, CopiesOfOneRunAreFirstThenFollowing)
+TEST(AdpEventLogPoTest, ACopyOfARequestWithoutAnLdListHasNone)
 {
-    AdpEventLogPo::restartCloneSequence();
-    AdpEventLogPo all(20, string("log.txt"), 4, 0, 0, nullptr, 0, ALL_ADAPTERS);
-    ParsedObject* copies[3];
-    for (int i = 0; i < 3; ++i)
-        copies[i] = all.clone();
-    EXPECT_EQ(static_cast<AdpEventLogPo*>(copies[0])->getFollowingAdapter(), 0);
-    EXPECT_EQ(static_cast<AdpEventLogPo*>(copies[1])->getFollowingAdapter(), 1);
-    EXPECT_EQ(static_cast<AdpEventLogPo*>(copies[2])->getFollowingAdapter(), 1);
-    EXPECT_EQ(static_cast<AdpEventLogPo*>(copies[0])->getLdList(), nullptr);
-    for (ParsedObject* c : copies)
-        delete c;
-
-    AdpEventLogPo::restartCloneSequence();
-    AdpEventLogPo later(20, string(""), 4, 0, 0, nullptr, 1, 1);
-    ParsedObject* first = later.clone();
-    EXPECT_EQ(static_cast<AdpEventLogPo*>(first)->getFollowingAdapter(), 0);
-    delete first;
-}
-
-TEST(ShowSummaryPoTest, CopiesOfOneRunAreFirstThenFollowing)
-{
-    ShowSummaryPo::restartCloneSequence();
-    ShowSummaryPo all(10, 1, string("s.txt"), 0, ALL_ADAPTERS);
-    ParsedObject* copies[3];
-    for (int i = 0; i < 3; ++i)
-        copies[i] = all.clone();
-    EXPECT_EQ(static_cast<ShowSummaryPo*>(copies[0])->getFollowingAdapter(), 0);
-    EXPECT_EQ(static_cast<ShowSummaryPo*>(copies[1])->getFollowingAdapter(), 1);
-    EXPECT_EQ(static_cast<ShowSummaryPo*>(copies[2])->getFollowingAdapter(), 1);
-    for (ParsedObject* c : copies)
-        delete c;
+    AdpEventLogPo all(20, string("log.txt"), 4, 0, 0, nullptr, ALL_ADAPTERS);
+    ParsedObject* copy = all.clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<AdpEventLogPo*>(copy)->getLdList(), nullptr);
+    delete copy;
 }
 
 TEST(AdpTimeParsedObjectTest, NoTimeGivenLeavesTheCallersRecordAlone)

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -167,4 +170,43 @@ TEST_F(FileIOTest, FilesAreOpenedThroughTheOperatingSystemBoundary)
     writeFile("through", "x");
     setOsBoundary(nullptr);
     EXPECT_EQ(boundary.opens, 1);
+}
+
+// The output a run writes for several adapters: its first open of a path starts the file (an
+// earlier run's text goes), its later opens of that path add to it, another path starts on its
+// own, a failed open starts nothing, and a new run starts the file again.
+TEST_F(FileIOTest, ARunsFirstOpenOfAnOutputStartsItAndItsLaterOpensAddToIt)
+{
+    forgetRunOutputs();
+    auto put = [this](const std::string& name, const char* text, bool binary) {
+        FileHandle* h = openRunOutput(path(name.c_str()).c_str(), binary);
+        ASSERT_NE(h, nullptr) << name;
+        io->printf(h, "%s", text);
+        EXPECT_EQ(io->close(h), 0);
+    };
+    auto text = [this](const char* name) {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    writeFile("report", "earlier run\n");
+    writeFile("capture", "earlier capture");
+    put("report", "adapter 0\n", false);
+    put("report", "adapter 1\n", false);
+    EXPECT_EQ(text("report"), "adapter 0\nadapter 1\n");
+    EXPECT_EQ(text("capture"), "earlier capture");
+    put("capture", "A", true);
+    put("capture", "B", true);
+    EXPECT_EQ(text("capture"), "AB");
+
+    EXPECT_EQ(openRunOutput(path("later/report").c_str(), false), nullptr);
+    EXPECT_EQ(openRunOutput(nullptr, false), nullptr);
+    ASSERT_EQ(mkdir(path("later").c_str(), 0700), 0);
+    writeFile("later/report", "earlier run\n");
+    put("later/report", "adapter 1\n", false);
+    EXPECT_EQ(text("later/report"), "adapter 1\n");
+
+    forgetRunOutputs();
+    put("report", "next run\n", false);
+    EXPECT_EQ(text("report"), "next run\n");
+    forgetRunOutputs();
 }

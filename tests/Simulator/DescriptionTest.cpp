@@ -42,10 +42,12 @@ TEST(Description, RefusalsNameTheKeyOrThePosition)
          R"(controllers[0].drives[0].media: "tape" is not one of "HDD", "SSD")"},
         {R"({"controllers": [{"host": 2, "lacks": ["oemDate"]}]})",
          R"(controllers[0].lacks[0]: the string "oemDate" is not one of )"
-         R"("oemData", "keyValues", "fruData", "ccSchedule", "bbuModes", "preservedCache")"},
+         R"("oemData", "keyValues", "fruData", "ccSchedule", "bbuModes", "preservedCache", "patrolReadStatus", )"
+         R"("driveListQuery", "ssdCacheAssociations", "driverPciInfo", "alarm", "battery")"},
         {R"({"controllers": [{"host": 2, "lacks": [1]}]})",
          R"(controllers[0].lacks[0]: the number 1 is not one of )"
-         R"("oemData", "keyValues", "fruData", "ccSchedule", "bbuModes", "preservedCache")"},
+         R"("oemData", "keyValues", "fruData", "ccSchedule", "bbuModes", "preservedCache", "patrolReadStatus", )"
+         R"("driveListQuery", "ssdCacheAssociations", "driverPciInfo", "alarm", "battery")"},
         {R"({"controllers": [{"host": 2, "lacks": "oemData"}]})",
          R"(controllers[0].lacks: expected an array, found the string "oemData")"},
         {R"({"controllers": [{"host": 2, "lacks": ["oemData", "oemData"]}]})",
@@ -164,6 +166,42 @@ TEST(Description, ALackedRecordAnswersInvalidCommand)
     DcmdPacket info(2, 0x01010000, 2048);
     ASSERT_EQ(host.driver().ioctl(0, REQ_SAS, info.pkt), 0);
     EXPECT_EQ(info.status(), 0) << "only the lacked record's commands";
+}
+
+// Each record a controller may lack answers its commands with its own word for the absence, "invalid
+// command" for a command the firmware or the driver does not have, "hardware not present" for a
+// part the controller is built without; the same host without the word answers them.
+TEST(Description, EachLackedRecordAnswersWithItsOwnStatus)
+{
+    struct Case {
+        const char* name;
+        uint32_t opcode;
+        uint32_t length;
+        uint8_t status;
+    } cases[] = {
+        {"patrolReadStatus", 0x01070100, 16, 0x02},
+        {"driveListQuery", 0x02010100, 32, 0x02},
+        {"ssdCacheAssociations", 0x03100200, 12, 0x02},
+        {"driverPciInfo", 0xF0010200, 112, 0x02},
+        {"alarm", 0x01030100, 1, 0x22},
+        {"battery", 0x05010000, 64, 0x22},
+        {"battery", 0x05030000, 64, 0x22},
+    };
+    for (const Case& c : cases) {
+        for (const bool lacked : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (lacked ? " lacked" : " present"));
+            TempDir tmp;
+            const std::string dir = tmp.path() + "/host";
+            const std::string lacks = lacked ? std::string(R"(, "lacks": [")") + c.name + "\"]" : "";
+            const std::string text = R"({"controllers": [{"host": 2, "info": {"devicesPresent": "0x37"})" + lacks + "}]}";
+            ASSERT_EQ(sim::createHostFromDescription(dir, text), 0) << text;
+            sim::SimHost host(dir);
+            ASSERT_EQ(host.load(), 0);
+            DcmdPacket read(2, c.opcode, c.length);
+            ASSERT_EQ(host.driver().ioctl(0, REQ_SAS, read.pkt), 0);
+            EXPECT_EQ(read.status(), lacked ? c.status : 0);
+        }
+    }
 }
 
 // The README's example: a host made from it, its description made into a host again, gives

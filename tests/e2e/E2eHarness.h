@@ -27,6 +27,19 @@ struct RunResult {
 
 RunResult runProgram(const RunSpec& spec);
 
+// A run of a command that writes a file named on its command line, in a folder that holds an
+// earlier run's file of that name: the command line, the faults added to the host (the
+// arguments of each "quillsim fault HOST ..."), and the exit code, console output and file text
+// expected.
+struct FileRunRow {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::vector<std::string>> faults;
+    int exitCode;
+    std::string out;
+    std::string file;
+};
+
 // A fresh temporary folder (removed by removeTree or left for inspection).
 std::string makeTempDir(const char* tag = "quill");
 void removeTree(const std::string& dir);

@@ -325,23 +325,45 @@ TEST_F(EventLogE2e, FirmwareFailures)
     EXPECT_EQ(eventCommands(empty), (Lines{INFO_READ, countFrom("09"), fetchFrom("09")}));
 }
 
-// -a0,1 and -aALL with a file: the first adapter replaces it, the later ones append.
+// -a0,1 and -aALL with a file: the run's first adapter to write starts it (an earlier run's
+// text goes), the later ones append. An adapter that fails its controller check writes nothing:
+// in a list the next adapter starts the file; -aALL stops there and leaves the file as it was.
 TEST_F(EventLogE2e, SeveralAdaptersShareTheFile)
 {
-    for (const char* adapters : {"-a0,1", "-aALL"}) {
-        SCOPED_TRACE(adapters);
-        const std::string dir = host("two", nlohmann::json::parse(EVENT_LOG));
+    const std::string one = heading(0, 6) + EV_21 + EV_27;
+    const std::string two = heading(1, 6) + EV_21 + EV_27;
+    const Lines list = {"-AdpEventLog", "-GetEvents", "-warning", "-f", "out.txt", "-a0,1"};
+    const Lines all = {"-AdpEventLog", "-GetEvents", "-warning", "-f", "out.txt", "-aALL"};
+    const std::string checkFailed = "Adapter #0: Failed communicating to adapter...\n";
+    const Lines checkFails = {"status", "0x01010000", "0x03", "--host", "2"};
+    const Lines walked = {INFO_READ, countFrom("21"), fetchFrom("21")};
+    struct Row {
+        FileRunRow run;
+        Lines adapter1Commands;
+    } rows[] = {
+        {{"a list", list, {}, 0, "," + BLANK_OUT + SUCCESS + SUCCESS + exitLine("00"), one + two}, walked},
+        {{"every adapter", all, {}, 0, BLANK_OUT + SUCCESS + SUCCESS + exitLine("00"), one + two}, walked},
+        {{"a list whose first adapter fails its check", list, {checkFails}, 3,
+          "," + BLANK_OUT + checkFailed + SUCCESS + INVALID_ARGUMENTS + exitLine("03"), two},
+         walked},
+        {{"every adapter, the first failing its check", all, {checkFails}, 3,
+          BLANK_OUT + checkFailed + INVALID_ARGUMENTS + exitLine("03"), "stale\n"},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.run.what);
+        const std::string dir = host("two", nlohmann::json::parse(EVENT_LOG), row.run.faults);
         RunSpec spec;
-        spec.args = {"-AdpEventLog", "-GetEvents", "-warning", "-f", "out.txt", adapters};
+        spec.args = row.run.args;
         spec.env = {{"QUILLCLI_SIM_HOST", dir}, {"TZ", "UTC"}};
         spec.workDir = makeTempDir("evlog");
         cleanup.push_back(spec.workDir);
         std::ofstream(spec.workDir + "/out.txt") << "stale\n";
         RunResult r = runProgram(spec);
-        EXPECT_EQ(r.exitCode, 0);
-        const std::string one = heading(0, 6) + EV_21 + EV_27;
-        EXPECT_EQ(readFile(spec.workDir + "/out.txt"), one + heading(1, 6) + EV_21 + EV_27);
-        EXPECT_EQ(eventCommands(dir, 3), (Lines{INFO_READ, countFrom("21"), fetchFrom("21")}));
+        EXPECT_EQ(r.exitCode, row.run.exitCode);
+        EXPECT_EQ(r.out, row.run.out);
+        EXPECT_EQ(readFile(spec.workDir + "/out.txt"), row.run.file);
+        EXPECT_EQ(eventCommands(dir, 3), row.adapter1Commands);
     }
 }
 

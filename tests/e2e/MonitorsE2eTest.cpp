@@ -406,21 +406,23 @@ TEST_F(MonitorsE2e, EventCaptureCopiedToAFile)
     ASSERT_EQ(r.files.count("KWAEC.dat"), 1u);
     EXPECT_EQ(r.files["KWAEC.dat"], "");
 
-    r = expectRuns({
-        {"while the capture runs: refused, the file left empty", {{"eventCapture", {{"state", 2}, {"segments", 2}}}}, {},
+    // A run that copies nothing leaves the file of an earlier run as it was.
+    const std::string earlier = makeTempDir("quillcapture");
+    cleanup.push_back(earlier);
+    std::ofstream(earlier + "/KWAEC.dat") << "an earlier capture";
+    std::ofstream(earlier + "/cap.dat") << "an earlier capture";
+    expectRuns({
+        {"while the capture runs: refused, nothing copied", {{"eventCapture", {{"state", 2}, {"segments", 2}}}}, {},
          {"-AdpAEC", "-Get", "-a0"}, 1, "Advanced Event Capture is not stopped.\n" + exitLine("01"),
          after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP, "0x61")}), {}},
-    });
-    EXPECT_EQ(r.files["KWAEC.dat"], "");
-
-    r = expectRuns({
         {"the settings cannot be read: named, nothing captured", STOPPED, {{"status", AEC_SETTINGS, "0x0c"}},
          {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 0x0c,
          "Adapter #0: Failed to Perform get AEC settings Operation.\n\nFW error description: \n"
          " The requested command cannot be completed, as the specified device does not exist.  \n" + exitLine("0c"),
          after(true, {sent(AEC_SETTINGS, "0x0c")}), {}},
-    });
-    EXPECT_EQ(r.files["cap.dat"], "");
+    }, earlier);
+    EXPECT_EQ(readFile(earlier + "/KWAEC.dat"), "an earlier capture");
+    EXPECT_EQ(readFile(earlier + "/cap.dat"), "an earlier capture");
 
     r = expectRuns({
         {"the second segment cannot be read: named, never written as events", STOPPED,
@@ -432,9 +434,11 @@ TEST_F(MonitorsE2e, EventCaptureCopiedToAFile)
     });
     EXPECT_EQ(r.files["cap.dat"].size(), 32768u);
 
+    // The file is opened once the first segment is read.
     expectRuns({
         {"a file that cannot be created", STOPPED, {}, {"-AdpAEC", "-Get", "-f", "no/such/dir/cap.dat", "-a0"}, 1,
-         "ERROR: Failed to open file no/such/dir/cap.dat.\n" + exitLine("01"), after(true, {}), {}},
+         "ERROR: Failed to open file no/such/dir/cap.dat.\n" + exitLine("01"),
+         after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP)}), {}},
     });
 }
 

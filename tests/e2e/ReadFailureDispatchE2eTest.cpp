@@ -418,6 +418,38 @@ TEST_F(ReadFailureDispatchE2e, PatrolReadWithoutItsRecords)
     });
 }
 
+// A controller without the patrol-read status (0x02, its firmware's word that it has no such
+// command) shows its patrol read in an unknown state, with no run completed and no count of
+// drives, and ends 0; a stop is sent, since the patrol read may be running. Any other status of
+// the same read stays its failure, and nothing is stopped.
+TEST_F(ReadFailureDispatchE2e, PatrolReadOfAControllerWithoutItsStatus)
+{
+    const Lines info = {"-AdpPR", "-Info", "-a0"};
+    const Lines stop = {"-AdpPR", "-Stop", "-a0"};
+    const std::string modeAndDelay = "Patrol Read Mode: Auto\nPatrol Read Execution Delay: 168 hours\n";
+    const std::string unknown = BLANK_OUT + PR_HEADER + modeAndDelay +
+                                "Number of iterations completed: 0 \nCurrent State: Unknown\n"
+                                "Patrol Read on SSD Devices: Disabled\n" + exitLine("00");
+    const std::string stopped = BLANK_OUT + "Adapter 0: Patrol Read is stopped.\n" + exitLine("00");
+    const std::string stopSent = change(2, "0x01070500", "0x00000000");
+    const nlohmann::json lacking = {{"lacks", {"patrolReadStatus"}}};
+    expectRows({
+        {"information, the status answers 0x02", "drives-host.json", nullptr, {{"status", PR_STATUS, "0x02"}}, info, 0,
+         unknown, {}},
+        {"information, a controller that lacks the status", "drives-host.json", lacking, {}, info, 0, unknown, {}},
+        {"information, the status answers 0x03", "drives-host.json", nullptr, {{"status", PR_STATUS, "3"}}, info, 3,
+         BLANK_OUT + PR_HEADER + modeAndDelay + PR_UNREAD + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"stop, the state answers 0x02: the stop is sent", "drives-host.json", nullptr, {{"status", PR_STATUS, "0x02"}},
+         stop, 0, stopped, {stopSent}},
+        {"stop, a controller that lacks the status: the stop is sent", "drives-host.json", lacking, {}, stop, 0,
+         stopped, {stopSent}},
+        {"stop, the state answers 0x03: nothing stopped", "drives-host.json", nullptr, {{"status", PR_STATUS, "3"}},
+         stop, 3, BLANK_OUT + PR_UNREAD + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"stop, the state's ioctl fails: nothing stopped", "drives-host.json", nullptr,
+         {{"ioctl", "--opcode", PR_STATUS}}, stop, 255, BLANK_OUT + PR_UNREAD + exitLine("ffff"), {}},
+    });
+}
+
 // Suspending and resuming the patrol read need the firmware's permission, a bit of the
 // controller information (its 3rd send, after the controller check and the refresh): unread,
 // the permission is named, not refused, and nothing is suspended or resumed.

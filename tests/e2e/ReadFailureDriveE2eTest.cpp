@@ -112,6 +112,43 @@ TEST_F(ReadFailureDriveE2e, DriveBlocksAreWholeOrNamed)
     });
 }
 
+// A controller without the drive list's query (0x02, its firmware's word that it has no such
+// command) names no JBOD drive: the list shows every other drive and ends 0. Any other status of
+// the query stays the drive list's failure.
+TEST_F(ReadFailureDriveE2e, TheDriveListOfAControllerWithoutItsQuery)
+{
+    // The drives host with its unconfigured drive (slot 6) made a JBOD drive.
+    const nlohmann::json withJbod = nlohmann::json::parse(R"({"drives": [
+        {"deviceId": 252, "enclosureId": 252, "slot": 0, "type": 13, "position": 1},
+        {"deviceId": 14, "enclosureId": 252, "slot": 6, "state": "0x40", "temperature": 33},
+        {"deviceId": 8, "enclosureId": 252, "slot": 0, "state": "0x18", "temperature": 30},
+        {"deviceId": 9, "enclosureId": 252, "slot": 1, "state": "0x18", "temperature": 31},
+        {"deviceId": 10, "enclosureId": 252, "slot": 2, "state": "0x18", "temperature": 30},
+        {"deviceId": 11, "enclosureId": 252, "slot": 3, "state": "0x18", "temperature": 30},
+        {"deviceId": 12, "enclosureId": 252, "slot": 4, "state": "0x18", "temperature": 30},
+        {"deviceId": 13, "enclosureId": 252, "slot": 5, "state": "0x2", "temperature": 29}]})");
+    const std::vector<Shown>& d = describedDrives();
+    const std::string others = BLANK_OUT + "Adapter #0\n\n" + driveText(d[0]) + driveText(d[1]) + driveText(d[2]) +
+                               driveText(d[3]) + driveText(d[4]) + driveText(d[5]);
+    const std::string listUnread = BLANK_OUT + "Adapter #0: Failed to Perform get PD list Operation.\n";
+    const Lines query = {"status", "0x02010100", "0x02"};
+    expectRows({
+        {"healthy: the JBOD drive is listed", "drives-host.json", withJbod, {}, {"-PDList", "-a0"}, 0,
+         others + driveText({14, 6, "JBOD", "33C (91.40 F)", "", ""}) + exitLine("00"), {}},
+        {"the query answers 0x02: the list without the JBOD drive", "drives-host.json", withJbod, {query},
+         {"-PDList", "-a0"}, 0, others + exitLine("00"), {}},
+        {"a controller that lacks the query", "drives-host.json",
+         nlohmann::json::object({{"drives", withJbod["drives"]}, {"lacks", {"driveListQuery"}}}), {},
+         {"-PDList", "-a0"}, 0, others + exitLine("00"), {}},
+        {"a host without JBOD drives: the whole list", "configs", nullptr, {query}, {"-PDGetNum", "-a0"}, 7,
+         BLANK_OUT + " Number of Physical Drives on Adapter 0: 7\n" + exitLine("07"), {}},
+        {"the query answers 0x03: the drive list's failure", "drives-host.json", withJbod,
+         {{"status", "0x02010100", "3"}}, {"-PDList", "-a0"}, 3, listUnread + INVALID_ARGUMENTS + exitLine("03"), {}},
+        {"the query's ioctl fails", "drives-host.json", withJbod, {{"ioctl", "--opcode", "0x02010100"}},
+         {"-PDList", "-a0"}, 255, listUnread + exitLine("ffff"), {}},
+    });
+}
+
 TEST_F(ReadFailureDriveE2e, TheCommandsOwnReadsOfTheFirmware)
 {
     const std::string failed = INVALID_ARGUMENTS + exitLine("03");

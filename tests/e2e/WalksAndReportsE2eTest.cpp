@@ -20,7 +20,24 @@ const char* const CC_START = "0x03050100";
 const std::string WRONG_STATE =
     "\nFW error description: \n The specified device is in a state that doesn't support the requested command.  \n";
 
-class WalksAndReportsE2e : public ReadFailureE2e {};
+class WalksAndReportsE2e : public ReadFailureE2e {
+protected:
+    // Each row run on a host of tests/e2e/data/two-free-host.json (its controllers changed by
+    // `edit`), in a folder where an earlier run left `fileName`.
+    void expectFileRows(const Edit& edit, const std::string& fileName, const std::vector<FileRunRow>& rows)
+    {
+        for (const FileRunRow& row : rows) {
+            SCOPED_TRACE(row.what);
+            const std::string dir = hostNamed("two-free-host.json", edit, row.faults);
+            const std::string work = makeTempDir("quillfile");
+            std::ofstream(work + "/" + fileName) << "an earlier report\n";
+            const RunResult r = run(dir, row.args, work);
+            EXPECT_EQ(r.exitCode, row.exitCode);
+            EXPECT_EQ(r.out, row.out);
+            EXPECT_EQ(readFile(work + "/" + fileName), row.file);
+        }
+    }
+};
 
 // What "-CfgEachDskRaid0" prints for a drive it made.
 std::string made(int adapter, int vd, int slot)
@@ -135,12 +152,24 @@ std::string summaryOf(int bus, const std::vector<std::pair<int, const char*>>& d
                   "                RAID Level         : 1\n\n";
 }
 
-const std::string EARLIER_FILE = "an earlier report\n";
+// Adapter 0 (SCSI host 2) fails its controller check's read of the controller information.
+const Lines CHECK_FAILS_ON_ADAPTER_0 = {"status", "0x01010000", "0x03", "--host", "2"};
+const std::string CHECK_FAILED_0 = "Adapter #0: Failed communicating to adapter...\n";
+
+// One 32 KiB capture segment as the simulated controller returns it: its number, zeros after.
+std::string captureSegment(char number)
+{
+    std::string segment(32768, '\0');
+    segment[0] = number;
+    return segment;
+}
 
 }  // namespace
 
-// The first adapter's run makes the file anew and every later one adds its summary after it; a
-// file that cannot be written is named and ends the run (the later adapters are not run).
+// The run's first summary makes the file anew (an earlier run's text goes) and every later one
+// adds its summary after it; an adapter that fails its controller check writes nothing, so the
+// next one in a list starts the file. A file that cannot be written is named and ends the run (the later
+// adapters are not run).
 TEST_F(WalksAndReportsE2e, ASummaryFileHoldsEveryAdaptersReport)
 {
     const std::string adapter0 =
@@ -148,49 +177,47 @@ TEST_F(WalksAndReportsE2e, ASummaryFileHoldsEveryAdaptersReport)
     const std::string adapter1 =
         summaryOf(4, {{0, "Online"}, {1, "Online"}, {4, "Unconfigured Good"}, {5, "Dedicated HotSpare"}});
     const std::string screen = "\n\n\n";   // each adapter's: the drive, virtual-drive and RAID-level headings
-    struct Row {
-        const char* what;
-        Lines args;
-        std::vector<Lines> faults;
-        int exitCode;
-        std::string out;
-        std::string file;
-    } rows[] = {
+    expectFileRows(nullptr, "s.txt", {
         {"every adapter", {"-ShowSummary", "-f", "s.txt", "-aALL"}, {}, 0,
          BLANK_OUT + screen + screen + exitLine("00"), adapter0 + adapter1},
         {"a list of adapters, in its order", {"-ShowSummary", "-f", "s.txt", "-a1,0"}, {}, 0,
          ONE_COMMA_BLANK_OUT + screen + screen + exitLine("00"), adapter1 + adapter0},
         {"one adapter", {"-ShowSummary", "-f", "s.txt", "-a1"}, {}, 0, BLANK_OUT + screen + exitLine("00"), adapter1},
+        {"adapters 0 and 1", {"-ShowSummary", "-f", "s.txt", "-a0,1"}, {}, 0,
+         ONE_COMMA_BLANK_OUT + screen + screen + exitLine("00"), adapter0 + adapter1},
+        {"adapters 0 and 1, adapter 0 failing its controller check", {"-ShowSummary", "-f", "s.txt", "-a0,1"},
+         {CHECK_FAILS_ON_ADAPTER_0}, 3,
+         ONE_COMMA_BLANK_OUT + CHECK_FAILED_0 + screen + INVALID_ARGUMENTS + exitLine("03"), adapter1},
+        // -aALL stops at the adapter that failed: nothing is written, the earlier file stays.
+        {"every adapter, adapter 0 failing its controller check", {"-ShowSummary", "-f", "s.txt", "-aALL"},
+         {CHECK_FAILS_ON_ADAPTER_0}, 3, BLANK_OUT + CHECK_FAILED_0 + INVALID_ARGUMENTS + exitLine("03"),
+         "an earlier report\n"},
         {"no space for the first adapter's summary", {"-ShowSummary", "-f", "s.txt", "-aALL"},
          {{"file", "s.txt", "write", "no-space"}}, 1, BLANK_OUT + screen + "\n File write failed \n" + exitLine("01"),
          ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        const std::string dir = hostNamed("two-free-host.json", nullptr, row.faults);
-        const std::string work = makeTempDir("quillsummary");
-        std::ofstream(work + "/s.txt") << EARLIER_FILE;
-        const RunResult r = run(dir, row.args, work);
-        EXPECT_EQ(r.exitCode, row.exitCode);
-        EXPECT_EQ(r.out, row.out);
-        EXPECT_EQ(readFile(work + "/s.txt"), row.file);
-    }
+    });
 }
 
-// The capture of every adapter lands in one file, the first adapter's first.
+// The capture of every adapter lands in one file, the first adapter's first; an earlier run's
+// file is replaced. An adapter that fails its controller check copies nothing, so the next one
+// starts the file. Adapter 0 holds one segment, adapter 1 two.
 TEST_F(WalksAndReportsE2e, ACaptureFileHoldsEveryAdaptersCapture)
 {
-    const std::string dir = hostNamed("two-free-host.json", merged({{"eventCapture", {{"segments", 1}}}}), {});
-    const std::string work = makeTempDir("quillcapture");
-    std::ofstream(work + "/aec.dat") << EARLIER_FILE;
-    const RunResult r = run(dir, {"-AdpAEC", "-Get", "-f", "aec.dat", "-aALL"}, work);
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.out, BLANK_OUT + "Events are captured in the file aec.dat\n"
-                                 "Events are captured in the file aec.dat\n" + exitLine("00"));
-    const std::string file = readFile(work + "/aec.dat");
-    ASSERT_EQ(file.size(), 2u * 32768u);
-    // Each segment starts with its number, 0, and holds zeros after it.
-    EXPECT_EQ(file, std::string(2u * 32768u, '\0'));
+    const std::string captured = "Events are captured in the file aec.dat\n";
+    const Lines all = {"-AdpAEC", "-Get", "-f", "aec.dat", "-aALL"};
+    const Lines list = {"-AdpAEC", "-Get", "-f", "aec.dat", "-a0,1"};
+    const Edit segments = [](nlohmann::json& controller) {
+        controller["eventCapture"] = {{"segments", controller["host"] == 2 ? 1 : 2}};
+    };
+    expectFileRows(segments, "aec.dat", {
+        {"every adapter", all, {}, 0, BLANK_OUT + captured + captured + exitLine("00"),
+         captureSegment(0) + captureSegment(0) + captureSegment(1)},
+        {"adapters 0 and 1", list, {}, 0, ONE_COMMA_BLANK_OUT + captured + captured + exitLine("00"),
+         captureSegment(0) + captureSegment(0) + captureSegment(1)},
+        {"adapters 0 and 1, adapter 0 failing its controller check", list, {CHECK_FAILS_ON_ADAPTER_0}, 3,
+         ONE_COMMA_BLANK_OUT + CHECK_FAILED_0 + captured + INVALID_ARGUMENTS + exitLine("03"),
+         captureSegment(0) + captureSegment(1)},
+    });
 }
 
 // The refresh reads the drive lists and the configuration; a read that fails there and answers

@@ -14,6 +14,7 @@
 #include "Parser/AdpParsedObjects.h"
 #include "PavUtil/FileIO.h"
 #include "RaidManager/Adapter.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuDesignInfo.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuModeList.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuProperties.h"
@@ -103,7 +104,7 @@ int AdpBbuCp::showModes(CpController* cpController, AdpBbuPo*)
     }
     ModeList list;
     uint8_t result = getModeList(cpController, &list);
-    if (result == MODE_LIST_UNAVAILABLE)
+    if (isRecordAbsent(OptionalRecord::BBU_MODES, result))
         printAdapterText("BBU Mode Information not available.");
     else if (result != 0)
         printAdapterText("Get BBU Modes Failed.");

@@ -55,9 +55,6 @@ public:
         size_t size = 0;
     };
 
-    // The mode-list read's answer (invalid command) of a controller that keeps no mode information.
-    static const uint8_t MODE_LIST_UNAVAILABLE = 2;
-
     // The buffer of one formatted line or value of the battery displays.
     static const size_t TEXT_SIZE = 256;
 

@@ -12,6 +12,7 @@
 #include "Parser/AdpParsedObjects.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Adapter.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuCapacityInfo.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuDesignInfo.h"
@@ -20,7 +21,6 @@
 #include "RaidManager/Zpr/Records/Battery/ZprBbuProperties.h"
 #include "RaidManager/Zpr/Records/Battery/ZprBbuStatus.h"
 #include "RaidManager/Zpr/Records/Mfc/ZprMfcFruData.h"
-#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
 
@@ -276,7 +276,7 @@ int AdpBbuCp::printDesignMode(CpController* cpController)
     ModeList list;
     uint8_t result = getModeList(cpController, &list);
     uint8_t mode = ZprBbuProperties(properties, sizeof properties).bbuMode();
-    if (mode == 0 || result == MODE_LIST_UNAVAILABLE)
+    if (mode == 0 || isRecordAbsent(OptionalRecord::BBU_MODES, result))
         return 0;
     if (result != 0) {
         printAdapterText("Get BBU Modes Failed.");
@@ -366,8 +366,10 @@ int AdpBbuCp::showDesignInfo(CpController* cpController, AdpBbuPo*)
         return typeRead;
     }
     uint8_t fru[ZprMfcFruData::SIZE] = {};
-    const int fruRead = sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru);
-    if (fruRead != 0 && fruRead != STATUS_INVALID_COMMAND) {
+    bool fruPresent = false;
+    const int fruRead =
+        optionalReadOutcome(OptionalRecord::FRU_DATA, sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru), &fruPresent);
+    if (fruRead != 0) {
         printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get FRU data");
         return fruRead;
     }
@@ -377,7 +379,7 @@ int AdpBbuCp::showDesignInfo(CpController* cpController, AdpBbuPo*)
     if (designRead != 0)
         return designRead;
     ZprMfcFruData fruData(fru, sizeof fru);
-    printDesignInfo(ZprBbuDesignInfo(design, sizeof design), fruRead == 0 ? &fruData : nullptr, type);
+    printDesignInfo(ZprBbuDesignInfo(design, sizeof design), fruPresent ? &fruData : nullptr, type);
     return 0;
 }
 

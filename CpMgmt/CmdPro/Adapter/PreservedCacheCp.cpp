@@ -10,12 +10,12 @@
 #include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Adapter.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/RaidElementId.h"
 #include "RaidManager/RaidManager.h"
 #include "RaidManager/VirtualDisk.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdValues.h"
 #include "RaidManager/Zpr/Records/Controller/ZprPreservedCacheList.h"
-#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
 
@@ -24,20 +24,21 @@ const size_t VD_NAME_SIZE = 17;
 
 // The mask of the drives with preserved cache. A list that cannot be read is said to have failed
 // and its status returned: "no preserved cache" would tell the administrator that nothing is at
-// stake when nobody knows. A controller that does not know the command (STATUS_INVALID_COMMAND)
-// keeps no preserved cache: its mask is empty, as the firmware itself says.
+// stake when nobody knows. A controller without the list keeps no preserved cache: its mask is
+// empty, as the firmware itself says.
 int readPreservedCacheMask(Adapter* adapter, int adapterNumber, uint64_t* mask)
 {
     uint8_t list[ZprPreservedCacheList::SIZE] = {};
     *mask = 0;
-    const int status = adapter->getPinnedCacheVirtualDrives(list);
-    if (status == STATUS_INVALID_COMMAND)
-        return 0;
+    bool present = false;
+    const int status =
+        optionalReadOutcome(OptionalRecord::PRESERVED_CACHE, adapter->getPinnedCacheVirtualDrives(list), &present);
     if (status != 0) {
         printMessage(MSG_OPERATION_FAILED, adapterNumber, "Get Preserved Cache List");
         return status;
     }
-    *mask = ZprPreservedCacheList(list, sizeof list).mask();
+    if (present)
+        *mask = ZprPreservedCacheList(list, sizeof list).mask();
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "Parser/TokenIds.h"
 #include "PavUtil/FileIO.h"
 #include "PavUtil/IgnoreStatus.h"
+#include "RaidManager/OptionalRecords.h"
 #include "System/OsBoundary.h"
 
 namespace {
@@ -86,8 +87,12 @@ int AdpAlIInLogCp::process(CpController* cpController, ParsedObject* request)
     // be read is named there in place of its lines.
     std::memset(bbuStatus, 0, sizeof bbuStatus);
     bbuStatusRead = FirstFailure();
-    if (bbuStatusRead.note(sendDcmd(cpController, DCMD_BBU_GET_STATUS, bbuStatus)) != 0)
+    const int bbuRead = sendDcmd(cpController, DCMD_BBU_GET_STATUS, bbuStatus);
+    if (bbuRead != 0)
         std::memset(bbuStatus, 0, sizeof bbuStatus);
+    // A controller without a battery says so; its section then shows battery type 0 and no
+    // readings, and the report does not fail for it.
+    bbuStatusRead.note(optionalReadOutcome(OptionalRecord::BATTERY, bbuRead, nullptr));
     int status = sendDcmd(cpController, DCMD_ADP_GET_INFO, controllerInfo);
     if (status != 0) {
         std::memset(controllerInfo, 0, sizeof controllerInfo);

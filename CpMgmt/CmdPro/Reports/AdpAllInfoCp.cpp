@@ -10,9 +10,8 @@
 #include "Output/PavaneLog.h"
 #include "Parser/AdpParsedObjects.h"
 #include "Parser/TokenIds.h"
-#include "RaidManager/OemData.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/Zpr/Records/Mfc/ZprMfcOemData.h"
-#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 
 namespace {
 
@@ -23,13 +22,6 @@ const char* const TIME_READ_NAME = "get adapter time";
 const char* const KEY_VALUES_READ_NAME = "get key values";
 const char* const FRU_READ_NAME = "get FRU data";
 
-// A read of a record that some controllers do not have: 0 when it answered or when the
-// controller does not know the command (the display then shows the firmware's default);
-// otherwise the read's status.
-int optionalRecordStatus(int status)
-{
-    return status == STATUS_INVALID_COMMAND ? 0 : status;
-}
 const int FEATURE_LEVEL_BASE = 64;
 
 // The decimal number at the start of a text: leading blanks, an optional sign, digits up to
@@ -115,17 +107,19 @@ int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, FirstFa
 
     std::memset(keyValues, 0, sizeof keyValues);
     postDelaySeconds = DEFAULT_POST_DELAY;
-    const int keysRead = sendDcmd(cpController, DCMD_ADP_GET_KEY_VALUES, keyValues);
-    keyValuesStatus = optionalRecordStatus(keysRead);
-    if (keysRead == 0)
-        postDelaySeconds = postDelayFrom(ZprKeyValueBlock(keyValues, sizeof keyValues), DEFAULT_POST_DELAY);
-    else if (keyValuesStatus != 0)
+    bool keysPresent = false;
+    keyValuesStatus = optionalReadOutcome(OptionalRecord::KEY_VALUES,
+                                          sendDcmd(cpController, DCMD_ADP_GET_KEY_VALUES, keyValues), &keysPresent);
+    if (keyValuesStatus != 0)
         unread(start.failed(KEY_VALUES_READ_NAME, keyValuesStatus));
+    else if (keysPresent)
+        postDelaySeconds = postDelayFrom(ZprKeyValueBlock(keyValues, sizeof keyValues), DEFAULT_POST_DELAY);
 
     uint8_t oemRecord[ZprMfcOemData::SIZE] = {};
     ZprMfcOemData oem(oemRecord, sizeof oemRecord);
     bool oemPresent = false;
-    oemStatus = oemDataReadOutcome(sendPrivateDcmd(cpController, DCMD_ADP_MFC_GET_OEM_DATA, oemRecord), &oemPresent);
+    oemStatus = optionalReadOutcome(OptionalRecord::OEM_DATA,
+                                    sendPrivateDcmd(cpController, DCMD_ADP_MFC_GET_OEM_DATA, oemRecord), &oemPresent);
     if (oemStatus != 0)
         unread(oemDataUnreadable(adapterNumber, oemStatus));
     // A controller without OEM data shows "Cluster Disable" Yes and "SAS Disable" No.
@@ -158,11 +152,12 @@ int AdpAllInfoCp::readRecords(const CpOpening& start, int& featureLevel, FirstFa
     timeStatus = sendDcmd(cpController, DCMD_ADP_GET_TIME, time);
     if (timeStatus != 0)
         unread(start.failed(TIME_READ_NAME, timeStatus));
-    const int fruRead = sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru);
-    fruStatus = optionalRecordStatus(fruRead);
+    bool fruPresent = false;
+    fruStatus = optionalReadOutcome(OptionalRecord::FRU_DATA, sendDcmd(cpController, DCMD_ADP_MFC_GET_FRU_DATA, fru),
+                                    &fruPresent);
     if (fruStatus != 0)
         unread(start.failed(FRU_READ_NAME, fruStatus));
-    else if (fruRead != 0)
+    else if (!fruPresent)
         std::memset(fru, 0, sizeof fru);
     return 0;
 }

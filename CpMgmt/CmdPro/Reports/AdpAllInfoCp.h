@@ -74,8 +74,8 @@ private:
     int oemStatus;
     int biosStatus;
     int timeStatus;
-    // 0 also for a controller that does not know the record (STATUS_INVALID_COMMAND): its lines
-    // then show the firmware's defaults ("N/A", 90 seconds), which are the truth there.
+    // 0 also for a controller without the record: its lines then show the firmware's defaults
+    // ("N/A", 90 seconds), which are the truth there.
     int fruStatus;
     int keyValuesStatus;
     int postDelaySeconds;

@@ -125,9 +125,8 @@ int AdpEventLogCp::showInformation(Adapter* adapter, uint8_t adapterNumber)
 
 FileHandle* AdpEventLogCp::openOutput(AdpEventLogPo* request)
 {
-    FileIO* io = FileIO::instance();
     const string name = request->getFileName();
-    FileHandle* file = io != nullptr ? io->open(name.c_str(), request->getFollowingAdapter() == 0 ? "w" : "a+") : nullptr;
+    FileHandle* file = openRunOutput(name.c_str(), false);
     if (file == nullptr)
         debugLog(__FILE__, __LINE__, LOG_MODULE_VOLANT, LOGLEVEL_FATAL, LOG_ID_FILE_OPEN_FAILED, name.c_str());
     return file;
@@ -222,29 +221,29 @@ int AdpEventLogCp::walkFrom(Adapter* adapter, AdpEventLogPo* request, const uint
 // One request per sequence number, from the newest down to the oldest; the same event handed
 // back for several numbers is written once. The walk takes at most as many requests as the log
 // spans, stops once n events were written, and gives up (with a message, the events written so
-// far kept) after a long run of numbers that brought no new event.
+// far kept) after a long run of numbers that brought no new event. The file is opened at the
+// first event written, or at the end of a walk that found none: a walk that fails before it
+// writes leaves an earlier file as it was.
 int AdpEventLogCp::walkNewestFirst(Adapter* adapter, AdpEventLogPo* request, const uint8_t* infoRecord)
 {
     const ZprEventLogInfo info(infoRecord, ZprEventLogInfo::SIZE);
-    FileHandle* file = nullptr;
-    if (request->getFileName().length() != 0) {
-        file = openOutput(request);
-        if (file == nullptr)
-            return -1;
-    }
     const uint32_t bufferSize = ZprEventList::sizeFor(1);
     uint8_t* buffer = new (noThrowNew) uint8_t[bufferSize]();
     if (buffer == nullptr) {
         printMessage(MSG_NO_MEMORY, "getting events");
-        return closeOutput(file, -1);
+        return -1;
     }
-    int status = walkNumbers(adapter, request, info, buffer, file);
+    FileHandle* file = nullptr;
+    int status = walkNumbers(adapter, request, info, buffer, &file);
     delete[] buffer;
+    if (status == 0 && file == nullptr && request->getFileName().length() != 0 &&
+        (file = openOutput(request)) == nullptr)
+        return -1;
     return closeOutput(file, status);
 }
 
 int AdpEventLogCp::walkNumbers(Adapter* adapter, AdpEventLogPo* request, const ZprEventLogInfo& info,
-                               uint8_t* buffer, FileHandle* file)
+                               uint8_t* buffer, FileHandle** file)
 {
     const uint32_t bufferSize = ZprEventList::sizeFor(1);
     const uint32_t wanted = request->getLatestCount();
@@ -273,10 +272,12 @@ int AdpEventLogCp::walkNumbers(Adapter* adapter, AdpEventLogPo* request, const Z
         }
         if (hasEvent && passes(ZprEventRecord(reply.event(0)).eventClass(), request->getClassFilter())) {
             noMatchingEvent = 0;
-            if (file == nullptr)
+            if (request->getFileName().length() == 0)
                 return 0;
             if (number != lastPrinted) {
-                if (decodeEvent(reply.event(0), file) != 0) {
+                if (*file == nullptr && (*file = openOutput(request)) == nullptr)
+                    return -1;
+                if (decodeEvent(reply.event(0), *file) != 0) {
                     printMessage(MSG_FILE_WRITE_FAILED);
                     return -1;
                 }
@@ -333,9 +334,7 @@ int AdpEventLogCp::reportCcInconsistencies(RaidManager* manager, Adapter* adapte
         return listed;
     }
     const string name = request->getFileName();
-    FileHandle* file = FileIO::instance() != nullptr
-                           ? FileIO::instance()->open(name.c_str(), request->getFollowingAdapter() == 0 ? "w" : "a+")
-                           : nullptr;
+    FileHandle* file = openRunOutput(name.c_str(), false);
     if (file == nullptr) {
         printMessage(MSG_FILE_OPEN_FAILED, name.c_str());
         delete[] records;

@@ -35,16 +35,17 @@ private:
     bool writeBatch(const uint8_t* list, uint32_t events, uint8_t classFilter, FileHandle* file, int& status);
     // The newest events first, one request per sequence number.
     int walkNewestFirst(Adapter* adapter, AdpEventLogPo* request, const uint8_t* info);
-    // The requests of that walk, into a one-event buffer; events go to `file` when there is one.
+    // The requests of that walk, into a one-event buffer. With a file named, events go to `*file`,
+    // opened at the first one (null until then); without, the walk ends at the first that passes.
     int walkNumbers(Adapter* adapter, AdpEventLogPo* request, const ZprEventLogInfo& info, uint8_t* buffer,
-                    FileHandle* file);
+                    FileHandle** file);
     // The consistency checks' inconsistency events of the chosen virtual drives, written to the
     // file.
     int reportCcInconsistencies(RaidManager* manager, Adapter* adapter, AdpEventLogPo* request, const uint8_t* info);
     static int collectEvents(Adapter* adapter, uint32_t start, uint32_t count, uint8_t** records, uint32_t* collected);
     static int writeCcReport(VdWalk* walk, AdpEventLogPo* request, const uint8_t* records, uint32_t events,
                              FileHandle* file);
-    // Opens the output file: replaced by the first adapter served, appended to by the others.
+    // Opens the output file: started by the run's first open of it, appended to by the later ones.
     static FileHandle* openOutput(AdpEventLogPo* request);
     // Closes the output file (when one is open) and returns the action's result: `status`, or
     // -1 with the write-failure message when the action had succeeded but the text did not all

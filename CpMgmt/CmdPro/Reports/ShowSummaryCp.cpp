@@ -19,8 +19,8 @@
 #include "PavUtil/FileIO.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Adapter.h"
+#include "RaidManager/OptionalRecords.h"
 #include "RaidManager/RaidManager.h"
-#include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
 #include "RaidManager/Zpr/Records/LogicalDrive/ZprLdParameters.h"
 #include "RaidManager/Zpr/Records/Drive/ZprPdList.h"
 
@@ -104,15 +104,14 @@ void ShowSummaryCp::screenNewline()
 
 // The report goes straight into the file named, as it is gathered: a failure on the way ends
 // the command with the file holding the parts written before it, which is what an administrator
-// has to go on.
+// has to go on. The run's first summary starts the file, the later adapters' follow it.
 int ShowSummaryCp::openReport(ShowSummaryPo* request)
 {
     if (request->fileGiven == 0)
         return 0;
     const string name = request->getFileName();
-    FileIO* io = FileIO::instance();
-    if (name.length() != 0 && io != nullptr)
-        reportFile = io->open(name.c_str(), request->getFollowingAdapter() == 0 ? "w" : "a");
+    if (name.length() != 0)
+        reportFile = openRunOutput(name.c_str(), false);
     if (reportFile == nullptr) {
         printMessage(MSG_TEXT, "Failed to open the file\n");
         return -1;
@@ -208,12 +207,14 @@ int ShowSummaryCp::readRecords(CpController* cpController, Adapter* adapter)
         return status;
     }
     // The controller's bus and device, shown beside its name: not read is not bus 0, device 0.
-    // A driver that does not know the command (STATUS_INVALID_COMMAND) has no such record: the
-    // line then shows the zeros the record starts with, and the summary goes on.
-    status = sendDriverCommand(cpController, DCMD_DRIVER_GET_INFO, driverInfo);
-    if (status != 0)
+    // A driver without the record: the line then shows the zeros the record starts with, and the
+    // summary goes on.
+    bool pciInfoPresent = false;
+    status = optionalReadOutcome(OptionalRecord::DRIVER_PCI_INFO,
+                                 sendDriverCommand(cpController, DCMD_DRIVER_GET_INFO, driverInfo), &pciInfoPresent);
+    if (!pciInfoPresent)
         std::memset(driverInfo, 0, sizeof driverInfo);
-    if (status != 0 && status != STATUS_INVALID_COMMAND)
+    if (status != 0)
         return readFailed("get PCI information", status);
     status = sendDcmd(cpController, DCMD_ADP_MFC_GET_DEFAULTS, mfcDefaults);
     if (status != 0) {
@@ -221,16 +222,16 @@ int ShowSummaryCp::readRecords(CpController* cpController, Adapter* adapter)
         printMessage(MSG_OPERATION_FAILED, adapterNumber, INFO_READ_NAME);
         return status;
     }
-    status = sendDcmd(cpController, DCMD_BBU_GET_STATUS, bbuStatus);
-    if (status == STATUS_HARDWARE_NOT_PRESENT) {
-        batteryPresent = false;
-        std::memset(bbuStatus, 0, sizeof bbuStatus);
-    } else if (status != 0) {
+    status = optionalReadOutcome(OptionalRecord::BATTERY, sendDcmd(cpController, DCMD_BBU_GET_STATUS, bbuStatus),
+                                 &batteryPresent);
+    if (status != 0) {
         printMessage(MSG_TEXT, "Failed to get BBU Information\n");
         return status;
-    } else {
-        sendDcmd(cpController, DCMD_BBU_GET_DESIGN_INFO, bbuDesignInfo);
     }
+    if (batteryPresent)
+        sendDcmd(cpController, DCMD_BBU_GET_DESIGN_INFO, bbuDesignInfo);
+    else
+        std::memset(bbuStatus, 0, sizeof bbuStatus);
     status = readDriveList(cpController);
     if (status != 0)
         return readFailed("get PD list", status);
@@ -339,12 +340,13 @@ void ShowSummaryCp::printBattery()
 int ShowSummaryCp::printSummary(CpController* cpController, ShowSummaryPo* request)
 {
     adapterNumber = request->getAdapterNumber();
-    if (openReport(request) != 0)
-        return -1;
-    // The model is taken once the report's file is open.
+    // The file is opened once the model is there: a run that cannot take it leaves an earlier
+    // file as it was.
     CpModelSteps model(cpController, adapterNumber, CP_NEEDS_MODEL_ADAPTER);
     if (!model)
-        return finishReport(model.result());
+        return model.result();
+    if (openReport(request) != 0)
+        return -1;
     RaidManager* manager = model.manager();
     Adapter* adapter = model.adapter();
     printSystem();

@@ -134,15 +134,11 @@ ArrayList<ParsedObject*>* AdAECParser::parse(ArrayList<Token*>* tokens)
     if (acceptTokens(tokens) != 0)
         return nullptr;
     string fileName = fileGiven ? ParserUtil::getFileName() : string(DEFAULT_CAPTURE_FILE);
-    unsigned char following = 0;
-    return makeRequestsPerAdapter([this, &fileName, &following](unsigned char adapter) -> ParsedObject* {
+    return makeRequestsPerAdapter([this, &fileName](unsigned char adapter) -> ParsedObject* {
         unsigned int events = static_cast<unsigned int>(numEvents);
         unsigned int filter = static_cast<unsigned int>(filterMask);
-        // The first adapter's request starts the capture file, every later one adds to it.
-        ParsedObject* request = new (noThrowNew)
-            AdAECPo(getCommandToken(), action, events, captureMode, filter, group, fileName, following, adapter);
-        following = 1;
-        return request;
+        return new (noThrowNew)
+            AdAECPo(getCommandToken(), action, events, captureMode, filter, group, fileName, adapter);
     });
 }
 

@@ -87,13 +87,9 @@ ArrayList<ParsedObject*>* AdpEventLogParser::parse(ArrayList<Token*>* tokens)
     if (acceptTokens(tokens) != 0 || action == ACTION_NONE)
         return nullptr;
     const ArrayList<unsigned char>* drives = logicalDrives.count() > 0 ? &logicalDrives : nullptr;
-    unsigned char following = 0;
-    return makeRequestsPerAdapter([this, drives, &following](unsigned char adapter) -> ParsedObject* {
-        // The first adapter's request starts the output file, every later one appends to it.
-        ParsedObject* request = new (noThrowNew) AdpEventLogPo(getCommandToken(), fileName, action, classFilter,
-                                                               latestCount, drives, following, adapter);
-        following = 1;
-        return request;
+    return makeRequestsPerAdapter([this, drives](unsigned char adapter) -> ParsedObject* {
+        return new (noThrowNew)
+            AdpEventLogPo(getCommandToken(), fileName, action, classFilter, latestCount, drives, adapter);
     });
 }
 

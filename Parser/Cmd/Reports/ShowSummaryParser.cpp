@@ -40,12 +40,8 @@ ArrayList<ParsedObject*>* ShowSummaryParser::parse(ArrayList<Token*>* tokens)
     if (acceptTokens(tokens) != 0)
         return nullptr;
     string fileName = ParserUtil::getFileName();
-    unsigned char following = 0;
-    return makeRequestsPerAdapter([this, &fileName, &following](unsigned char adapter) -> ParsedObject* {
-        // The first adapter's request starts the report file, every later one adds to it.
-        ParsedObject* request = new (noThrowNew) ShowSummaryPo(getCommandToken(), toFile, fileName, following, adapter);
-        following = 1;
-        return request;
+    return makeRequestsPerAdapter([this, &fileName](unsigned char adapter) -> ParsedObject* {
+        return new (noThrowNew) ShowSummaryPo(getCommandToken(), toFile, fileName, adapter);
     });
 }
 

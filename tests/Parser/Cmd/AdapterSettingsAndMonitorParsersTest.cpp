@@ -30,7 +30,7 @@ std::string eventCapture(const AdAECPo& request)
     return head(request) + " action=" + std::to_string(request.getAction()) +
            " events=" + std::to_string(request.getValue()) + " mode=" + std::to_string(request.getMode()) +
            " filter=" + std::to_string(request.getSecondValue()) + " group=" + std::to_string(request.getOption()) +
-           " file=" + request.getFileName().c_str() + " following=" + std::to_string(request.getFollowingAdapter());
+           " file=" + request.getFileName().c_str();
 }
 
 std::string driveStatistics(const DpmStatParsedObject& request)
@@ -55,8 +55,7 @@ std::string schedule(const AdpCCSchedParsedObject& request)
 
 std::string summary(const ShowSummaryPo& request)
 {
-    return head(request) + " toFile=" + std::to_string(request.fileGiven) + " file=" + request.getFileName().c_str() +
-           " following=" + std::to_string(request.getFollowingAdapter());
+    return head(request) + " toFile=" + std::to_string(request.fileGiven) + " file=" + request.getFileName().c_str();
 }
 
 const char* const INVALID_DELAY = "Invalid Delay Value \n";
@@ -100,24 +99,24 @@ TEST(PciLinkSpeedParser, SpeedWithinItsByte)
 TEST(AdAECParser, ActionsAndTheirValues)
 {
     expectLines<AdAECPo>({
-        {"-AdpAEC -Start -a0", {"token=123 adapter=0 action=1 events=0 mode=0 filter=0 group=0 file=KWAEC.dat following=0"}},
+        {"-AdpAEC -Start -a0", {"token=123 adapter=0 action=1 events=0 mode=0 filter=0 group=0 file=KWAEC.dat"}},
         {"-AdpAEC -Start -NumEvents 500 -a0",
-         {"token=123 adapter=0 action=1 events=500 mode=0 filter=0 group=0 file=KWAEC.dat following=0"}},
-        {"-AdpAEC -Stop -a0", {"token=123 adapter=0 action=2 events=0 mode=0 filter=0 group=0 file=KWAEC.dat following=0"}},
-        {"-AdpAEC -Disable -a0", {"token=123 adapter=0 action=3 events=0 mode=0 filter=0 group=0 file=KWAEC.dat following=0"}},
+         {"token=123 adapter=0 action=1 events=500 mode=0 filter=0 group=0 file=KWAEC.dat"}},
+        {"-AdpAEC -Stop -a0", {"token=123 adapter=0 action=2 events=0 mode=0 filter=0 group=0 file=KWAEC.dat"}},
+        {"-AdpAEC -Disable -a0", {"token=123 adapter=0 action=3 events=0 mode=0 filter=0 group=0 file=KWAEC.dat"}},
         {"-AdpAEC -CaptureMode -Full -a0",
-         {"token=123 adapter=0 action=4 events=0 mode=1 filter=0 group=0 file=KWAEC.dat following=0"}},
+         {"token=123 adapter=0 action=4 events=0 mode=1 filter=0 group=0 file=KWAEC.dat"}},
         {"-AdpAEC -CaptureMode -Continuous -a0",
-         {"token=123 adapter=0 action=4 events=0 mode=0 filter=0 group=0 file=KWAEC.dat following=0"}},
-        {"-AdpAEC -Get -a0", {"token=123 adapter=0 action=5 events=0 mode=0 filter=0 group=0 file=KWAEC.dat following=0"}},
+         {"token=123 adapter=0 action=4 events=0 mode=0 filter=0 group=0 file=KWAEC.dat"}},
+        {"-AdpAEC -Get -a0", {"token=123 adapter=0 action=5 events=0 mode=0 filter=0 group=0 file=KWAEC.dat"}},
         {"-AdpAEC -Get -f cap.dat -a0,1",
-         {"token=123 adapter=0 action=5 events=0 mode=0 filter=0 group=0 file=cap.dat following=0",
-          "token=123 adapter=1 action=5 events=0 mode=0 filter=0 group=0 file=cap.dat following=1"}},
-        {"-AdpAEC -Show -aALL", {"token=123 adapter=252 action=6 events=0 mode=0 filter=0 group=0 file=KWAEC.dat following=0"}},
+         {"token=123 adapter=0 action=5 events=0 mode=0 filter=0 group=0 file=cap.dat",
+          "token=123 adapter=1 action=5 events=0 mode=0 filter=0 group=0 file=cap.dat"}},
+        {"-AdpAEC -Show -aALL", {"token=123 adapter=252 action=6 events=0 mode=0 filter=0 group=0 file=KWAEC.dat"}},
         {"-AdpAEC -Filter 12 -Group 3 -a0",
-         {"token=123 adapter=0 action=7 events=0 mode=0 filter=12 group=3 file=KWAEC.dat following=0"}},
+         {"token=123 adapter=0 action=7 events=0 mode=0 filter=12 group=3 file=KWAEC.dat"}},
         {"-AdpAEC -Clear 12 -Group 255 -a0",
-         {"token=123 adapter=0 action=8 events=0 mode=0 filter=12 group=255 file=KWAEC.dat following=0"}},
+         {"token=123 adapter=0 action=8 events=0 mode=0 filter=12 group=255 file=KWAEC.dat"}},
         // A group that does not fit its byte is refused, never cut (259 would be group 3).
         {"-AdpAEC -Filter 12 -Group 259 -a0", REFUSED},
     }, eventCapture);
@@ -222,9 +221,9 @@ TEST(AdpCCSchedParser, StartTimeTakesTheDaylightSavingStateOfNow)
 TEST(ShowSummaryParser, ScreenOrFile)
 {
     expectLines<ShowSummaryPo>({
-        {"-ShowSummary -a0", {"token=10 adapter=0 toFile=0 file= following=0"}},
-        {"-ShowSummary -f summary.txt -a0", {"token=10 adapter=0 toFile=1 file=summary.txt following=0"}},
+        {"-ShowSummary -a0", {"token=10 adapter=0 toFile=0 file="}},
+        {"-ShowSummary -f summary.txt -a0", {"token=10 adapter=0 toFile=1 file=summary.txt"}},
         {"-ShowSummary -f s.txt -a0,1",
-         {"token=10 adapter=0 toFile=1 file=s.txt following=0", "token=10 adapter=1 toFile=1 file=s.txt following=1"}},
+         {"token=10 adapter=0 toFile=1 file=s.txt", "token=10 adapter=1 toFile=1 file=s.txt"}},
     }, summary);
 }

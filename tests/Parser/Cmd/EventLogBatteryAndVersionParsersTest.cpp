@@ -10,7 +10,7 @@ std::string eventLog(const AdpEventLogPo& request)
     return head(request) + " action=" + std::to_string(request.getAction()) +
            " filter=" + std::to_string(request.getClassFilter()) +
            " latest=" + std::to_string(request.getLatestCount()) + " file=" + request.getFileName().c_str() +
-           " lds=" + byteList(request.getLdList()) + " following=" + std::to_string(request.getFollowingAdapter());
+           " lds=" + byteList(request.getLdList());
 }
 
 std::string battery(const AdpBbuPo& request)
@@ -38,30 +38,30 @@ const char* const NO_SCHEDULE = " schedule=0 day=255 block=255,255,0,0,255,0,0,0
 TEST(AdpEventLogParser, ActionsFiltersFilesAndDrives)
 {
     expectLines<AdpEventLogPo>({
-        {"-AdpEventLog -GetEvents -a0", {"token=20 adapter=0 action=4 filter=0 latest=0 file= lds=none following=0"}},
+        {"-AdpEventLog -GetEvents -a0", {"token=20 adapter=0 action=4 filter=0 latest=0 file= lds=none"}},
         // One output file for every adapter: the first request starts it, the others append.
         {"-AdpEventLog -GetEvents -warning -info -f ev.txt -a0,1",
-         {"token=20 adapter=0 action=4 filter=24 latest=0 file=ev.txt lds=none following=0",
-          "token=20 adapter=1 action=4 filter=24 latest=0 file=ev.txt lds=none following=1"}},
+         {"token=20 adapter=0 action=4 filter=24 latest=0 file=ev.txt lds=none",
+          "token=20 adapter=1 action=4 filter=24 latest=0 file=ev.txt lds=none"}},
         {"-AdpEventLog -GetLatest 20 -fatal -a0",
-         {"token=20 adapter=0 action=6 filter=64 latest=20 file= lds=none following=0"}},
+         {"token=20 adapter=0 action=6 filter=64 latest=20 file= lds=none"}},
         {"-AdpEventLog -GetLatest 65535 -a0",
-         {"token=20 adapter=0 action=6 filter=0 latest=65535 file= lds=none following=0"}},
+         {"token=20 adapter=0 action=6 filter=0 latest=65535 file= lds=none"}},
         // A count beyond 16 bits is refused, not cut: 65556 would read as the latest 20.
         {"-AdpEventLog -GetLatest 65556 -fatal -a0", REFUSED},
         {"-AdpEventLog -GetCCIncon -f cc.txt -L0,2 -a0",
-         {"token=20 adapter=0 action=7 filter=0 latest=0 file=cc.txt lds=0,2 following=0"}},
+         {"token=20 adapter=0 action=7 filter=0 latest=0 file=cc.txt lds=0,2"}},
         {"-AdpEventLog -GetCCIncon -f cc.txt -LALL -a1",
-         {"token=20 adapter=1 action=7 filter=0 latest=0 file=cc.txt lds=64 following=0"}},
+         {"token=20 adapter=1 action=7 filter=0 latest=0 file=cc.txt lds=64"}},
         {"-AdpEventLog -GetCCIncon -f cc.txt -L256 -a0", REFUSED, "Invalid Logical Drive number.\n"},
-        {"-AdpEventLog -Clear -aALL", {"token=20 adapter=252 action=0 filter=0 latest=0 file= lds=none following=0"}},
+        {"-AdpEventLog -Clear -aALL", {"token=20 adapter=252 action=0 filter=0 latest=0 file= lds=none"}},
         {"-AdpEventLog -GetEventLogInfo -a2",
-         {"token=20 adapter=2 action=3 filter=0 latest=0 file= lds=none following=0"}},
+         {"token=20 adapter=2 action=3 filter=0 latest=0 file= lds=none"}},
         {"-AdpEventLog -GetSinceReboot -critical -warning -info -fatal -a0",
-         {"token=20 adapter=0 action=1 filter=120 latest=0 file= lds=none following=0"}},
+         {"token=20 adapter=0 action=1 filter=120 latest=0 file= lds=none"}},
         {"-AdpEventLog -GetSinceShutdown -f out.log -a0",
-         {"token=20 adapter=0 action=2 filter=0 latest=0 file=out.log lds=none following=0"}},
-        {"-AdpEventLog -IncludeDeleted -a0", {"token=20 adapter=0 action=5 filter=0 latest=0 file= lds=none following=0"}},
+         {"token=20 adapter=0 action=2 filter=0 latest=0 file=out.log lds=none"}},
+        {"-AdpEventLog -IncludeDeleted -a0", {"token=20 adapter=0 action=5 filter=0 latest=0 file= lds=none"}},
         {"-AdpEventLog -GetEvents -a0,251", REFUSED, "Invalid Adapter number.\n"},
     }, eventLog);
 }

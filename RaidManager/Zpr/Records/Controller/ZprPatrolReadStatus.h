@@ -16,6 +16,9 @@ public:
     static constexpr size_t PDS_COMPLETED = 5;        // drives done in the current run
 
     static constexpr uint8_t STATE_ACTIVE = 2;
+    // Not a state the firmware reports: the state of a controller that keeps no patrol-read
+    // status, which the displays show as "Unknown".
+    static constexpr uint8_t STATE_UNKNOWN = 3;
 
     ZprPatrolReadStatus(const uint8_t* record, size_t size) : bytes(record, size) {}
 
