@@ -14,9 +14,12 @@
 // - words and changes: a run that sends every change the healthy run sends, in its order, has
 //   done the work: it shows every line the healthy run shows and adds only lines that name a
 //   failure (so a run that says a change failed has not sent it);
-// - exit: a run that ends otherwise than the healthy run, and not with 0, ends with the failed
-//   read's status (0x03: 3, 0x0c: 12), or 255 after a failed ioctl, unless the line gives that
-//   read's failure at that step a code of its own (SWEEP_OWN_EXITS, each with its reason);
+// - exit: a run that ends otherwise than the healthy run ends with the failed read's status
+//   (0x03: 3, 0x0c: 12), or 255 after a failed ioctl, unless the line gives that read's failure
+//   at that step a code of its own (SWEEP_OWN_EXITS, each with its reason); so it ends with 0
+//   only where the healthy run does: a read whose failure the code passes over on purpose ends as
+//   the healthy run, and a 0 where that ends otherwise (a count of none) is a failure reported
+//   as success;
 // - output: a run that ends as the healthy run does shows exactly what the healthy run shows; a
 //   run that ends otherwise may leave lines of the healthy run out and add lines that name a
 //   failure, and nothing else: no line with another value ("Key : value" with another value,
@@ -30,9 +33,14 @@
 // judged as above; a run that holds every rule of a failed read passes too (the same status may
 // be a failure at another step).
 // A run whose change's write failed must not show every line of the healthy run (or, when that
-// shows none, end as it does): that is a failure reported as success, unless the run made the
-// change after all (sent it again, or the same work another way) or the change is one whose
-// failure is no failure (QUIET_CHANGES in ReadSweep.cpp).
+// shows none, end as it does), and must not end with 0: either is a failure reported as success,
+// unless the run made the change after all (sent it again, or the same work another way) or the
+// change is one whose failure is no failure (QUIET_CHANGES in ReadSweepJudge.cpp)
+// (judgeChangeRun): a walk that ended with its last drive's status would hide a failure before it.
+//
+// The sweep of a line is ReadSweep.cpp; ReadSweepRunner.cpp runs a line on a fresh host and reads
+// back what it did, ReadSweepJudge.cpp holds the rules, ReadSweepReport.cpp writes the report, and
+// ReadSweepE2eTest.cpp makes a test of each line.
 //
 // Set QUILL_SWEEP_REPORT=/path to go on past the first violation of a line and write every
 // violation, with a summary by command line and opcode first, to that file when the program
@@ -134,8 +142,35 @@ struct SweepRun {
     std::vector<SweepCommand> commands;
 };
 
+// ---- Running a line (ReadSweepRunner.cpp)
+
+// Whether the command changes the controller (changesTheController).
+bool isStateChange(const SweepCommand& c);
+
+// A controller command (frame 5) or a SCSI pass-through (frames 3, 4): what a fault's opcode
+// filter reaches. A SATA pass-through (frame 8) is named by nothing a fault can match.
+bool reachable(const SweepCommand& c);
+
+// The words apart by blanks.
+std::string joined(const std::vector<std::string>& words);
+
+// The mark that opens a file's text in a run's output: "==== file NAME".
+constexpr const char* SWEEP_FILE_MARK = "==== file ";
+
+// Runs the line on a fresh host, with the fault (a description's "faults" entry, as JSON text)
+// added when not empty; the host and the run's folder are removed after.
+SweepRun runSwept(const SweepLine& line, const std::string& fault);
+
+// The commands that repeat the line's run with the fault (the arguments of "quillsim fault H").
+std::string reproduction(const SweepLine& line, const std::vector<std::string>& fault);
+
+// ---- Judging a run (ReadSweepJudge.cpp)
+
 // The lines of `text`, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
+
+// Each line of `text` that is not blank, with how often it comes.
+std::map<std::string, int> lineCounts(const std::string& text);
 
 // Whether `line` names a failure: it holds "Failed", "failed" or "FAILED" as a word, "Fail to",
 // "Fail To", "Unable to", "unable to", "could not", "can not", "Cannot ", "not possible", "ERROR" as a word,
@@ -173,20 +208,6 @@ std::vector<std::string> alignedLines(const std::string& from, const std::string
 // `to`), with the number of lines left out.
 std::string shortDiff(const std::string& from, const std::string& to, size_t maxLines = 16);
 
-// A read of a run: its opcode on one controller (SCSI host), and how many times it was sent there.
-struct SweptRead {
-    std::string host;
-    std::string opcode;
-    size_t sends = 0;
-};
-
-// The reads among `commands` (every command that does not change the controller and that a
-// fault's opcode filter can reach: controller commands and SCSI pass-through), in the order
-// first sent, by controller and opcode.
-std::vector<SweptRead> sweptReads(const std::vector<SweepCommand>& commands);
-// The commands among `commands` that no fault can reach by opcode (SATA pass-through).
-std::vector<std::string> unreachedCommands(const std::vector<SweepCommand>& commands);
-
 // The state changes of `faulted` that the healthy run does not send: `faulted`'s changes
 // (changesTheController, with their mailbox and data) must be a subsequence of `healthy`'s.
 // Empty when they are.
@@ -200,8 +221,21 @@ struct ChangeReport {
     std::map<std::string, int> lines;
 };
 
+// A change as two runs compare it: a controller command by its mailbox, a SCSI pass-through by
+// its CDB (the first mailbox word of a pass-through is the driver's, and differs between runs).
+std::string describeChange(const SweepCommand& c);
+
 // The changes among `commands` with their outcome ("status=0x00"), as ChangeReport::change.
 std::vector<std::string> changesMade(const std::vector<SweepCommand>& commands);
+
+// Whether the failure of the change `opcode` is no failure of the command line (QUIET_CHANGES).
+bool quietChange(const std::string& commandLine, const std::string& opcode);
+
+// Whether a run whose change `failed` (of the healthy run's, with its outcome) failed made it
+// after all: it sent it again and it took, or it sent, after the failure, a change that the
+// healthy run does not send (the same work done another way: a firmware image sent whole after
+// a piece failed).
+bool madeAfterAll(const std::vector<SweepCommand>& healthy, const SweepRun& run, const std::string& failed);
 
 // The lines of the healthy run's output `healthyShown` that `runShown` (a run whose write of one
 // change failed) does not show, as a count per line: the first it lost, and those after it up
@@ -231,7 +265,7 @@ struct JudgedFault {
 };
 
 // The exit code a run must end with after the fault, when it ends otherwise than the healthy
-// run and not with 0: the status's value, 255 after a failed ioctl.
+// run: the status's value, 255 after a failed ioctl.
 int faultExitCode(const JudgedFault& fault);
 
 // What is wrong with a run, in a few words, and one line of it; both empty when the run holds
@@ -240,9 +274,15 @@ int faultExitCode(const JudgedFault& fault);
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              const JudgedFault& fault);
 
-// Runs the line on a fresh host, with the fault (a description's "faults" entry, as JSON text)
-// added when not empty; the host and the run's folder are removed after.
-SweepRun runSwept(const SweepLine& line, const std::string& fault);
+// What is wrong with a run whose write of the healthy run's change `change` failed on its send,
+// in a few words, and one line of it; both empty when the run holds the rules of such a run:
+// unless it made the change after all or the change is quiet (QUIET_CHANGES), it does not show
+// every line of the healthy run (or, when that shows none, end as it does), and it does not end
+// with 0. `commandLine`: the joined command line.
+std::pair<std::string, std::string> judgeChangeRun(const SweepRun& healthy, const SweepRun& run, const SweepCommand& change,
+                                                   const std::string& commandLine);
+
+// ---- The report (ReadSweepReport.cpp)
 
 // The process's violations, written to QUILL_SWEEP_REPORT's file when the program ends.
 struct SweepViolation {
@@ -260,6 +300,22 @@ void recordSweepViolation(const SweepViolation& v);
 // A line's number of runs and wall time, for the report's summary.
 void recordSweepLine(const std::string& line, const std::string& host, size_t runs, double seconds,
                      const std::vector<std::string>& unreached);
+
+// ---- Sweeping a line (ReadSweep.cpp)
+
+// A read of a run: its opcode on one controller (SCSI host), and how many times it was sent there.
+struct SweptRead {
+    std::string host;
+    std::string opcode;
+    size_t sends = 0;
+};
+
+// The reads among `commands` (every command that does not change the controller and that a
+// fault's opcode filter can reach: controller commands and SCSI pass-through), in the order
+// first sent, by controller and opcode.
+std::vector<SweptRead> sweptReads(const std::vector<SweepCommand>& commands);
+// The commands among `commands` that no fault can reach by opcode (SATA pass-through).
+std::vector<std::string> unreachedCommands(const std::vector<SweepCommand>& commands);
 
 // Sweeps the line: a GoogleTest failure per violation (the first, or with QUILL_SWEEP_REPORT
 // every one).

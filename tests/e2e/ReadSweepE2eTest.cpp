@@ -5,9 +5,10 @@
 // content: a run that ends as the healthy one shows what it shows (on the console and in the
 // files it writes); any other only leaves lines out and adds lines that name a failure, and ends
 // with the read's status (or an exit code the line gives that failure at that step, with its
-// reason); no run sends a change that the healthy run does not send; a run that sends all the
-// healthy run's changes shows all its lines, and one that does not make a change shows none of
-// the lines that report it; a change whose write failed is not reported as made. An answer
+// reason), never with 0 where the healthy run ends otherwise; no run sends a change that the
+// healthy run does not send; a run that sends all the healthy run's changes shows all its lines,
+// and one that does not make a change shows none of the lines that report it; a change whose
+// write failed is not reported as made, and its run does not end with 0. An answer
 // changes only the lines it names, on the commands it names. The words the sweep does not run
 // send nothing.
 //
