@@ -239,3 +239,20 @@ TEST_F(VdExpansionE2e, ControllerWithoutExpansionOrDrives)
     expectRun(none, {"-LdExpansion", "-p10", "-LALL", "-a0"}, "Adapter 0: No Virtual Drive Configured.\n", 0, {});
     expectRun(none, {"-getLdExpansionInfo", "-L0", "-a0"}, "Adapter 0: No Virtual Drive Configured.\n", 0, {});
 }
+
+// The controller refuses the first drive's expansion and starts the second's: the walk ends with
+// the refusal's status, not with the last drive's success.
+TEST_F(VdExpansionE2e, AWalkEndsWithItsFirstRefusal)
+{
+    const std::string dir = host(expandable());
+    ASSERT_EQ(addSimFault(dir, {"status", RECONSTRUCT_START, "0x03", "--host", "2", "--nth", "1"}), "");
+    expectRun(dir, {"-LdExpansion", "-p20", "-LALL", "-a0"},
+              "Failed to Expand Virtual Drive 1 on adapter 0.\n"
+              "Expansion of Virtual Drive 2 on Adapter 0 Success.\n\n"
+              "FW error description: \n The requested command has invalid arguments.  \n",
+              3,
+              {"host=2 opcode=" + std::string(SET_ARRAY) + " status=0x00",
+               "host=2 opcode=" + std::string(RECONSTRUCT_START) + " status=0x03",
+               "host=2 opcode=" + std::string(SET_ARRAY) + " status=0x00",
+               "host=2 opcode=" + std::string(RECONSTRUCT_START) + " status=0x00"});
+}

@@ -372,7 +372,8 @@ SpanGo LdExpansionCp::expandSpan(const LdExpansionParsedObject* request, Virtual
         *status = arrayDrivesUnreadable(walk, adapterNumber, unread);
         return SpanGo::NEXT_DRIVE;
     }
-    *status = vd->startReconstruction(level, NO_DRIVE_CHANGE, drives, request->getPercentage());
+    // A drive whose expansion the controller refused is a failure of the walk, whatever the drives after it do.
+    *status = walk->failed(vd->startReconstruction(level, NO_DRIVE_CHANGE, drives, request->getPercentage()));
     printMessage(*status != 0 ? MSG_EXPANSION_FAILED : MSG_EXPANSION_STARTED, static_cast<int>(number),
                  static_cast<int>(adapterNumber));
     return SpanGo::NEXT_SPAN;
