@@ -277,7 +277,8 @@ TEST_F(EventLogE2e, NewestFirstGivesUpOnALyingNewestNumber)
     RunResult r = run(dir, {"-AdpEventLog", "-GetLatest", "3", "-f", "out.txt", "-a0"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, BLANK_OUT + stopped + "fffffc00" + tail + failed);
-    EXPECT_EQ(r.files["out.txt"], "");
+    // Nothing was written: no file is made (an earlier one would be left as it was).
+    EXPECT_EQ(r.files.count("out.txt"), 0u);
     const Lines sentToLying = eventCommands(dir);
     ASSERT_EQ(sentToLying.size(), 1025u);
     EXPECT_EQ(sentToLying[1], "opcode=0x01040300 mbox=0xffffffff,0xfe00ffff,0x00000000");
