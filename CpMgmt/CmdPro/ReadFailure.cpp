@@ -23,6 +23,13 @@ int failure(int status)
 // The slot of an element the configuration made: it came with no drive-list entry.
 const uint8_t SLOT_NOT_LISTED = 255;
 
+// The drive's place, or null for a drive without one (its line then names the read alone).
+const PdIdZpr* placeOf(PhysicalDevice* drive)
+{
+    const PdIdZpr* id = drive != nullptr ? dynamic_cast<const PdIdZpr*>(drive->getId()) : nullptr;
+    return id != nullptr && id->getSlotNumber() != SLOT_NOT_LISTED ? id : nullptr;
+}
+
 // What the lookup answered, checked: see lookUpDrive.
 int checkDriveLookup(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, int lookup, PhysicalDevice* pd)
 {
@@ -77,8 +84,8 @@ int driveUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, i
 
 int driveUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, int status)
 {
-    const PdIdZpr* id = drive != nullptr ? dynamic_cast<const PdIdZpr*>(drive->getId()) : nullptr;
-    if (id == nullptr || id->getSlotNumber() == SLOT_NOT_LISTED) {
+    const PdIdZpr* id = placeOf(drive);
+    if (id == nullptr) {
         printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get PD info");
         return failure(status);
     }
@@ -194,8 +201,8 @@ int driveProgressUnreadable(uint8_t adapterNumber, uint16_t enclosureId, uint8_t
 
 int driveProgressUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, int status)
 {
-    const PdIdZpr* id = drive != nullptr ? dynamic_cast<const PdIdZpr*>(drive->getId()) : nullptr;
-    if (id == nullptr || id->getSlotNumber() == SLOT_NOT_LISTED) {
+    const PdIdZpr* id = placeOf(drive);
+    if (id == nullptr) {
         printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "to get progress on PD");
         return failure(status);
     }
