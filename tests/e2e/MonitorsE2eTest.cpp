@@ -406,39 +406,59 @@ TEST_F(MonitorsE2e, EventCaptureCopiedToAFile)
     ASSERT_EQ(r.files.count("KWAEC.dat"), 1u);
     EXPECT_EQ(r.files["KWAEC.dat"], "");
 
-    // A run that copies nothing leaves the file of an earlier run as it was.
-    const std::string earlier = makeTempDir("quillcapture");
-    cleanup.push_back(earlier);
-    std::ofstream(earlier + "/KWAEC.dat") << "an earlier capture";
-    std::ofstream(earlier + "/cap.dat") << "an earlier capture";
-    expectRuns({
-        {"while the capture runs: refused, nothing copied", {{"eventCapture", {{"state", 2}, {"segments", 2}}}}, {},
-         {"-AdpAEC", "-Get", "-a0"}, 1, "Advanced Event Capture is not stopped.\n" + exitLine("01"),
-         after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP, "0x61")}), {}},
-        {"the settings cannot be read: named, nothing captured", STOPPED, {{"status", AEC_SETTINGS, "0x0c"}},
-         {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 0x0c,
-         "Adapter #0: Failed to Perform get AEC settings Operation.\n\nFW error description: \n"
-         " The requested command cannot be completed, as the specified device does not exist.  \n" + exitLine("0c"),
-         after(true, {sent(AEC_SETTINGS, "0x0c")}), {}},
-    }, earlier);
-    EXPECT_EQ(readFile(earlier + "/KWAEC.dat"), "an earlier capture");
-    EXPECT_EQ(readFile(earlier + "/cap.dat"), "an earlier capture");
+    // The file is started before the settings are read: a run that copies nothing leaves it
+    // empty, one that stops at a later segment leaves the segments read before; never the 96 KiB
+    // of an earlier run's capture that lay in the folder.
+    struct Row {
+        Case run;
+        const char* fileName;
+        size_t fileSize;
+    } rows[] = {
+        {{"while the capture runs: refused at the first segment", {{"eventCapture", {{"state", 2}, {"segments", 2}}}}, {},
+          {"-AdpAEC", "-Get", "-a0"}, 1, "Advanced Event Capture is not stopped.\n" + exitLine("01"),
+          after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP, "0x61")}), {}},
+         "KWAEC.dat", 0},
+        {{"the first segment answers 0x61", STOPPED, {{"status", AEC_DUMP, "0x61", "--nth", "1"}},
+          {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 1, "Advanced Event Capture is not stopped.\n" + exitLine("01"),
+          after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP, "0x61")}), {}},
+         "cap.dat", 0},
+        {{"the settings cannot be read: named, nothing captured", STOPPED, {{"status", AEC_SETTINGS, "0x0c"}},
+          {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 0x0c,
+          "Adapter #0: Failed to Perform get AEC settings Operation.\n\nFW error description: \n"
+          " The requested command cannot be completed, as the specified device does not exist.  \n" + exitLine("0c"),
+          after(true, {sent(AEC_SETTINGS, "0x0c")}), {}},
+         "cap.dat", 0},
+        {{"the settings read's ioctl fails", STOPPED, {{"ioctl", "--opcode", AEC_SETTINGS}},
+          {"-AdpAEC", "-Get", "-a0"}, 0xff, "Adapter #0: Failed to Perform get AEC settings Operation.\n" +
+          exitLine("ffff"), after(true, {"host=2 opcode=0x01180300 ioctl=-1"}), {}},
+         "KWAEC.dat", 0},
+        {{"the second segment cannot be read: named, never written as events", STOPPED,
+          {{"status", AEC_DUMP, "0x1a", "--from", "2"}}, {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 0x1a,
+          "Adapter #0: Failed to Perform get AEC data Operation.\n\nFW error description: \n"
+          " Requested command cannot be completed as maximum supported virtual disks are already configured.  \n" +
+              exitLine("1a"),
+          after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP), sent(AEC_DUMP, "0x1a")}), {}},
+         "cap.dat", 32768},
+        {{"the second segment answers 0x61", STOPPED, {{"status", AEC_DUMP, "0x61", "--nth", "2"}},
+          {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 1, "Advanced Event Capture is not stopped.\n" + exitLine("01"),
+          after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP), sent(AEC_DUMP, "0x61")}), {}},
+         "cap.dat", 32768},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.run.what);
+        const std::string earlier = makeTempDir("quillcapture");
+        cleanup.push_back(earlier);
+        std::ofstream(earlier + "/" + row.fileName, std::ios::binary) << std::string(3 * 32768, 'E');
+        expectRuns({row.run}, earlier);
+        const std::string file = readFile(earlier + "/" + row.fileName);
+        ASSERT_EQ(file.size(), row.fileSize);
+        EXPECT_EQ(file.find('E'), std::string::npos);
+    }
 
-    r = expectRuns({
-        {"the second segment cannot be read: named, never written as events", STOPPED,
-         {{"status", AEC_DUMP, "0x1a", "--from", "2"}}, {"-AdpAEC", "-Get", "-f", "cap.dat", "-a0"}, 0x1a,
-         "Adapter #0: Failed to Perform get AEC data Operation.\n\nFW error description: \n"
-         " Requested command cannot be completed as maximum supported virtual disks are already configured.  \n" +
-             exitLine("1a"),
-         after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP), sent(AEC_DUMP, "0x1a")}), {}},
-    });
-    EXPECT_EQ(r.files["cap.dat"].size(), 32768u);
-
-    // The file is opened once the first segment is read.
+    // A file that cannot be created ends the command before anything is read.
     expectRuns({
         {"a file that cannot be created", STOPPED, {}, {"-AdpAEC", "-Get", "-f", "no/such/dir/cap.dat", "-a0"}, 1,
-         "ERROR: Failed to open file no/such/dir/cap.dat.\n" + exitLine("01"),
-         after(true, {sent(AEC_SETTINGS), sent(AEC_DUMP)}), {}},
+         "ERROR: Failed to open file no/such/dir/cap.dat.\n" + exitLine("01"), after(true, {}), {}},
     });
 }
 

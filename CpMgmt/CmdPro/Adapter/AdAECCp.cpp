@@ -142,26 +142,33 @@ int AdAECCp::showSettings(const CpOpening& start)
     return 0;
 }
 
-// The capture file is opened once the first segment is read (with no segment, once the
-// settings are): a run that copies nothing leaves an earlier file as it was. The run's first
-// capture starts the file, a later adapter's is added after it.
+// The capture file is started before anything is read: a run that copies nothing (the settings
+// cannot be read, or the capture still runs at its first segment) leaves it empty, and one that
+// stops at a later segment leaves the segments copied before it. Never an earlier run's capture.
+// The run's first capture starts the file, a later adapter's is added after it.
 int AdAECCp::copyToFile(const CpOpening& start, AdAECPo* request)
 {
+    const string fileName = request->getFileName();
+    FileHandle* file = openCaptureFile(fileName);
+    if (file == nullptr)
+        return -1;
+    FileIO* io = FileIO::instance();
     Adapter* adapter = start.adapter();
     uint8_t settings[ZprEventCaptureSettings::SIZE] = {};
     const int settingsStatus = adapter->getEventCaptureSettings(settings);
-    if (settingsStatus != 0)
+    if (settingsStatus != 0) {
+        io->close(file);
         return start.failed(SETTINGS_READ, settingsStatus);
+    }
     // Segments beyond the last one a mailbox byte can name would repeat the first ones.
     uint32_t segments = ZprEventCaptureSettings(settings, sizeof settings).segmentCount();
     if (segments > ZprEventCaptureData::MAX_SEGMENTS)
         segments = ZprEventCaptureData::MAX_SEGMENTS;
     uint8_t* segment = new (noThrowNew) uint8_t[ZprEventCaptureData::SIZE];
-    if (segment == nullptr)
+    if (segment == nullptr) {
+        io->close(file);
         return -1;
-    const string fileName = request->getFileName();
-    FileIO* io = FileIO::instance();
-    FileHandle* file = nullptr;
+    }
     bool written = true;
     for (uint32_t i = 0; i < segments && written; ++i) {
         std::memset(segment, 0, ZprEventCaptureData::SIZE);
@@ -170,19 +177,12 @@ int AdAECCp::copyToFile(const CpOpening& start, AdAECPo* request)
         const int status = adapter->getEventCaptureData(segment, static_cast<uint8_t>(i), &returned);
         if (status != 0) {
             delete[] segment;
-            if (file != nullptr)
-                io->close(file);
+            io->close(file);
             return segmentUnread(start, status);
-        }
-        if (file == nullptr && (file = openCaptureFile(fileName)) == nullptr) {
-            delete[] segment;
-            return -1;
         }
         written = io->write(segment, 1, ZprEventCaptureData::SIZE, file) == ZprEventCaptureData::SIZE;
     }
     delete[] segment;
-    if (file == nullptr && (file = openCaptureFile(fileName)) == nullptr)
-        return -1;
     // A file that could not be written whole is not reported as captured.
     if (io->close(file) != 0 || !written) {
         appLog(__FILE__, __LINE__, LOG_MODULE_VOLANT, LOGLEVEL_ERROR, LOG_ID_FILE_OPEN_FAILED, fileName.c_str());
