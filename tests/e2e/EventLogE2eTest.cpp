@@ -277,8 +277,9 @@ TEST_F(EventLogE2e, NewestFirstGivesUpOnALyingNewestNumber)
     RunResult r = run(dir, {"-AdpEventLog", "-GetLatest", "3", "-f", "out.txt", "-a0"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, BLANK_OUT + stopped + "fffffc00" + tail + failed);
-    // Nothing was written: no file is made (an earlier one would be left as it was).
-    EXPECT_EQ(r.files.count("out.txt"), 0u);
+    // The file is started before the walk: nothing was written, so it is empty.
+    ASSERT_EQ(r.files.count("out.txt"), 1u);
+    EXPECT_EQ(r.files["out.txt"], "");
     const Lines sentToLying = eventCommands(dir);
     ASSERT_EQ(sentToLying.size(), 1025u);
     EXPECT_EQ(sentToLying[1], "opcode=0x01040300 mbox=0xffffffff,0xfe00ffff,0x00000000");
@@ -324,6 +325,76 @@ TEST_F(EventLogE2e, FirmwareFailures)
     EXPECT_EQ(e.out, DONE);
     EXPECT_EQ(e.files["out.txt"], heading(0, 0));
     EXPECT_EQ(eventCommands(empty), (Lines{INFO_READ, countFrom("09"), fetchFrom("09")}));
+}
+
+// A folder holds an earlier run's file. Each action starts the file at its own step: a walk from
+// a sequence number after its count (then its heading), the newest-first walk before its walk,
+// the consistency-check report once its events are collected. A run that fails after that step
+// leaves what it wrote before the failure, or an empty file; one that fails before it, or whose
+// every adapter fails its controller check, leaves the earlier file as it was.
+TEST_F(EventLogE2e, TheFileIsStartedAtItsActionsStep)
+{
+    const std::string earlier = std::string(98304, 'S');
+    const std::string failed03 = "AdpEventLog failed\n" + INVALID_ARGUMENTS + exitLine("03");
+    const std::string checkFailed = "Adapter #0: Failed communicating to adapter...\n"
+                                    "Adapter #1: Failed communicating to adapter...\n";
+    const Lines fetchFails = {"status", "0x01040300", "0x03"};
+    const Lines latest = {"-AdpEventLog", "-GetLatest", "3", "-f", "ev.txt", "-a0"};
+    const Lines down3 = {fetchFrom("27", "0xfe00ffff"), fetchFrom("26", "0xfe00ffff"), fetchFrom("25", "0xfe00ffff")};
+    struct Row {
+        const char* what;
+        const char* preset;
+        std::vector<Lines> faults;
+        Lines args;
+        int exitCode;
+        std::string out;
+        std::string file;        // what ev.txt holds after the run
+        Lines eventCommands;     // of host 2
+    } rows[] = {
+        {"-GetLatest, every fetch fails: empty", "one", {fetchFails}, latest, 3, BLANK_OUT + failed03, "",
+         {INFO_READ, fetchFrom("27", "0xfe00ffff")}},
+        {"-GetLatest, the second fetch fails: the newest event", "one",
+         {{"status", "0x01040300", "0x03", "--nth", "2"}}, latest, 3, BLANK_OUT + failed03, EV_27,
+         {INFO_READ, fetchFrom("27", "0xfe00ffff"), fetchFrom("26", "0xfe00ffff")}},
+        {"-GetLatest, a healthy walk", "one", {}, latest, 0, DONE, EV_27 + EV_26 + EV_25,
+         Lines{INFO_READ} + down3},
+        {"-GetLatest, the information read fails: before the open", "one", {{"status", "0x01040100", "0x03"}},
+         latest, 3, BLANK_OUT + failed03, earlier, {INFO_READ}},
+        {"-GetLatest -a0,1, every adapter failing its controller check", "two",
+         {{"status", "0x01010000", "0x03", "--host", "2"}, {"status", "0x01010000", "0x03", "--host", "3"}},
+         {"-AdpEventLog", "-GetLatest", "3", "-f", "ev.txt", "-a0,1"}, 3,
+         "," + BLANK_OUT + checkFailed + INVALID_ARGUMENTS + exitLine("03"), earlier, {}},
+        {"-GetLatest -a0,1, adapter 0's walk fails: adapter 1's events alone", "two",
+         {{"status", "0x01040300", "0x03", "--host", "2"}}, {"-AdpEventLog", "-GetLatest", "3", "-f", "ev.txt", "-a0,1"},
+         3, "," + BLANK_OUT + "AdpEventLog failed\n" + SUCCESS + INVALID_ARGUMENTS + exitLine("03"),
+         EV_27 + EV_26 + EV_25, {INFO_READ, fetchFrom("27", "0xfe00ffff")}},
+        {"-GetEvents, the fetch fails: the heading", "one", {fetchFails},
+         {"-AdpEventLog", "-GetEvents", "-f", "ev.txt", "-a0"}, 3, BLANK_OUT + failed03, heading(0, 6),
+         {INFO_READ, countFrom("21"), fetchFrom("21")}},
+        {"-GetEvents, the count fails: before the open", "one", {{"status", "0x01040400", "0x03"}},
+         {"-AdpEventLog", "-GetEvents", "-f", "ev.txt", "-a0"}, 3, BLANK_OUT + failed03, earlier,
+         {INFO_READ, countFrom("21")}},
+        {"-GetCCIncon, the collection fails: before the open", "one", {fetchFails},
+         {"-AdpEventLog", "-GetCCIncon", "-f", "ev.txt", "-LALL", "-a0"}, 3, BLANK_OUT + failed03, earlier,
+         {INFO_READ, "opcode=0x01040400 mbox=0x00000024,0x00000001,0x00000000",
+          "opcode=0x01040300 mbox=0x00000024,0x00000001,0x00000000"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string dir = host(row.preset, nlohmann::json::parse(EVENT_LOG), row.faults);
+        RunSpec spec;
+        spec.args = row.args;
+        spec.env = {{"QUILLCLI_SIM_HOST", dir}, {"TZ", "UTC"}};
+        spec.workDir = makeTempDir("evlog");
+        cleanup.push_back(spec.workDir);
+        std::ofstream(spec.workDir + "/ev.txt") << earlier;
+        const RunResult r = runProgram(spec);
+        EXPECT_EQ(r.exitCode, row.exitCode);
+        EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(readFile(spec.workDir + "/ev.txt"), row.file);
+        EXPECT_EQ(eventCommands(dir), row.eventCommands);
+    }
 }
 
 // -a0,1 and -aALL with a file: the run's first adapter to write starts it (an earlier run's

@@ -221,29 +221,27 @@ int AdpEventLogCp::walkFrom(Adapter* adapter, AdpEventLogPo* request, const uint
 // One request per sequence number, from the newest down to the oldest; the same event handed
 // back for several numbers is written once. The walk takes at most as many requests as the log
 // spans, stops once n events were written, and gives up (with a message, the events written so
-// far kept) after a long run of numbers that brought no new event. The file is opened at the
-// first event written, or at the end of a walk that found none: a walk that fails before it
-// writes leaves an earlier file as it was.
+// far kept) after a long run of numbers that brought no new event. The file is started before
+// the walk: a walk that fails leaves it with the events written before the failure, or empty.
 int AdpEventLogCp::walkNewestFirst(Adapter* adapter, AdpEventLogPo* request, const uint8_t* infoRecord)
 {
     const ZprEventLogInfo info(infoRecord, ZprEventLogInfo::SIZE);
+    FileHandle* file = nullptr;
+    if (request->getFileName().length() != 0 && (file = openOutput(request)) == nullptr)
+        return -1;
     const uint32_t bufferSize = ZprEventList::sizeFor(1);
     uint8_t* buffer = new (noThrowNew) uint8_t[bufferSize]();
     if (buffer == nullptr) {
         printMessage(MSG_NO_MEMORY, "getting events");
-        return -1;
+        return closeOutput(file, -1);
     }
-    FileHandle* file = nullptr;
-    int status = walkNumbers(adapter, request, info, buffer, &file);
+    const int status = walkNumbers(adapter, request, info, buffer, file);
     delete[] buffer;
-    if (status == 0 && file == nullptr && request->getFileName().length() != 0 &&
-        (file = openOutput(request)) == nullptr)
-        return -1;
     return closeOutput(file, status);
 }
 
 int AdpEventLogCp::walkNumbers(Adapter* adapter, AdpEventLogPo* request, const ZprEventLogInfo& info,
-                               uint8_t* buffer, FileHandle** file)
+                               uint8_t* buffer, FileHandle* file)
 {
     const uint32_t bufferSize = ZprEventList::sizeFor(1);
     const uint32_t wanted = request->getLatestCount();
@@ -272,12 +270,10 @@ int AdpEventLogCp::walkNumbers(Adapter* adapter, AdpEventLogPo* request, const Z
         }
         if (hasEvent && passes(ZprEventRecord(reply.event(0)).eventClass(), request->getClassFilter())) {
             noMatchingEvent = 0;
-            if (request->getFileName().length() == 0)
+            if (file == nullptr)
                 return 0;
             if (number != lastPrinted) {
-                if (*file == nullptr && (*file = openOutput(request)) == nullptr)
-                    return -1;
-                if (decodeEvent(reply.event(0), *file) != 0) {
+                if (decodeEvent(reply.event(0), file) != 0) {
                     printMessage(MSG_FILE_WRITE_FAILED);
                     return -1;
                 }

@@ -35,10 +35,10 @@ private:
     bool writeBatch(const uint8_t* list, uint32_t events, uint8_t classFilter, FileHandle* file, int& status);
     // The newest events first, one request per sequence number.
     int walkNewestFirst(Adapter* adapter, AdpEventLogPo* request, const uint8_t* info);
-    // The requests of that walk, into a one-event buffer. With a file named, events go to `*file`,
-    // opened at the first one (null until then); without, the walk ends at the first that passes.
+    // The requests of that walk, into a one-event buffer. With a file (null when none is named),
+    // events go to it; without, the walk ends at the first event that passes.
     int walkNumbers(Adapter* adapter, AdpEventLogPo* request, const ZprEventLogInfo& info, uint8_t* buffer,
-                    FileHandle** file);
+                    FileHandle* file);
     // The consistency checks' inconsistency events of the chosen virtual drives, written to the
     // file.
     int reportCcInconsistencies(RaidManager* manager, Adapter* adapter, AdpEventLogPo* request, const uint8_t* info);
