@@ -23,14 +23,15 @@ const std::string WRONG_STATE =
 class WalksAndReportsE2e : public ReadFailureE2e {
 protected:
     // Each row run on a host of tests/e2e/data/two-free-host.json (its controllers changed by
-    // `edit`), in a folder where an earlier run left `fileName`.
-    void expectFileRows(const Edit& edit, const std::string& fileName, const std::vector<FileRunRow>& rows)
+    // `edit`), in a folder where an earlier run left `fileName` holding `earlier`.
+    void expectFileRows(const Edit& edit, const std::string& fileName, const std::vector<FileRunRow>& rows,
+                        const std::string& earlier = "an earlier report\n")
     {
         for (const FileRunRow& row : rows) {
             SCOPED_TRACE(row.what);
             const std::string dir = hostNamed("two-free-host.json", edit, row.faults);
             const std::string work = makeTempDir("quillfile");
-            std::ofstream(work + "/" + fileName) << "an earlier report\n";
+            std::ofstream(work + "/" + fileName, std::ios::binary) << earlier;
             const RunResult r = run(dir, row.args, work);
             EXPECT_EQ(r.exitCode, row.exitCode);
             EXPECT_EQ(r.out, row.out);
@@ -199,16 +200,26 @@ TEST_F(WalksAndReportsE2e, ASummaryFileHoldsEveryAdaptersReport)
 }
 
 // The capture of every adapter lands in one file, the first adapter's first; an earlier run's
-// file is replaced. An adapter that fails its controller check copies nothing, so the next one
-// starts the file. Adapter 0 holds one segment, adapter 1 two.
+// file (three segments of its own) is replaced. The file is started before an adapter reads its
+// settings: an adapter that fails after that leaves the segments it read, and a run of adapters
+// that all copy nothing leaves the file empty. An adapter that fails its controller check opens
+// nothing, so the next one starts the file, and a run with none past its check leaves the earlier
+// file as it was. Adapter 0 holds one segment, adapter 1 two.
 TEST_F(WalksAndReportsE2e, ACaptureFileHoldsEveryAdaptersCapture)
 {
     const std::string captured = "Events are captured in the file aec.dat\n";
+    const std::string running = "Advanced Event Capture is not stopped.\n";
+    const std::string settingsFailed = "Adapter #1: Failed to Perform get AEC settings Operation.\n";
     const Lines all = {"-AdpAEC", "-Get", "-f", "aec.dat", "-aALL"};
     const Lines list = {"-AdpAEC", "-Get", "-f", "aec.dat", "-a0,1"};
     const Edit segments = [](nlohmann::json& controller) {
         controller["eventCapture"] = {{"segments", controller["host"] == 2 ? 1 : 2}};
     };
+    const Lines adapter1Refused = {"status", "0x01180200", "0x61", "--host", "3"};
+    const Lines adapter0Refused = {"status", "0x01180200", "0x61", "--host", "2"};
+    const Lines adapter1SettingsFail = {"status", "0x01180300", "0x03", "--host", "3"};
+    const Lines checkFailsOnAdapter1 = {"status", "0x01010000", "0x03", "--host", "3"};
+    const std::string earlier(3 * 32768, 'E');
     expectFileRows(segments, "aec.dat", {
         {"every adapter", all, {}, 0, BLANK_OUT + captured + captured + exitLine("00"),
          captureSegment(0) + captureSegment(0) + captureSegment(1)},
@@ -217,7 +228,20 @@ TEST_F(WalksAndReportsE2e, ACaptureFileHoldsEveryAdaptersCapture)
         {"adapters 0 and 1, adapter 0 failing its controller check", list, {CHECK_FAILS_ON_ADAPTER_0}, 3,
          ONE_COMMA_BLANK_OUT + CHECK_FAILED_0 + captured + INVALID_ARGUMENTS + exitLine("03"),
          captureSegment(0) + captureSegment(1)},
-    });
+        {"adapter 1 refuses its first segment: adapter 0's capture alone", list, {adapter1Refused}, 1,
+         ONE_COMMA_BLANK_OUT + captured + running + exitLine("01"), captureSegment(0)},
+        {"both refuse their first segment: an empty file", list, {adapter0Refused, adapter1Refused}, 1,
+         ONE_COMMA_BLANK_OUT + running + running + exitLine("01"), ""},
+        {"adapter 1's settings cannot be read: adapter 0's capture alone", all, {adapter1SettingsFail}, 3,
+         BLANK_OUT + captured + settingsFailed + INVALID_ARGUMENTS + exitLine("03"), captureSegment(0)},
+        {"every adapter, adapter 0 failing its controller check", all, {CHECK_FAILS_ON_ADAPTER_0}, 3,
+         BLANK_OUT + CHECK_FAILED_0 + INVALID_ARGUMENTS + exitLine("03"), earlier},
+        {"adapters 0 and 1, both failing their controller check", list,
+         {CHECK_FAILS_ON_ADAPTER_0, checkFailsOnAdapter1}, 3,
+         ONE_COMMA_BLANK_OUT + CHECK_FAILED_0 + "Adapter #1: Failed communicating to adapter...\n" +
+             INVALID_ARGUMENTS + exitLine("03"),
+         earlier},
+    }, earlier);
 }
 
 // The refresh reads the drive lists and the configuration; a read that fails there and answers

@@ -340,13 +340,13 @@ void ShowSummaryCp::printBattery()
 int ShowSummaryCp::printSummary(CpController* cpController, ShowSummaryPo* request)
 {
     adapterNumber = request->getAdapterNumber();
-    // The file is opened once the model is there: a run that cannot take it leaves an earlier
-    // file as it was.
-    CpModelSteps model(cpController, adapterNumber, CP_NEEDS_MODEL_ADAPTER);
-    if (!model)
-        return model.result();
+    // The file is started before the model is taken: a run that cannot reach its controller
+    // leaves it empty, never with an earlier run's report.
     if (openReport(request) != 0)
         return -1;
+    CpModelSteps model(cpController, adapterNumber, CP_NEEDS_MODEL_ADAPTER);
+    if (!model)
+        return finishReport(model.result());
     RaidManager* manager = model.manager();
     Adapter* adapter = model.adapter();
     printSystem();
