@@ -342,11 +342,17 @@ TEST_F(ReadFailureVdWalkE2e, SecondAdapter)
 }
 
 // -LDViewMirror names a mirror information it cannot read, and a view whose listing stops at a
-// failed read ends with that read's status, not 0. The host (tests/e2e/data/progress-host.json)
-// reports mirrors.
+// failed read ends with that read's status, not 0. The hosts report mirrors:
+// tests/e2e/data/progress-host.json, and tests/e2e/data/ssc-host.json given the mirror bit,
+// whose virtual drive 4 is an SSD-caching drive. A listed drive's kind (SSD-caching or not) comes from its
+// information, which the mirror's configuration does not carry: unread, it decides no title,
+// and the failure is named before any line of the drive's group.
 TEST_F(ReadFailureVdWalkE2e, MirrorViewNamesTheFailedRead)
 {
     const char* const HOST = "progress-host.json";
+    const char* const SSC_HOST = "ssc-host.json";
+    const nlohmann::json mirrors = nlohmann::json::parse(R"({"info": {"ldFeatures": "0x40"}})");
+    const std::string groups = "Number of DISK GROUPS: 1\n\n";
     const char* const MIRROR_VIEW = "0x03110200";
     const std::string mirrorFailed = "Adapter #0: Failed to Perform get mirror information Operation.\n";
     expectRows({
@@ -354,13 +360,23 @@ TEST_F(ReadFailureVdWalkE2e, MirrorViewNamesTheFailedRead)
          {"-LDViewMirror", "-L0", "-a0"}, 255, BLANK_OUT + mirrorFailed + exitLine("ffff"), {}},
         {"the mirror information fails with 0x0C", HOST, nullptr, {{"status", MIRROR_VIEW, "0x0c"}},
          {"-LDViewMirror", "-L0", "-a0"}, 12, BLANK_OUT + mirrorFailed + NO_DEVICE + exitLine("0c"), {}},
-        {"the listed drive's information fails with 0x0B: its line, and the status", HOST, nullptr,
-         {{"status", LD_INFO, "0x0b", "--mailbox", "0=00"}}, {"-LDViewMirror", "-L0", "-a0"}, 11,
-         BLANK_OUT + "Number of DISK GROUPS: 1\n\nDISK GROUP: 0\nNumber of Spans: 1\nSPAN: 0\n" +
-             "Span Reference: 0x00\nNumber of PDs: 2\nNumber of VDs: 1\nNumber of dedicated Hotspares: 1\n" +
-             "Virtual Drive Information:\nVirtual Drive: 0 (Target Id: 0)\n" + vdDataUnreadable(0, 0) + IN_USE +
-             exitLine("0b"),
-         {}},
+        {"the listed drive's information fails with 0x0B: its line before its group's, and the status", HOST,
+         nullptr, {{"status", LD_INFO, "0x0b", "--mailbox", "0=00"}}, {"-LDViewMirror", "-L0", "-a0"}, 11,
+         BLANK_OUT + groups + vdDataUnreadable(0, 0) + IN_USE + exitLine("0b"),
+         {change(2, LD_INFO, "0x00000000", "0x0b")}, {LD_INFO}},
+        {"an SSD-caching drive whose information fails once is not listed as an ordinary group", SSC_HOST, mirrors,
+         {{"status", LD_INFO, "0x03", "--nth", "1"}}, {"-LDViewMirror", "-L4", "-a0"}, 3,
+         BLANK_OUT + groups + vdDataUnreadable(0, 4) + INVALID_ARGUMENTS + exitLine("03"),
+         {change(2, LD_INFO, "0x00000004", "0x03")}, {LD_INFO}},
+        {"healthy: the SSD-caching drive's group, the listing ending after its block", SSC_HOST, mirrors, {},
+         {"-LDViewMirror", "-L4", "-a0"}, 0,
+         BLANK_OUT + groups + "TIDEWELL DISK GROUP: 0\nTidewell Virtual Drive Information:\n" +
+             "Tidewell Virtual Drive: 0 (Target Id: 4)\nVirtual Drive Type\t: Tidewell \nName\t\t\t: cache\n" +
+             "RAID Level\t\t: Primary-0, Secondary-0\nState\t\t        : Optimal\nSize\t\t  \t: 0 KB\n" +
+             "Target Id of the Associated LDs : 2\n" +
+             "Default Cache Policy\t: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n" +
+             "Current Cache Policy\t: WriteBack, ReadAhead, Direct, No Write Cache if Bad BBU\n \n" + exitLine("00"),
+         {change(2, LD_INFO, "0x00000004")}, {LD_INFO}},
     });
 }
 

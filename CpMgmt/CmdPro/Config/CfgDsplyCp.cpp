@@ -14,7 +14,6 @@
 #include "DataProvider/DcmdOpcodes.h"
 #include "Parser/CfgParsedObjects.h"
 #include "Parser/TokenIds.h"
-#include "PavUtil/IgnoreStatus.h"
 #include "PavUtil/PrintableText.h"
 #include "RaidManager/Array.h"
 #include "RaidManager/DiskGroup.h"
@@ -57,11 +56,21 @@ int arrayVds(Array* array, ArrayList<VirtualDisk*>** vds, VirtualDisk** first)
     return 0;
 }
 
-bool isSsdCache(VirtualDisk* vd)
+// Whether a span's first drive is an SSD-caching drive (a span without drives is not): 0 with
+// the answer, or the status of the drive's information after its line. A drive of the
+// controller's own configuration answers from its configuration record; a mirror's
+// configuration, parsed from a buffer the model does not keep, leaves each drive to read its
+// information, and a drive whose kind is unknown is neither titled nor listed.
+int readSsdCache(const Walk& walk, VirtualDisk* vd, bool* cache)
 {
-    uint8_t cache = 0;
-    ignoreStatus(vd != nullptr ? vd->isTidewellCache(&cache) : 0, LOADED_WITH_CONFIGURATION);
-    return cache != 0;
+    *cache = false;
+    uint8_t answer = 0;
+    if (vd == nullptr)
+        return 0;
+    if (const int status = vd->isTidewellCache(&answer))
+        return vdUnreadable(walk.adapterNumber, targetIdOf(vd), status);
+    *cache = answer != 0;
+    return 0;
 }
 
 // The block of a virtual drive, made from its information and the reads after it: 0, or the
@@ -111,9 +120,12 @@ int showGroupTitle(Walk& walk, ArrayList<Array*>* arrays)
     }
     ArrayList<VirtualDisk*>* vds = nullptr;
     VirtualDisk* first = nullptr;
+    bool cache = false;
     if (int status = arrayVds(arrays->count() > 0 ? arrays->get(0) : nullptr, &vds, &first))
         return status;
-    if (isSsdCache(first))
+    if (int status = readSsdCache(walk, first, &cache))
+        return status;
+    if (cache)
         printMessage(MSG_DISK_GROUP_TITLE, SSD_GROUP_PREFIX, static_cast<int>(walk.ssdGroups++));
     else if (walk.kind != CfgWalkKind::SsdCache)
         printMessage(MSG_DISK_GROUP_TITLE, "", static_cast<int>(walk.ordinaryGroups++));
@@ -179,11 +191,12 @@ int showGroup(Walk& walk, DiskGroup* group)
     for (unsigned char s = 0; s < arrays->count(); ++s) {
         ArrayList<VirtualDisk*>* vds = nullptr;
         VirtualDisk* first = nullptr;
-        if ((status = arrayVds(arrays->get(s), &vds, &first)) != 0)
+        bool cache = false;
+        if ((status = arrayVds(arrays->get(s), &vds, &first)) != 0 || (status = readSsdCache(walk, first, &cache)) != 0)
             return status;
-        if (walk.kind == CfgWalkKind::SsdCache && !isSsdCache(first))
+        if (walk.kind == CfgWalkKind::SsdCache && !cache)
             continue;
-        if (walk.kind != CfgWalkKind::SsdCache && isSsdCache(first))
+        if (walk.kind != CfgWalkKind::SsdCache && cache)
             status = showSsdSpan(walk, arrays->get(s), first);
         else
             status = showSpan(walk, group, s, arrays->get(s), vds);

@@ -40,7 +40,9 @@ public:
     // Lists the manager's configuration: 0, or the status of the first failing lookup after
     // its message (-1 for a missing element). A virtual drive or drive whose information
     // cannot be read ends the walk after its title with message 0x32105 or 0x33006 (0x36017
-    // for a drive the configuration knows by its device id alone).
+    // for a drive the configuration knows by its device id alone); a span's first virtual
+    // drive that cannot tell whether it is an SSD-caching drive ends it with 0x32105 before
+    // the title and lines that depend on that answer.
     static int showConfiguration(RaidManager* manager, CfgWalkKind kind);
 
 private:
