@@ -261,6 +261,8 @@ void sweep(const SweepLine& line)
     // A line with an earlier run's file tests its runs only when its healthy run starts the file anew.
     ASSERT_EQ(healthy.out.find(SWEEP_LEFT_AS_IT_WAS), std::string::npos)
         << text << " on " << line.host << " leaves the earlier run's file of its folder as it was:\n" << healthy.out;
+    ASSERT_EQ(healthy.out.find(SWEEP_ADDED_TO), std::string::npos)
+        << text << " on " << line.host << " adds to the earlier run's file of its folder:\n" << healthy.out;
     size_t runs = 2, violations = 0;
     bool stop = false;
     const std::vector<ChangeReport> reports = changeReports(line, healthy, &runs, &violations, &stop);

@@ -28,9 +28,9 @@
 //   The entry point's lines after a failure ("FW error description: ..." and "Exit Code: 0x..")
 //   name nothing and are not looked at.
 // - earlier file: on a line whose folder holds an earlier run's output file (SweepLine::files
-//   "stale-NAME"), a run that sent the read the command sends first after it opens that file
-//   (SweepLine::opensBefore) does not leave the earlier file as it was; a run that adds to it
-//   shows the earlier file's lines, which the output rule refuses.
+//   "stale-NAME"), no run adds to the earlier file, and a run that sent the read the command
+//   sends first after it opens that file (SweepLine::opensBefore) does not leave it as it was.
+//   The healthy run starts it anew.
 // A status that the code reads as an answer on the lines an entry names (SWEEP_ANSWERS) may
 // change the lines the answer names, and the run ends as the healthy run (or with the entry's
 // exit code): the controller said something else, and the run shows that. Every other line is
@@ -167,8 +167,9 @@ std::string joined(const std::vector<std::string>& words);
 // The mark that opens a file's text in a run's output: "==== file NAME".
 constexpr const char* SWEEP_FILE_MARK = "==== file ";
 // What follows the mark, on its own line, for an earlier run's file (a "stale-NAME" fixture)
-// that the run left as it was.
+// that the run left as it was, and for one that the run added to (the file's text follows).
 constexpr const char* SWEEP_LEFT_AS_IT_WAS = " (an earlier run's, left as it was)";
+constexpr const char* SWEEP_ADDED_TO = " (an earlier run's, added to)";
 
 // Runs the line on a fresh host, with the fault (a description's "faults" entry, as JSON text)
 // added when not empty; the host and the run's folder are removed after.
@@ -206,7 +207,8 @@ std::string withoutClosingLines(const std::string& out);
 // is not text: its bytes in hex, 32 a line); "" when there is none. The program's logs are left
 // out: the console's repeats the console, the others hold the wall clock's time. The fixture's
 // file `stale` (an earlier run's output, "": none) left as it was is one line, the mark, its name
-// and SWEEP_LEFT_AS_IT_WAS.
+// and SWEEP_LEFT_AS_IT_WAS; one that still starts with the earlier text has a line of the mark,
+// its name and SWEEP_ADDED_TO before its text.
 std::string filesText(const std::map<std::string, std::string>& files, const std::string& fixtureDir,
                       const std::string& stale = "");
 

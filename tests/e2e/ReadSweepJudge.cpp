@@ -527,12 +527,14 @@ Verdict checkReports(const JudgedRun& j)
 using SweepCheck = Verdict (*)(const JudgedRun&);
 const SweepCheck CHECKS[] = {checkChanges, checkReports, checkWordsAndChanges, checkExit, checkOutput};
 
-// The line that says the run left an earlier run's file as it was (filesText); "" when none.
-std::string earlierFileLeft(const std::string& out)
+// The line that says what the run did with an earlier run's file (filesText: `what`
+// SWEEP_LEFT_AS_IT_WAS or SWEEP_ADDED_TO); "" when none.
+std::string earlierFile(const std::string& out, const char* what)
 {
+    const size_t size = std::strlen(what);
     for (const std::string& line : linesOf(out))
-        if (line.rfind(SWEEP_FILE_MARK, 0) == 0 && line.size() > std::strlen(SWEEP_LEFT_AS_IT_WAS) &&
-            line.compare(line.size() - std::strlen(SWEEP_LEFT_AS_IT_WAS), std::string::npos, SWEEP_LEFT_AS_IT_WAS) == 0)
+        if (line.rfind(SWEEP_FILE_MARK, 0) == 0 && line.size() > size &&
+            line.compare(line.size() - size, std::string::npos, what) == 0)
             return line;
     return "";
 }
@@ -550,9 +552,13 @@ bool sentAtLeast(const std::vector<SweepCommand>& commands, const std::string& o
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              const JudgedFault& fault)
 {
-    // An earlier run's file left as it was: a run that came to the file's open has left another
-    // run's output under the name this run was given; one that did not is judged without it.
-    const std::string left = earlierFileLeft(run.out);
+    // An earlier run's file added to holds another run's output under the name this run was
+    // given. One left as it was: so too when the run came to the file's open; a run that did
+    // not is judged without it.
+    const std::string added = earlierFile(run.out, SWEEP_ADDED_TO);
+    if (!added.empty())
+        return {"added to an earlier run's file instead of starting it anew", added};
+    const std::string left = earlierFile(run.out, SWEEP_LEFT_AS_IT_WAS);
     if (!left.empty()) {
         if (!fault.opensBefore.empty() && sentAtLeast(run.commands, fault.opensBefore, fault.opensBeforeSend))
             return {"came to the open of its file and left an earlier run's file as it was", left};

@@ -97,6 +97,8 @@ std::string filesText(const std::map<std::string, std::string>& files, const std
                 text += SWEEP_FILE_MARK + file.first + SWEEP_LEFT_AS_IT_WAS + "\n";
             continue;
         }
+        if (file.first == stale && file.second.rfind(readFile(fixtureDir + "/" + stale), 0) == 0)
+            text += SWEEP_FILE_MARK + file.first + SWEEP_ADDED_TO + "\n";
         text += SWEEP_FILE_MARK + file.first + "\n";
         const std::string& bytes = file.second;
         const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
