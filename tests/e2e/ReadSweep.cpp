@@ -258,6 +258,11 @@ void sweep(const SweepLine& line)
     const SweepRun again = runSwept(line, "");
     ASSERT_EQ(again.out, healthy.out) << text << " on " << line.host << " must show the same twice:\n"
                                       << shortDiff(healthy.out, again.out);
+    // A line with an earlier run's file tests its runs only when its healthy run starts the file anew.
+    ASSERT_EQ(healthy.out.find(SWEEP_LEFT_AS_IT_WAS), std::string::npos)
+        << text << " on " << line.host << " leaves the earlier run's file of its folder as it was:\n" << healthy.out;
+    ASSERT_EQ(healthy.out.find(SWEEP_ADDED_TO), std::string::npos)
+        << text << " on " << line.host << " adds to the earlier run's file of its folder:\n" << healthy.out;
     size_t runs = 2, violations = 0;
     bool stop = false;
     const std::vector<ChangeReport> reports = changeReports(line, healthy, &runs, &violations, &stop);
@@ -279,6 +284,8 @@ void sweep(const SweepLine& line)
         judged.stepAfter = stepAfter(healthy.commands, fault);
         judged.reports = &reports;
         judged.adapter = adapterOf(healthy.commands, fault.read.host);
+        judged.opensBefore = line.opensBefore;
+        judged.opensBeforeSend = line.opensBeforeSend;
         const auto verdict = judgeRun(healthy, run, changes, judged);
         if (verdict.first.empty())
             continue;

@@ -27,6 +27,10 @@
 //   the read that failed or being a generic line of that read and command (ReadSweepReads.h).
 //   The entry point's lines after a failure ("FW error description: ..." and "Exit Code: 0x..")
 //   name nothing and are not looked at.
+// - earlier file: on a line whose folder holds an earlier run's output file (SweepLine::files
+//   "stale-NAME"), no run adds to the earlier file, and a run that sent the read the command
+//   sends first after it opens that file (SweepLine::opensBefore) does not leave it as it was.
+//   The healthy run starts it anew.
 // A status that the code reads as an answer on the lines an entry names (SWEEP_ANSWERS) may
 // change the lines the answer names, and the run ends as the healthy run (or with the entry's
 // exit code): the controller said something else, and the run shows that. Every other line is
@@ -62,6 +66,12 @@ struct SweepLine {
     std::vector<std::string> args;     // the command line
     int healthyExit = 0;               // the healthy run's exit code: 0, or the count a count command answers
     const char* files = "";            // the files the run's folder holds (SweepFixture): "" none
+    // With an earlier run's output file in the folder ("stale-NAME"): the read the command sends
+    // first once it has opened that file, and which send of it (over every controller): a run
+    // that sent it must not leave the earlier file as it was. "": the command sends no read after
+    // its open (a failed run may leave the file as it was, but never add to it).
+    const char* opensBefore = "";
+    size_t opensBeforeSend = 1;
 };
 
 // How GoogleTest names a line in its messages.
@@ -156,6 +166,10 @@ std::string joined(const std::vector<std::string>& words);
 
 // The mark that opens a file's text in a run's output: "==== file NAME".
 constexpr const char* SWEEP_FILE_MARK = "==== file ";
+// What follows the mark, on its own line, for an earlier run's file (a "stale-NAME" fixture)
+// that the run left as it was, and for one that the run added to (the file's text follows).
+constexpr const char* SWEEP_LEFT_AS_IT_WAS = " (an earlier run's, left as it was)";
+constexpr const char* SWEEP_ADDED_TO = " (an earlier run's, added to)";
 
 // Runs the line on a fresh host, with the fault (a description's "faults" entry, as JSON text)
 // added when not empty; the host and the run's folder are removed after.
@@ -191,8 +205,12 @@ std::string withoutClosingLines(const std::string& out);
 // The files a run left in its folder (by name, as RunResult::files) that are not `fixtureDir`'s
 // as they were copied in (new or changed), each as "==== file NAME" and its lines (a file that
 // is not text: its bytes in hex, 32 a line); "" when there is none. The program's logs are left
-// out: the console's repeats the console, the others hold the wall clock's time.
-std::string filesText(const std::map<std::string, std::string>& files, const std::string& fixtureDir);
+// out: the console's repeats the console, the others hold the wall clock's time. The fixture's
+// file `stale` (an earlier run's output, "": none) left as it was is one line, the mark, its name
+// and SWEEP_LEFT_AS_IT_WAS; one that still starts with the earlier text has a line of the mark,
+// its name and SWEEP_ADDED_TO before its text.
+std::string filesText(const std::map<std::string, std::string>& files, const std::string& fixtureDir,
+                      const std::string& stale = "");
 
 // The lines of `text` that `touches` (a regular expression of whole lines) does not match.
 std::string withoutTouched(const std::string& text, const char* touches);
@@ -262,6 +280,8 @@ struct JudgedFault {
     std::string stepAfter;
     const std::vector<ChangeReport>* reports = nullptr;   // the healthy run's changes and their lines
     std::string adapter = "0";            // the failed read's adapter number, for an answer's "%a"
+    std::string opensBefore;              // SweepLine::opensBefore and opensBeforeSend
+    size_t opensBeforeSend = 1;
 };
 
 // The exit code a run must end with after the fault, when it ends otherwise than the healthy

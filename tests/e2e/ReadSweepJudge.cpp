@@ -7,6 +7,7 @@
 #include "TranscriptReaders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <set>
@@ -526,11 +527,45 @@ Verdict checkReports(const JudgedRun& j)
 using SweepCheck = Verdict (*)(const JudgedRun&);
 const SweepCheck CHECKS[] = {checkChanges, checkReports, checkWordsAndChanges, checkExit, checkOutput};
 
+// The line that says what the run did with an earlier run's file (filesText: `what`
+// SWEEP_LEFT_AS_IT_WAS or SWEEP_ADDED_TO); "" when none.
+std::string earlierFile(const std::string& out, const char* what)
+{
+    const size_t size = std::strlen(what);
+    for (const std::string& line : linesOf(out))
+        if (line.rfind(SWEEP_FILE_MARK, 0) == 0 && line.size() > size &&
+            line.compare(line.size() - size, std::string::npos, what) == 0)
+            return line;
+    return "";
+}
+
+// Whether the run sent the `send`-th send of `opcode` (over every controller).
+bool sentAtLeast(const std::vector<SweepCommand>& commands, const std::string& opcode, size_t send)
+{
+    return static_cast<size_t>(std::count_if(commands.begin(), commands.end(), [&](const SweepCommand& c) {
+               return c.opcode == opcode && reachable(c);
+           })) >= send;
+}
+
 } // namespace
 
 std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const SweepRun& run, const std::string& changes,
                                              const JudgedFault& fault)
 {
+    // An earlier run's file added to holds another run's output under the name this run was
+    // given. One left as it was: so too when the run came to the file's open; a run that did
+    // not is judged without it.
+    const std::string added = earlierFile(run.out, SWEEP_ADDED_TO);
+    if (!added.empty())
+        return {"added to an earlier run's file instead of starting it anew", added};
+    const std::string left = earlierFile(run.out, SWEEP_LEFT_AS_IT_WAS);
+    if (!left.empty()) {
+        if (!fault.opensBefore.empty() && sentAtLeast(run.commands, fault.opensBefore, fault.opensBeforeSend))
+            return {"came to the open of its file and left an earlier run's file as it was", left};
+        SweepRun without = run;
+        without.out.erase(without.out.find(left), left.size() + 1);
+        return judgeRun(healthy, without, changes, fault);
+    }
     std::string touched = fault.answer ? fault.answer->touches : "";
     for (size_t at = touched.find("%a"); at != std::string::npos; at = touched.find("%a", at))
         touched.replace(at, 2, fault.adapter);

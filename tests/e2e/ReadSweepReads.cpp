@@ -59,6 +59,7 @@ const std::vector<ReadNames> READ_NAMES = {
     {"0x01140200", "the consistency-check schedule", {"Failed to get scheduled CC information"}},
     {"0x01150301", "a drive's key identifier", {"Failed to get the Key ID on Device", "Failed to get the Key ID on Adapter-"}},
     {"0x01170200", "the performance monitor's results", {"Failed to Perform PerfMonCp Operation"}},
+    {"0x01180200", "a capture segment (the AEC data)", {"Failed to Perform get AEC data Operation"}},
     {"0x01180300", "the AEC settings", {"Failed to Perform get AEC settings Operation"}},
     {"0x02010000", "the drive list",
      {"Failed to Perform get PD list Operation", "Failed to Perform read PD list Operation",
@@ -162,8 +163,8 @@ const std::vector<GenericFailureLine> GENERIC_FAILURE_LINES = {
      "0x010c0100"},
     {"^AdpEventLog failed$", false,
      "-AdpEventLog's closing line after any failure of the command; it names the event log's own reads, and "
-     "follows the line that names another read (the logical-drive count of -GetCCIncon)",
-     "^-AdpEventLog -GetCCIncon ", "0x03010000"},
+     "follows the line that names another read (the logical-drive count and the drives' list of -GetCCIncon)",
+     "^-AdpEventLog -GetCCIncon ", "0x03010000|0x04010000"},
     {"^ Failed to spin up PD's$", true,
      "the spin-up step of a new or restored drive: its only line for any status of the step, whose reads "
      "include the controller information",

@@ -7,6 +7,7 @@
 #include "TranscriptReaders.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -76,9 +77,13 @@ std::vector<SweepCommand> transcriptCommands(const std::string& hostDir)
 
 const std::string PROGRAM_LOGS[] = {"QuillSAS.log", "Volant.log", "VoDbg.log"};
 
+// A fixture that is an earlier run's output file: "stale-" and the file's name.
+const char* const STALE_FIXTURE = "stale-";
+
 } // namespace
 
-std::string filesText(const std::map<std::string, std::string>& files, const std::string& fixtureDir)
+std::string filesText(const std::map<std::string, std::string>& files, const std::string& fixtureDir,
+                      const std::string& stale)
 {
     std::string text;
     for (const auto& file : files) {
@@ -87,8 +92,13 @@ std::string filesText(const std::map<std::string, std::string>& files, const std
         if (std::find(std::begin(PROGRAM_LOGS), std::end(PROGRAM_LOGS), file.first) != std::end(PROGRAM_LOGS))
             continue;
         if (!fixtureDir.empty() && std::filesystem::exists(fixtureDir + "/" + file.first) &&
-            readFile(fixtureDir + "/" + file.first) == file.second)
+            readFile(fixtureDir + "/" + file.first) == file.second) {
+            if (file.first == stale)
+                text += SWEEP_FILE_MARK + file.first + SWEEP_LEFT_AS_IT_WAS + "\n";
             continue;
+        }
+        if (file.first == stale && file.second.rfind(readFile(fixtureDir + "/" + stale), 0) == 0)
+            text += SWEEP_FILE_MARK + file.first + SWEEP_ADDED_TO + "\n";
         text += SWEEP_FILE_MARK + file.first + "\n";
         const std::string& bytes = file.second;
         const bool plain = std::all_of(bytes.begin(), bytes.end(), [](char c) {
@@ -147,10 +157,16 @@ std::string prepareHost(const std::string& hostDir, const std::string& fault)
 //   than the default host's firmware and carries its check word;
 // - "savedcfg": saved.cfg, the configuration of tests/e2e/data/drives-host.json as -CfgSave writes it;
 // - "settings": settings.txt, a manufacturing settings file of two keys with the default host's values;
-// - "bbuprops": bbu.txt, battery properties of two keys.
+// - "bbuprops": bbu.txt, battery properties of two keys;
+// - "stale-NAME": NAME, an earlier run's output file, two lines of text no run writes (a run that
+//   adds to it shows them; bytes appended to them are not text, and show in hex).
 void makeSweepFixture(const std::string& name, const std::string& dir)
 {
-    if (name == "fw.bin") {
+    if (name.rfind(STALE_FIXTURE, 0) == 0) {
+        const std::string file = name.substr(std::strlen(STALE_FIXTURE));
+        std::ofstream(dir + "/" + file, std::ios::binary)
+            << "An earlier run's " << file << ", not this run's.\nThis run starts it anew or leaves it alone.\n";
+    } else if (name == "fw.bin") {
         std::ofstream(dir + "/fw.bin", std::ios::binary) << std::string(70000, '\x5a');
     } else if (name == "fwimage") {
         sim::ImageHeaderSpec app;
@@ -220,7 +236,9 @@ SweepRun runSwept(const SweepLine& line, const std::string& fault)
         spec.workDir = workFolderFor(line);
         const RunResult r = runProgram(spec);
         removeMade(r.workDir);
-        run.out = r.out + r.err + filesText(r.files, *line.files != '\0' ? fixtureFolder(line.files) : "");
+        const std::string files = line.files;
+        const std::string stale = files.rfind(STALE_FIXTURE, 0) == 0 ? files.substr(std::strlen(STALE_FIXTURE)) : "";
+        run.out = r.out + r.err + filesText(r.files, files.empty() ? "" : fixtureFolder(files), stale);
         run.exitCode = r.exitCode;
         run.commands = transcriptCommands(dir);
     }
