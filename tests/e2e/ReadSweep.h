@@ -96,6 +96,13 @@ extern const std::vector<SweepFault> SWEEP_FAULTS;
 // An answer's run ends as the healthy run does.
 const int SAME_EXIT = -1;
 
+// Which failures of the read an answer stands for.
+enum class AnswerFaults {
+    STATUS,         // its status alone; the sweep's fault kinds stay failures
+    EVERY_FAULT,    // its status and every fault kind of the sweep (every status, a failed ioctl):
+                    // a display-only read, whose every failure is the record's absence
+};
+
 // A status the code gives a meaning to when one read returns it: the read is swept with that
 // status too, and the run may show the answer it stands for (it still sends no change the
 // healthy run does not send).
@@ -108,6 +115,7 @@ struct SweepAnswer {
     const char* touches;    // a regular expression of the lines the answer stands for ("%a": the adapter's number)
     const char* meaning;
     int exitCode = SAME_EXIT;   // the exit code the answer's run ends with; SAME_EXIT: the healthy run's
+    AnswerFaults faults = AnswerFaults::STATUS;
 };
 extern const std::vector<SweepAnswer> SWEEP_ANSWERS;
 
