@@ -29,7 +29,9 @@
 //   name nothing and are not looked at.
 // A status that the code reads as an answer on the lines an entry names (SWEEP_ANSWERS) may
 // change the lines the answer names, and the run ends as the healthy run (or with the entry's
-// exit code): the controller said something else, and the run shows that. Every other line is
+// exit code): the controller said something else, and the run shows that. An entry for a
+// display-only page (AnswerFaults::EVERY_FAULT) holds for every fault kind of its read too: any
+// status and a failed ioctl are that page's absence. Every other line is
 // judged as above; a run that holds every rule of a failed read passes too (the same status may
 // be a failure at another step).
 // A run whose change's write failed must not show every line of the healthy run (or, when that
