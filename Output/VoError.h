@@ -74,6 +74,7 @@ string debugLogText(uint16_t id);    // VolantDebugStrings::text
 const uint16_t LOG_ID_FILE_OPEN_FAILED = 0x0300;       // debug table: a file that would not open
 const uint16_t LOG_ID_FIRMWARE_FAILED = 0x0301;        // debug table: an opcode and its error
 const uint16_t LOG_ID_EVENT_COMMAND_FAILED = 0x0302;   // debug table: an event command's answer
+const uint16_t LOG_ID_DEVICE_PAGE_NOT_READ = 0x0303;   // debug table: a device's display-only page, its status
 const uint16_t LOG_ID_ALL_INFO_STARTED = 0x0300;       // application-log table
 
 // One argument of a table text: an integer (with its width and signedness, as printf would see

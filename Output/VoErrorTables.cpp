@@ -33,6 +33,7 @@ const TextTableRow debugRows[] = {
     {0x0300, "Fatal error - failed to open file %s"},
     {0x0301, "ZPR opcode 0x%.8x returned with error code 0x%.8x"},
     {0x0302, "Event Opcode: 0x%.8x, seqNum: %d, retCode: %d, Event Count: %d"},
+    {0x0303, "Device Id %d: %s not read, status 0x%.8x; shown as not given"},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "RaidManager/OptionalRecords.h"
 
 #include "DataProvider/DcmdOpcodes.h"
+#include "Output/PavaneLog.h"
 #include "Output/VoError.h"
 #include "RaidManager/Zpr/Records/Drive/ZprScsiPages.h"
 #include "RaidManager/Zpr/Records/ZprFirmwareStatus.h"
@@ -60,25 +61,34 @@ const OptionalRecordRow ROWS[] = {
      "battery", "the summary shows no battery block (the battery commands ask the controller information first)"},
     {OptionalRecord::PRIMARY_DEFECTS, RecordRead::DEVICE_PAGE,
      devicePage(ZprDefectListHeader::CDB_PRIMARY, DEFECT_LIST_BYTE), STATUS_DEVICE_ERROR, "rejectsPrimaryDefects",
-     "\"Primary Defect:\" shows \"---\""},
+     "\"Primary Defect:\" and \"Grown Defect:\" show \"---\"; the grown list is not asked for", Absence::ANY_STATUS,
+     "primary defect list"},
     {OptionalRecord::GROWN_DEFECTS, RecordRead::DEVICE_PAGE,
      devicePage(ZprDefectListHeader::CDB_GROWN, DEFECT_LIST_BYTE), STATUS_DEVICE_ERROR, "rejectsGrownDefects",
-     "\"Grown Defect:\" shows \"---\""},
+     "\"Grown Defect:\" shows \"---\"", Absence::ANY_STATUS, "grown defect list"},
     {OptionalRecord::ENCLOSURE_IDENTIFICATION, RecordRead::DEVICE_PAGE, devicePage(ZprVpdPageC3::CDB, VPD_PAGE_BYTE),
-     STATUS_DEVICE_ERROR, "vpdC3", "the four identification lines show \"N/A\""},
+     STATUS_DEVICE_ERROR, "vpdC3",
+     "the four identification lines show \"N/A\", the partner id \"Unavailable\"", Absence::ANY_STATUS,
+     "VPD page 0xC3"},
     {OptionalRecord::ENCLOSURE_PRODUCT_DATA, RecordRead::DEVICE_PAGE, devicePage(ZprVpdPage01::CDB, VPD_PAGE_BYTE),
-     STATUS_DEVICE_ERROR, "vpd01", "the four identification lines show \"N/A\""},
+     STATUS_DEVICE_ERROR, "vpd01",
+     "the four identification lines show \"N/A\", the partner id \"Unavailable\"", Absence::ANY_STATUS,
+     "VPD page 0x01"},
     {OptionalRecord::STANDARD_INQUIRY, RecordRead::DEVICE_PAGE, devicePage(ZprInquiry::CDB, VPD_PAGE_BYTE),
      STATUS_DEVICE_ERROR, "rejectsInquiry",
-     "a SAS drive's block shows no FRU/CRU line; an enclosure's four identification lines show \"N/A\""},
+     "a SAS drive's block shows no FRU/CRU line; an enclosure's four identification lines show \"N/A\", its "
+     "partner id \"Unavailable\"",
+     Absence::ANY_STATUS, "standard inquiry data"},
     {OptionalRecord::ATA_IDENTIFY, RecordRead::DEVICE_PAGE, devicePage(ZprAtaIdentify::CDB, ATA_COMMAND_BYTE),
-     STATUS_DEVICE_ERROR, "ataModel", "the drive's block shows the inquiry text of its drive information"},
+     STATUS_DEVICE_ERROR, "ataModel", "the drive's block shows the inquiry text of its drive information", Absence::ANY_STATUS,
+     "ATA identify data"},
     {OptionalRecord::TEMPERATURE_PAGE, RecordRead::DEVICE_PAGE,
      devicePage(ZprTemperaturePage::CDB, LOG_PAGE_BYTE, LOG_PAGE_CODE_BITS), STATUS_DEVICE_ERROR,
-     "rejectsTemperaturePage", "\"Drive Temperature : N/A\""},
+     "rejectsTemperaturePage", "\"Drive Temperature : N/A\"", Absence::ANY_STATUS, "temperature log page"},
     {OptionalRecord::BRIDGE_FIRMWARE_PAGE, RecordRead::DEVICE_PAGE,
      devicePage(ZprBridgeFirmwarePage::CDB, LOG_PAGE_BYTE, LOG_PAGE_CODE_BITS), STATUS_DEVICE_ERROR,
-     "bridgeFirmwareVersion", "no bridge firmware, boot-loader or configuration version lines"},
+     "bridgeFirmwareVersion", "no bridge firmware, boot-loader or configuration version lines", Absence::ANY_STATUS,
+     "SAS-SATA bridge firmware log page"},
 };
 
 static_assert(sizeof ROWS / sizeof ROWS[0] == static_cast<size_t>(OptionalRecord::BRIDGE_FIRMWARE_PAGE) + 1,
@@ -99,7 +109,8 @@ const OptionalRecordRow& optionalRecordRow(OptionalRecord record)
 
 bool isRecordAbsent(OptionalRecord record, int status)
 {
-    return status != 0 && status == optionalRecordRow(record).absentStatus;
+    const OptionalRecordRow& row = optionalRecordRow(record);
+    return status != 0 && (row.absence == Absence::ANY_STATUS || status == row.absentStatus);
 }
 
 int optionalReadOutcome(OptionalRecord record, int status, bool* present)
@@ -112,4 +123,17 @@ int optionalReadOutcome(OptionalRecord record, int status, bool* present)
     if (present != nullptr)
         *present = status == 0;
     return 0;
+}
+
+bool devicePageGiven(OptionalRecord record, uint16_t deviceId, int status)
+{
+    const OptionalRecordRow& row = optionalRecordRow(record);
+    if (status != 0 && status != row.absentStatus)
+        debugLog(__FILE__, __LINE__, LOG_MODULE_VOLANT, LOGLEVEL_WARNING, LOG_ID_DEVICE_PAGE_NOT_READ,
+                 static_cast<int>(deviceId), row.page != nullptr ? row.page : row.simName,
+                 static_cast<unsigned>(status));
+    bool present = false;
+    if (optionalReadOutcome(record, status, &present) != 0)
+        return false;   // a record read by answer: its failure is no page the device gave
+    return present;
 }

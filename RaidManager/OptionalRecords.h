@@ -2,12 +2,21 @@
 //
 // A controller whose firmware does not have a command answers its read with "invalid command"
 // (0x02); a controller without an alarm or a battery answers their reads with "hardware not
-// present" (0x22); a drive or an enclosure that does not give a page ends the pass-through that
-// asks for it with a device error (0x2d). For the records of this table, and only for them, that
-// answer is the record's absence: the command does what it does for a controller or a device
-// without the record and names no failure of the read (a command whose work is the record itself
-// says that there is none; every other goes on without it). Any other status of these reads,
-// and every status of every other read, stays the read's failure.
+// present" (0x22). For the controller's records of this table, and only for them, that answer is
+// the record's absence: the command does what it does for a controller without the record and
+// names no failure of the read (a command whose work is the record itself says that there is
+// none; every other goes on without it). Any other status of these reads, and every status of
+// every other read, stays the read's failure.
+//
+// A device's own pages (a drive's or an enclosure's, read with a SCSI pass-through) are
+// display-only: what the command shows without one is said (the count shown as "---", the
+// identification as "N/A", a line left out or taken from the drive's own record), and nothing
+// else depends on it. For them any status of the read is the page's absence, whoever gave it: the
+// device ending the command with an error (0x2d, `absentStatus`: the device does not give the
+// page), the firmware refusing the frame, or an ioctl that failed. Which status a controller
+// answers for a page its devices lack is its own; the block, the walk and the report go on
+// whatever it is, and the status never reaches the exit code. A status other than the device's
+// own refusal goes into the debug log, naming the device and the page (devicePageGiven).
 //
 // A record belongs here only where what the command shows or does without it is said: the
 // words for its read's failure name the absence ("not supported", "a controller without", the
@@ -59,6 +68,13 @@ enum class RecordRead : uint8_t {
                         // (the list and its format), the ATA command of an ATA PASS-THROUGH)
 };
 
+// Which answers of its read say that the record is absent.
+enum class Absence : uint8_t {
+    BY_ANSWER,      // `absentStatus` alone; any other status is the read's failure
+    ANY_STATUS,     // display-only: every status and a failed ioctl (`absentStatus` is the device's own
+                    // refusal, the one that is not logged)
+};
+
 struct OptionalRecordRow {
     OptionalRecord record;
     RecordRead kind;
@@ -66,6 +82,8 @@ struct OptionalRecordRow {
     uint8_t absentStatus;   // the answer that says the record is absent
     const char* simName;    // the simulated host's word for a controller or device without it
     const char* without;    // what its readers do then
+    Absence absence = Absence::BY_ANSWER;
+    const char* page = nullptr;   // a device page: how the debug log names it
 };
 
 // Every row, in the order of the enum; `count` receives their number.
@@ -74,7 +92,8 @@ const OptionalRecordRow* optionalRecordRows(size_t* count);
 // The row of `record`.
 const OptionalRecordRow& optionalRecordRow(OptionalRecord record);
 
-// True when `status`, the status the read of `record` ended with, says that the record is absent.
+// True when `status`, the status the read of `record` ended with, says that the record is absent
+// (for a display-only page: any status but 0).
 bool isRecordAbsent(OptionalRecord record, int status);
 
 // The outcome of a read of `record` that ended with `status`: 0 with `*present` true when the
@@ -82,5 +101,11 @@ bool isRecordAbsent(OptionalRecord record, int status);
 // no failure of the run: the last-error word is cleared, so that it never becomes the exit code);
 // any other status is returned as it is, with `*present` left alone. `present` may be null.
 [[nodiscard]] int optionalReadOutcome(OptionalRecord record, int status, bool* present);
+
+// Whether the device `deviceId` gave the display-only page `record` (Absence::ANY_STATUS), whose
+// read ended with `status`: true for 0. Any other status is the page's absence (the last-error
+// word is cleared, so that it never becomes the exit code); one other than the device's own
+// refusal is written to the debug log, with the device and the page, and never to the console.
+[[nodiscard]] bool devicePageGiven(OptionalRecord record, uint16_t deviceId, int status);
 
 #endif

@@ -19,7 +19,7 @@ enum class EnclosureModel : uint8_t {
     RECORD_FAILED, // nothing was sent: the drive's own record could not be read (the status says how)
     OTHER,        // the inquiry answered: not a recognised enclosure model
     IDENTIFIED,   // a recognised model: its serial, FRU part number, ESM serial and zoning mode
-    NOT_GIVEN,    // the device refused one of the identification's reads: it gives none
+    NOT_GIVEN,    // one of the identification's reads failed (any status): the device gives none
 };
 
 // The read that stopped one of a drive's display blocks: its caller names that read, not the
@@ -30,12 +30,8 @@ enum class PdBlockRead : uint8_t {
     DriveList,        // the drive list, to find the drive's enclosure
     ControllerInfo,   // the controller information, for the flags of the optional lines
     ConnectorInfo,    // the controller's connector information, for the enclosure's position
-    // The drive's own pages, read through the controller: the block shows what it shows for a
-    // drive that refuses them, and names them when the read fails otherwise.
-    AtaIdentify,      // a SATA drive's identify data, for its inquiry text
-    Inquiry,          // a SAS drive's standard inquiry data, for its FRU/CRU text
-    TemperaturePage,  // the temperature log page, for the drive's temperature
-    BridgeFirmwarePage, // the log page of the drive's SAS-SATA bridge, for the bridge's versions
+    // The drive's own pages (identify, inquiry, log pages) never stop a block: one that cannot be
+    // read is left out (OptionalRecords.h).
 };
 
 // The allowed-operation queries answered from bits 0-12 of the drive's allowed-operations word.
@@ -146,10 +142,11 @@ public:
     // What only the drive itself can tell, read with pass-through commands: the 512 bytes of a
     // SATA drive's identify data; the 12-character FRU/CRU text (found = 1) of a drive whose
     // vendor is the one that carries it; an enclosure model's serial, FRU part number, ESM
-    // serial and zoning mode (model IDENTIFIED), the status of those reads apart from what they
-    // found (EnclosureModel; a device that refuses one of them gives none, NOT_GIVEN with 0). The
-    // identify data and the FRU/CRU text give the pass-through's status as it is: their callers
-    // tell a device's refusal from a failure (OptionalRecords.h).
+    // serial and zoning mode (model IDENTIFIED), apart from what they found (EnclosureModel: a
+    // device one of whose reads fails, whatever its status, gives none, NOT_GIVEN with 0; only
+    // the enclosure's own record, a firmware read, fails it). The identify data and the FRU/CRU
+    // text give the pass-through's status as it is: their callers take any status for the page's
+    // absence (OptionalRecords.h).
     [[nodiscard]] virtual int getAtaIdentifyData(uint8_t* identify) = 0;
     [[nodiscard]] virtual int getFruCru(uint8_t* found, uint8_t* text) = 0;
     [[nodiscard]] virtual int getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uint8_t* field3, uint8_t* fruPartNumber,

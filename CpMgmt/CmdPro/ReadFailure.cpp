@@ -42,14 +42,6 @@ int checkDriveLookup(uint8_t adapterNumber, uint16_t enclosureId, uint8_t slot, 
     return status != 0 ? driveUnreadable(adapterNumber, enclosureId, slot, status) : 0;
 }
 
-// A page the drive gives itself, read through the controller, could not be read (the drive's
-// refusal is no failure: its block shows what it shows for a drive without the page).
-int devicePageUnreadable(uint8_t adapterNumber, const char* read, int status)
-{
-    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), read);
-    return failure(status);
-}
-
 }  // namespace
 
 int vdListUnreadable(int status)
@@ -120,12 +112,6 @@ int driveBlockUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, PdBlockRe
         return driveListUnreadable(adapterNumber, status);
     case PdBlockRead::ControllerInfo: return controllerInfoUnreadable(adapterNumber, status);
     case PdBlockRead::ConnectorInfo: return connectorInfoUnreadable(adapterNumber, status);
-    case PdBlockRead::AtaIdentify: return devicePageUnreadable(adapterNumber, "get ATA identify data", status);
-    case PdBlockRead::Inquiry: return devicePageUnreadable(adapterNumber, "get drive inquiry data", status);
-    case PdBlockRead::TemperaturePage:
-        return devicePageUnreadable(adapterNumber, "get drive temperature log page", status);
-    case PdBlockRead::BridgeFirmwarePage:
-        return devicePageUnreadable(adapterNumber, "get SAS-SATA bridge firmware log page", status);
     case PdBlockRead::Drive: break;
     }
     return driveUnreadable(adapterNumber, drive, status);
@@ -235,12 +221,6 @@ int changeStepUnreadable(uint8_t adapterNumber, const ClearUnread& unread)
 int connectorInfoUnreadable(uint8_t adapterNumber, int status)
 {
     printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get connector information");
-    return failure(status);
-}
-
-int enclosureIdentificationUnreadable(uint8_t adapterNumber, int status)
-{
-    printMessage(MSG_OPERATION_FAILED, static_cast<int>(adapterNumber), "get Enclosure identification");
     return failure(status);
 }
 

@@ -45,8 +45,8 @@ int controllerPropertiesUnreadable(uint8_t adapterNumber, int status);
 // One of a drive's display blocks could not be made (PhysicalDevice::toString and its details):
 // the line of the read that stopped it, the drive's own (as driveUnreadable above) or one the
 // block is made from: the configuration (message 0x30024), the drive list, the controller
-// information or the connector information, or a page the drive gives itself (its identify or
-// inquiry data, its temperature or bridge log page) (message 0x36017 naming that read).
+// information or the connector information (message 0x36017 naming that read). A page the drive
+// gives itself never stops a block.
 int driveBlockUnreadable(uint8_t adapterNumber, PhysicalDevice* drive, PdBlockRead read, int status);
 // The list of the virtual drives an SSD cache serves could not be read: message 0x36017.
 int ssdCacheListUnreadable(uint8_t adapterNumber, int status);
@@ -90,9 +90,6 @@ int changeStepUnreadable(uint8_t adapterNumber, const ClearUnread& unread);
 // The controller's connector information (the names and locations of its connectors) could not
 // be read: message 0x36017 naming that read.
 int connectorInfoUnreadable(uint8_t adapterNumber, int status);
-// The identification of an enclosure (its standard inquiry and, for a recognised model, its
-// vital product data pages 0x01 and 0xC3) could not be read: message 0x36017 naming that read.
-int enclosureIdentificationUnreadable(uint8_t adapterNumber, int status);
 
 // Why a status of a record read is not looked at: an earlier read of the same command loaded
 // the record, and a loaded record answers without a read (ignoreStatus, PavUtil/IgnoreStatus.h).

@@ -201,13 +201,14 @@ private:
                        uint8_t* sense = nullptr);
 
     // The parts of the blocks (PdDataZprText.cpp); each the status of a read that stopped it,
-    // that read in `read`.
+    // that read in `read`. The parts that read only the drive's own display-only pages cannot
+    // fail: a page that cannot be read is left out.
     [[nodiscard]] int appendPlace(string& text, PdBlockRead& read);
     [[nodiscard]] int appendSectorSizes(string& text, Adapter* adapter, PdBlockRead& read);
-    [[nodiscard]] int appendStateTail(string& text, Adapter* adapter, PdBlockRead& read);
-    [[nodiscard]] int appendInquiryText(string& text, PdBlockRead& read);
+    void appendStateTail(string& text, Adapter* adapter);
+    void appendInquiryText(string& text);
     [[nodiscard]] int appendTemperature(string& text, PdBlockRead& read);
-    [[nodiscard]] int appendSecurityTail(string& text, PdBlockRead& read);
+    void appendSecurityTail(string& text);
     // Loads the record and writes read(record) to `out`; the load's status otherwise.
     template <typename T, typename Read>
     [[nodiscard]] int answer(T* out, Read read);

@@ -49,15 +49,6 @@ bool isModelProduct(const char* product)
     return false;
 }
 
-// An identification read that did not answer: the device refused it (`given` false: it gives no
-// identification, 0) or the read failed (its status, the model left as it was).
-int identificationGiven(bool given, EnclosureModel* model, int status)
-{
-    if (status == 0 && !given)
-        *model = EnclosureModel::NOT_GIVEN;
-    return status;
-}
-
 }  // namespace
 
 int PdDataZpr::readFromDevice(uint16_t deviceId, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t length,
@@ -425,18 +416,19 @@ int PdDataZpr::getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uin
             *model = EnclosureModel::RECORD_FAILED;
         return failed;
     }
-    // Each read is the device's own: a device that refuses one (the page is not one it gives)
-    // gives no identification, which is an answer; any other status is the read's failure.
+    // Each read is the device's own and display-only: one that cannot be read, whatever its
+    // status, leaves the enclosure without identification (its lines show "N/A").
     const uint16_t deviceId = pdId->getDeviceId();
     uint8_t page[ZprInquiry::SIZE];
-    bool given = false;
     const auto readPage = [&](OptionalRecord record, const uint8_t* cdb, uint8_t cdbLength) {
         memset(page, 0, sizeof page);
-        return optionalReadOutcome(record, readFromDevice(deviceId, cdb, cdbLength, page, sizeof page), &given);
+        const bool given = devicePageGiven(record, deviceId, readFromDevice(deviceId, cdb, cdbLength, page, sizeof page));
+        if (!given)
+            *model = EnclosureModel::NOT_GIVEN;
+        return given;
     };
-    int status = readPage(OptionalRecord::STANDARD_INQUIRY, ZprInquiry::CDB, sizeof ZprInquiry::CDB);
-    if (status != 0 || !given)
-        return identificationGiven(given, model, status);
+    if (!readPage(OptionalRecord::STANDARD_INQUIRY, ZprInquiry::CDB, sizeof ZprInquiry::CDB))
+        return 0;
     char vendor[ZprInquiry::VENDOR_SIZE + 1] = {};
     char product[ZprInquiry::PRODUCT_SIZE + 1] = {};
     memcpy(vendor, page + ZprInquiry::VENDOR, ZprInquiry::VENDOR_SIZE);
@@ -447,16 +439,14 @@ int PdDataZpr::getEnclosureModelData(EnclosureModel* model, uint8_t* serial, uin
     }
     memcpy(serial, page + ZprInquiry::ENCLOSURE_SERIAL, ZprInquiry::ENCLOSURE_SERIAL_SIZE);
 
-    status = readPage(OptionalRecord::ENCLOSURE_PRODUCT_DATA, ZprVpdPage01::CDB, sizeof ZprVpdPage01::CDB);
-    if (status != 0 || !given)
-        return identificationGiven(given, model, status);
+    if (!readPage(OptionalRecord::ENCLOSURE_PRODUCT_DATA, ZprVpdPage01::CDB, sizeof ZprVpdPage01::CDB))
+        return 0;
     memcpy(field3, page + ZprVpdPage01::FIELD_5, ZprVpdPage01::FIELD_5_SIZE);
     memcpy(fruPartNumber, page + ZprVpdPage01::FRU_PART_NUMBER, ZprVpdPage01::FRU_PART_NUMBER_SIZE);
     memcpy(esmSerial, page + ZprVpdPage01::ESM_SERIAL, ZprVpdPage01::ESM_SERIAL_SIZE);
 
-    status = readPage(OptionalRecord::ENCLOSURE_IDENTIFICATION, ZprVpdPageC3::CDB, sizeof ZprVpdPageC3::CDB);
-    if (status != 0 || !given)
-        return identificationGiven(given, model, status);
+    if (!readPage(OptionalRecord::ENCLOSURE_IDENTIFICATION, ZprVpdPageC3::CDB, sizeof ZprVpdPageC3::CDB))
+        return 0;
     memcpy(zoningMode, page + ZprVpdPageC3::ZONING_MODE, ZprVpdPageC3::ZONING_MODE_SIZE);
     *model = EnclosureModel::IDENTIFIED;
     return 0;

@@ -1,13 +1,13 @@
 // The three text blocks of a drive: identity, state and security. Each is built whole from the
 // cached drive information record, the controller's answers and the drive's own pass-through
-// reads, and given as one string that the processors print at once. A read the block depends on
-// that fails stops the block: its status is returned and no text is given, never a block with
-// lines left out or changed. Only a line shown when its query answers (the connected ports)
-// stays out when that query fails. The drive's own pages (its identify or inquiry data, its
-// temperature and bridge log pages) are asked of the drive through the controller: a drive that
-// refuses one is a drive without it, and the block shows what it shows for such a drive (the
-// inquiry text of the drive's record, no FRU/CRU line, "N/A", no bridge versions); any other
-// failure of those reads stops the block, named.
+// reads, and given as one string that the processors print at once. A read of the controller
+// the block depends on that fails stops the block: its status is returned and no text is given,
+// never a block with lines left out or changed. Only a line shown when its query answers (the
+// connected ports) stays out when that query fails. The drive's own pages (its identify or
+// inquiry data, its temperature and bridge log pages) are asked of the drive through the
+// controller and are display-only: whatever status their read ends with, the drive is one
+// without that page, and the block shows what it shows for such a drive (the inquiry text of
+// the drive's record, no FRU/CRU line, "N/A", no bridge versions) and goes on (devicePageGiven).
 #include "RaidManager/Zpr/PdDataZpr.h"
 
 #include <cstdio>
@@ -162,18 +162,6 @@ PdBlockRead& readSlot(PdBlockRead* failed, PdBlockRead& spare)
     PdBlockRead& read = failed != nullptr ? *failed : spare;
     read = PdBlockRead::Drive;
     return read;
-}
-
-// The outcome of a read of the drive's own page `record` (the block's `page`) that ended with
-// `status`: 0 with `given` when the drive gave it, 0 without when the drive refused it; any other
-// status is returned with `read` naming the page.
-int devicePageOutcome(OptionalRecord record, PdBlockRead page, int status, bool* given, PdBlockRead& read)
-{
-    *given = false;
-    const int outcome = optionalReadOutcome(record, status, given);
-    if (outcome != 0)
-        read = page;
-    return outcome;
 }
 
 } // namespace
@@ -366,8 +354,7 @@ int PdDataZpr::formatStateDetails(string* out, PdBlockRead* failed)
     }
     appendMessage(text, MSG_PD_FIRMWARE_LEVEL);
     appendRaw(text, driveInfo + Info::REVISION, Info::REVISION_SIZE);
-    if ((status = appendStateTail(text, adapter, read)) != 0)
-        return status;
+    appendStateTail(text, adapter);
     *out = text;
     return 0;
 }
@@ -398,7 +385,7 @@ int PdDataZpr::appendSectorSizes(string& text, Adapter* adapter, PdBlockRead& re
 
 // The state block from the shield counter on: diagnostics date, SAS addresses, connected ports,
 // inquiry data and the FRU/CRU text.
-int PdDataZpr::appendStateTail(string& text, Adapter* adapter, PdBlockRead& read)
+void PdDataZpr::appendStateTail(string& text, Adapter* adapter)
 {
     Info r(driveInfo, Info::SIZE);
     string label;
@@ -434,11 +421,11 @@ int PdDataZpr::appendStateTail(string& text, Adapter* adapter, PdBlockRead& read
         }
         appendMessage(text, MSG_NEWLINE);
     }
-    return appendInquiryText(text, read);
+    appendInquiryText(text);
 }
 
 // "Inquiry Data: " with the drive's identification, and the FRU/CRU line when it has one.
-int PdDataZpr::appendInquiryText(string& text, PdBlockRead& read)
+void PdDataZpr::appendInquiryText(string& text)
 {
     appendMessage(text, MSG_PD_INQUIRY_DATA);
     uint8_t fruFound = 0;
@@ -447,18 +434,14 @@ int PdDataZpr::appendInquiryText(string& text, PdBlockRead& read)
     bool shown = false;
     uint8_t type = 0;
     ignoreStatus(getInterfaceType(&type), "the block read the drive's information first");
-    bool given = false;
+    const uint16_t deviceId = Info(driveInfo, Info::SIZE).deviceId();
     if (type == INTERFACE_SATA) {
         char ata[ATA_TEXT_SIZE + 1];
         uint8_t length = 0;
         memset(ata, 0, sizeof ata);
-        // A SATA drive that refuses the identify (behind a bridge, or one that takes no ATA
+        // A SATA drive whose identify cannot be read (behind a bridge, one that takes no ATA
         // pass-through) shows the inquiry text of its record, as a drive of another interface.
-        const int status = devicePageOutcome(OptionalRecord::ATA_IDENTIFY, PdBlockRead::AtaIdentify,
-                                             getAtaIdentifyText(ata, &length), &given, read);
-        if (status != 0)
-            return status;
-        if (given) {
+        if (devicePageGiven(OptionalRecord::ATA_IDENTIFY, deviceId, getAtaIdentifyText(ata, &length))) {
             appendPrintable(text, reinterpret_cast<const uint8_t*>(ata), ATA_TEXT_SIZE);
             shown = true;
             // The model number (characters 20-59) of an IBM drive carries its FRU text.
@@ -468,11 +451,9 @@ int PdDataZpr::appendInquiryText(string& text, PdBlockRead& read)
             }
         }
     } else if (type == INTERFACE_SAS) {
-        // A drive that refuses its inquiry data shows no FRU/CRU text, as a drive without one.
-        const int status = devicePageOutcome(OptionalRecord::STANDARD_INQUIRY, PdBlockRead::Inquiry,
-                                             getFruCru(&fruFound, fru), &given, read);
-        if (status != 0)
-            return status;
+        // A drive whose inquiry data cannot be read shows no FRU/CRU text, as a drive without one.
+        if (!devicePageGiven(OptionalRecord::STANDARD_INQUIRY, deviceId, getFruCru(&fruFound, fru)))
+            fruFound = 0;
     }
     if (!shown)
         appendPrintable(text, driveInfo + Info::INQUIRY + 8, 48);
@@ -481,7 +462,6 @@ int PdDataZpr::appendInquiryText(string& text, PdBlockRead& read)
         appendMessage(text, MSG_PD_FRU_CRU);
         appendPrintable(text, fru, FRU_CRU_SIZE);
     }
-    return 0;
 }
 
 int PdDataZpr::formatSecurityDetails(string* out, PdBlockRead* failed)
@@ -528,8 +508,7 @@ int PdDataZpr::formatSecurityDetails(string* out, PdBlockRead* failed)
     }
     appendMessage(text, r.bit(Info::PROTECTION, Info::PI_FORMATTED) ? MSG_PD_PI_FORMATTED : MSG_PD_PI_NOT_FORMATTED);
     appendMessage(text, MSG_PD_PI_TYPE, PI_TEXTS[r.piType()]);
-    if ((status = appendSecurityTail(text, read)) != 0)
-        return status;
+    appendSecurityTail(text);
     *out = text;
     return 0;
 }
@@ -551,12 +530,8 @@ int PdDataZpr::appendTemperature(string& text, PdBlockRead& read)
         if (r.powerState() == PD_POWER_SPUN_UP) {
             uint8_t page[TEMPERATURE_PAGE_SIZE];
             memset(page, 0, sizeof page);
-            // A drive without the temperature page refuses it, and has no temperature to show.
-            bool given = false;
-            const int pageStatus = devicePageOutcome(OptionalRecord::TEMPERATURE_PAGE, PdBlockRead::TemperaturePage,
-                                                     readTemperaturePage(page), &given, read);
-            if (pageStatus != 0)
-                return pageStatus;
+            // A drive whose temperature page cannot be read has no temperature to show.
+            const bool given = devicePageGiven(OptionalRecord::TEMPERATURE_PAGE, r.deviceId(), readTemperaturePage(page));
             celsius = given ? page[TEMPERATURE_PAGE_VALUE] : 0;
         }
     }
@@ -570,7 +545,7 @@ int PdDataZpr::appendTemperature(string& text, PdBlockRead& read)
 }
 
 // The security block from the port lines on: ports, S.M.A.R.T alert, bridge data, wide port.
-int PdDataZpr::appendSecurityTail(string& text, PdBlockRead& read)
+void PdDataZpr::appendSecurityTail(string& text)
 {
     Info r(driveInfo, Info::SIZE);
     uint8_t passive = r.portFlags() & 0x0F;
@@ -593,13 +568,8 @@ int PdDataZpr::appendSecurityTail(string& text, PdBlockRead& read)
         appendPrintable(text, driveInfo + Info::BRIDGE_REVISION, Info::BRIDGE_REVISION_SIZE);
         uint8_t page[BRIDGE_PAGE_SIZE];
         memset(page, 0, sizeof page);
-        // A bridge that does not give its firmware page shows no versions.
-        bool given = false;
-        const int status = devicePageOutcome(OptionalRecord::BRIDGE_FIRMWARE_PAGE, PdBlockRead::BridgeFirmwarePage,
-                                             readBridgeFirmwarePage(page, r.deviceId()), &given, read);
-        if (status != 0)
-            return status;
-        if (given) {
+        // A bridge whose firmware page cannot be read shows no versions.
+        if (devicePageGiven(OptionalRecord::BRIDGE_FIRMWARE_PAGE, r.deviceId(), readBridgeFirmwarePage(page, r.deviceId()))) {
             appendMessage(text, MSG_PD_BRIDGE_FW_VERSION);
             appendRaw(text, page + 126, 12);
             appendMessage(text, MSG_PD_BRIDGE_BOOTLOADER);
@@ -611,5 +581,4 @@ int PdDataZpr::appendSecurityTail(string& text, PdBlockRead& read)
     if (r.isWidePortCapable())
         appendMessage(text, MSG_PD_WIDE_PORT);
     appendMessage(text, MSG_PD_BLOCK_END);
-    return 0;
 }

@@ -209,7 +209,7 @@ TEST_F(LogFiles, DebugLevelIsLimitedToFatal)
 TEST_F(LogFiles, IdWithoutTextWritesNothing)
 {
     appLog("a.cpp", 1, LOG_MODULE_VOLANT, LOGLEVEL_ERROR, 0x0308);
-    appLog("a.cpp", 1, LOG_MODULE_VOLANT, LOGLEVEL_ERROR, 0x0303, 5);  // no debug text for this id
+    appLog("a.cpp", 1, LOG_MODULE_VOLANT, LOGLEVEL_ERROR, 0x0304, 5);  // no debug text for this id
     debugLog("d.cpp", 1, LOG_MODULE_VOLANT, LOGLEVEL_ERROR, 0x0006);
     debugLog("d.cpp", 1, LOG_MODULE_VOLANT, LOGLEVEL_ERROR, 0x0800);
     appLogText("a.cpp", 1, LOG_MODULE_VOLANT, LOGLEVEL_ERROR, string(""));

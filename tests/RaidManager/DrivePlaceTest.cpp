@@ -362,9 +362,10 @@ TEST(DrivePassThrough, EnclosureModelData)
     }
 }
 
-// The inquiry, then the pages 0x01 and 0xC3 of a model: a read that fails, from any of its
-// sends, answers its status and no model; the enclosure refusing one of them (a device error,
-// 0x2d) is its answer that it gives no identification.
+// The inquiry, then the pages 0x01 and 0xC3 of a model: they are display-only, so a read that
+// fails from any of its sends, whatever its status (the enclosure's own error 0x2d, the firmware
+// refusing the frame, a failed ioctl), leaves the enclosure without identification and is no
+// failure.
 TEST(DrivePassThrough, EnclosureModelDataReadFails)
 {
     struct Case {
@@ -373,18 +374,20 @@ TEST(DrivePassThrough, EnclosureModelDataReadFails)
         EnclosureModel model;
     };
     const Case cases[] = {
-        {R"({"type": "status", "opcode": "0x12", "status": 3})", 0x03, EnclosureModel::NOT_READ},
-        {R"({"type": "status", "opcode": "0x12", "status": 12, "mode": "from", "count": 2})", 0x0c,
-         EnclosureModel::NOT_READ},
-        {R"({"type": "status", "opcode": "0x12", "status": 3, "mode": "from", "count": 3})", 0x03,
-         EnclosureModel::NOT_READ},
-        {R"({"type": "ioctl", "opcode": "0x12", "mode": "from", "count": 2})", 0xFFFF, EnclosureModel::NOT_READ},
+        {R"({"type": "status", "opcode": "0x12", "status": 3})", 0, EnclosureModel::NOT_GIVEN},
+        {R"({"type": "status", "opcode": "0x12", "status": 12, "mode": "from", "count": 2})", 0,
+         EnclosureModel::NOT_GIVEN},
+        {R"({"type": "status", "opcode": "0x12", "status": 3, "mode": "from", "count": 3})", 0,
+         EnclosureModel::NOT_GIVEN},
+        {R"({"type": "ioctl", "opcode": "0x12", "mode": "from", "count": 2})", 0, EnclosureModel::NOT_GIVEN},
         {R"({"type": "status", "opcode": "0x12", "status": 45, "mode": "nth", "count": 1})", 0,
          EnclosureModel::NOT_GIVEN},
         {R"({"type": "status", "opcode": "0x12", "status": 45, "mode": "nth", "count": 2})", 0,
          EnclosureModel::NOT_GIVEN},
         {R"({"type": "status", "opcode": "0x12", "status": 45, "mode": "nth", "count": 3})", 0,
          EnclosureModel::NOT_GIVEN},
+        {R"({"type": "status", "opcode": "0x12", "status": 3, "mode": "from", "count": 4})", 0,
+         EnclosureModel::IDENTIFIED},
     };
     for (const Case& c : cases) {
         Place p([](sim::Controller& ctl) {

@@ -362,11 +362,11 @@ TEST(DriveText, SataIdentifyAndPassThroughReads)
     EXPECT_EQ(sent.size(), 1u) << "only the inquiry";
 }
 
-// The drive's own pages: a drive that refuses one (a device error, 0x2d, whether it is described
-// without the page or the refusal is injected) is a drive without it, and the block shows what it
-// shows for such a drive; the firmware refusing the frame or a failed ioctl stops the block,
-// which names the page.
-TEST(DriveText, ADrivePageItRefusesIsOneItDoesNotGive)
+// The drive's own pages are display-only: whatever status the read of one ends with (the drive's
+// own error 0x2d, whether it is described without the page or the refusal is injected, the
+// firmware refusing the frame, a failed ioctl), the drive is one without that page, the block
+// shows what it shows for such a drive and is given whole.
+TEST(DriveText, ADrivePageThatCannotBeReadIsOneItDoesNotGive)
 {
     sim::Drive sata = sasDrive();
     sata.interface = "SATA";
@@ -394,54 +394,44 @@ TEST(DriveText, ADrivePageItRefusesIsOneItDoesNotGive)
         sim::Drive drive;
         uint8_t powerFeatures;   // 8: the temperature in the drive record, no log page read
         std::string fault;       // a fault description, "" none
-        int stateStatus, securityStatus;
-        PdBlockRead read;        // of the block that stopped
-        const char* line;        // shown by the block that answered ("" none to look for)
-        const char* notShown;
+        const char* line;        // shown by the block
+        const char* notShown;    // "" none to look for
     } cases[] = {
-        {"SATA, identify given", sata, 8, "", 0, 0, PdBlockRead::Drive,
+        {"SATA, identify given", sata, 8, "",
          "Inquiry Data:                     QUILLDSK QD1000SAS                              ", ""},
-        {"SATA, described without the identify", sataWithoutIdentify, 8, "", 0, 0, PdBlockRead::Drive, record.c_str(),
-         ""},
-        {"SATA, the identify refused", sata, 8, R"({"type": "status", "opcode": "0xa1", "status": 45})", 0, 0,
-         PdBlockRead::Drive, record.c_str(), ""},
-        {"SATA, the identify's frame refused", sata, 8, R"({"type": "status", "opcode": "0xa1", "status": 2})", 0x02, 0,
-         PdBlockRead::AtaIdentify, "", ""},
-        {"SATA, the identify's ioctl fails", sata, 8, ioctl + R"(0xa1"})", 0xFFFF, 0, PdBlockRead::AtaIdentify, "", ""},
-        {"SAS, FRU/CRU text given", fru, 8, "", 0, 0, PdBlockRead::Drive, "IBM FRU/CRU: FRU0042     ", ""},
-        {"SAS, the inquiry refused", fruRefused, 8, "", 0, 0, PdBlockRead::Drive, "Inquiry Data: IBM-ESXS", "FRU/CRU"},
-        {"SAS, the inquiry's frame refused", fru, 8, R"({"type": "status", "opcode": "0x12", "status": 12})", 0x0c, 0,
-         PdBlockRead::Inquiry, "", ""},
-        {"temperature page given", warm, 0, "", 0, 0, PdBlockRead::Drive, "Drive Temperature :41C (105.80 F)\n", ""},
-        {"temperature page refused", warmRefused, 0, "", 0, 0, PdBlockRead::Drive, "Drive Temperature : N/A\n", ""},
-        {"temperature page's frame refused", warm, 0, R"({"type": "status", "opcode": "0x4d", "status": 3})", 0, 0x03,
-         PdBlockRead::TemperaturePage, "", ""},
-        {"temperature page's ioctl fails", warm, 0, ioctl + R"(0x4d"})", 0, 0xFFFF, PdBlockRead::TemperaturePage, "",
-         ""},
-        {"bridge page given", bridged, 8, "", 0, 0, PdBlockRead::Drive, "SasSataBridge FW Version: FW0102      \n", ""},
-        {"bridge without its page", bridgedWithoutPage, 8, "", 0, 0, PdBlockRead::Drive,
+        {"SATA, described without the identify", sataWithoutIdentify, 8, "", record.c_str(), ""},
+        {"SATA, the identify refused", sata, 8, R"({"type": "status", "opcode": "0xa1", "status": 45})", record.c_str(),
+         "QUILLDSK QD1000SAS"},
+        {"SATA, the identify's frame refused", sata, 8, R"({"type": "status", "opcode": "0xa1", "status": 2})",
+         record.c_str(), "QUILLDSK QD1000SAS"},
+        {"SATA, the identify's ioctl fails", sata, 8, ioctl + R"(0xa1"})", record.c_str(), "QUILLDSK QD1000SAS"},
+        {"SAS, FRU/CRU text given", fru, 8, "", "IBM FRU/CRU: FRU0042     ", ""},
+        {"SAS, the inquiry refused", fruRefused, 8, "", "Inquiry Data: IBM-ESXS", "FRU/CRU"},
+        {"SAS, the inquiry's frame refused", fru, 8, R"({"type": "status", "opcode": "0x12", "status": 12})",
+         "Inquiry Data: IBM-ESXS", "FRU/CRU"},
+        {"SAS, the inquiry's ioctl fails", fru, 8, ioctl + R"(0x12"})", "Inquiry Data: IBM-ESXS", "FRU/CRU"},
+        {"temperature page given", warm, 0, "", "Drive Temperature :41C (105.80 F)\n", ""},
+        {"temperature page refused", warmRefused, 0, "", "Drive Temperature : N/A\n", ""},
+        {"temperature page's frame refused", warm, 0, R"({"type": "status", "opcode": "0x4d", "status": 3})",
+         "Drive Temperature : N/A\n", ""},
+        {"temperature page's ioctl fails", warm, 0, ioctl + R"(0x4d"})", "Drive Temperature : N/A\n", ""},
+        {"bridge page given", bridged, 8, "", "SasSataBridge FW Version: FW0102      \n", ""},
+        {"bridge without its page", bridgedWithoutPage, 8, "", "SasSataBridge Product Revision Level :      \n",
+         "FW Version"},
+        {"bridge page's frame refused", bridged, 8, R"({"type": "status", "opcode": "0x4d", "status": 11})",
          "SasSataBridge Product Revision Level :      \n", "FW Version"},
-        {"bridge page's frame refused", bridged, 8, R"({"type": "status", "opcode": "0x4d", "status": 11})", 0, 0x0b,
-         PdBlockRead::BridgeFirmwarePage, "", ""},
+        {"bridge page's ioctl fails", bridged, 8, ioctl + R"(0x4d"})",
+         "SasSataBridge Product Revision Level :      \n", "FW Version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Blocks b = blocksOf(c.drive, c.powerFeatures, 0xFFFF, nullptr,
                                   c.fault.empty() ? simhost::StateEdit() : simhost::withFault(c.fault));
-        EXPECT_EQ(b.stateStatus, c.stateStatus);
-        EXPECT_EQ(b.securityStatus, c.securityStatus);
-        if (c.stateStatus != 0) {
-            EXPECT_EQ(b.stateRead, c.read);
-            EXPECT_EQ(b.state, "") << "no block with lines left out";
-        }
-        if (c.securityStatus != 0) {
-            EXPECT_EQ(b.securityRead, c.read);
-            EXPECT_EQ(b.security, "") << "no block with lines left out";
-        }
+        EXPECT_EQ(b.stateStatus, 0);
+        EXPECT_EQ(b.securityStatus, 0);
         const std::string shown = b.state + b.security;
-        if (*c.line != '\0') {
-            EXPECT_TRUE(hasLine(shown, c.line)) << shown;
-        }
+        EXPECT_TRUE(hasLine(shown, c.line)) << shown;
+        EXPECT_TRUE(hasLine(b.security, "Drive has flagged a S.M.A.R.T alert : No\n")) << "the block goes on:\n" << shown;
         if (*c.notShown != '\0') {
             EXPECT_FALSE(hasLine(shown, c.notShown)) << shown;
         }

@@ -1,9 +1,10 @@
 // The pages a drive or an enclosure may not give: each row names the pass-through that reads it
-// (its command block's operation code and the page it asks for) and takes only the device's own
-// error, 0x2d, for the page's absence; the firmware refusing the frame, a failed ioctl and a
-// status left by a failed transport stay failures.
+// (its command block's operation code and the page it asks for). They are display-only: any
+// status of the read is the page's absence (the device's own error 0x2d, the firmware refusing
+// the frame, a failed ioctl, a status left by a failed transport), and never the run's status.
 #include <gtest/gtest.h>
 
+#include "LogsTestUtil.h"
 #include "Output/VoError.h"
 #include "RaidManager/OptionalRecords.h"
 #include "System/PavError.h"
@@ -42,26 +43,58 @@ TEST(OptionalDevicePages, EachPageNamesItsReadAndTheSimulatedDeviceWithoutIt)
     }
 }
 
-TEST(OptionalDevicePages, OnlyTheDevicesOwnErrorIsTheAbsence)
+TEST(OptionalDevicePages, AnyStatusIsTheAbsence)
 {
-    const int failures[] = {0x02, 0x03, 0x0B, 0x0C, 0x1A, 0xFF, 0xFFFF, -1};
+    logstest::TempDir dir;
+    logstest::InDirectory in(dir.path());   // the debug log lands here
+    ASSERT_TRUE(in.entered());
+    const int statuses[] = {0x2D, 0x02, 0x03, 0x0B, 0x0C, 0x1A, 0xFF, 0xFFFF, -1};
     for (const PageRow& page : PAGES) {
         SCOPED_TRACE(page.simName);
-        bool present = true;
-        setLastErrorCode(PAVERROR_FW_STATUS | 0x2D);
-        EXPECT_EQ(optionalReadOutcome(page.record, 0x2D, &present), 0);
-        EXPECT_FALSE(present);
-        EXPECT_EQ(PavError::takeLastError(), 0u) << "the refusal is no status of the run";
-        present = false;
+        EXPECT_EQ(optionalRecordRow(page.record).absence, Absence::ANY_STATUS);
+        EXPECT_TRUE(devicePageGiven(page.record, 8, 0));
+        bool present = false;
         EXPECT_EQ(optionalReadOutcome(page.record, 0, &present), 0);
         EXPECT_TRUE(present);
-        for (const int status : failures) {
-            present = true;
+        EXPECT_FALSE(isRecordAbsent(page.record, 0));
+        for (const int status : statuses) {
             setLastErrorCode(PAVERROR_FW_STATUS | (static_cast<uint32_t>(status) & 0xFF));
-            EXPECT_EQ(optionalReadOutcome(page.record, status, &present), status) << status;
-            EXPECT_TRUE(present) << "left alone: " << status;
-            EXPECT_NE(PavError::takeLastError(), 0u) << "kept for the exit code: " << status;
-            EXPECT_FALSE(isRecordAbsent(page.record, status)) << status;
+            EXPECT_FALSE(devicePageGiven(page.record, 8, status)) << status;
+            EXPECT_EQ(PavError::takeLastError(), 0u) << "no status of the run: " << status;
+            EXPECT_TRUE(isRecordAbsent(page.record, status)) << status;
+            present = true;
+            EXPECT_EQ(optionalReadOutcome(page.record, status, &present), 0) << status;
+            EXPECT_FALSE(present) << status;
         }
     }
+}
+
+// A controller's record keeps its one answer: the same statuses stay failures of its read.
+TEST(OptionalDevicePages, AControllerRecordKeepsItsOneAnswer)
+{
+    EXPECT_EQ(optionalRecordRow(OptionalRecord::OEM_DATA).absence, Absence::BY_ANSWER);
+    for (const int status : {0x03, 0x0C, 0x2D, -1})
+        EXPECT_FALSE(isRecordAbsent(OptionalRecord::OEM_DATA, status)) << status;
+    EXPECT_TRUE(isRecordAbsent(OptionalRecord::OEM_DATA, 0x02));
+}
+
+// A status other than the device's own refusal goes into the debug log, naming the device and the
+// page; the refusal itself does not.
+TEST(OptionalDevicePages, TheDebugLogNamesTheDeviceAndThePage)
+{
+    logstest::TempDir dir;
+    logstest::InDirectory in(dir.path());
+    ASSERT_TRUE(in.entered());
+    EXPECT_FALSE(devicePageGiven(OptionalRecord::TEMPERATURE_PAGE, 9, 0x2D));
+    EXPECT_FALSE(logstest::fileExists("VoDbg.log")) << "the device's own refusal is not logged";
+    EXPECT_FALSE(devicePageGiven(OptionalRecord::TEMPERATURE_PAGE, 9, 0x03));
+    EXPECT_FALSE(devicePageGiven(OptionalRecord::ENCLOSURE_IDENTIFICATION, 252, -1));
+    const std::string log = logstest::readFile("VoDbg.log");
+    EXPECT_NE(log.find("Device Id 9: temperature log page not read, status 0x00000003; shown as not given\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Device Id 252: VPD page 0xC3 not read, status 0xffffffff; shown as not given\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("0x0000002d"), std::string::npos) << log;
 }

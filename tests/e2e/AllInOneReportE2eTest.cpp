@@ -376,16 +376,18 @@ TEST_F(AllInOneReportE2e, ReadsThatFailAreNamed)
     }
 }
 
-// Drive 8's defect lists (12 primary, 3 grown defects). A drive that keeps no such list refuses
-// its read (a device error, 0x2d): "---" stands for that list's count, the other list is still
-// asked for, and the report ends 0. The firmware refusing the same frame, or its ioctl failing,
-// is the read's failure: the list is named in place of the counts, the drive's other lines follow,
-// and the report ends with that status.
+// Drive 8's defect lists (12 primary, 3 grown defects). The lists are display-only: whatever
+// status a list's read ends with (the drive keeping no such list refuses it with a device error,
+// 0x2d; the firmware refuses the frame; the ioctl fails), "---" stands for its count and the
+// report goes on and ends 0. Without the primary list both counts show "---" and the grown list
+// is not asked for. A status other than the drive's own refusal goes into the debug log, naming
+// the drive and the list, never on the console.
 TEST_F(AllInOneReportE2e, DefectListsADriveDoesNotGive)
 {
     const std::string busSas = "DDF State:           SAS\n";
     const std::string rawSize = "Raw size:          953869 MB";
     const std::string tail12 = "Grown Defect:        3                        \n" + rawSize;
+    const std::string neither = busSas + "Primary Defect:    ---                      Grown Defect:        ---\n" + rawSize;
     const Lines others = {"status=0x00 target=9 cdb=b71500",  "status=0x00 target=9 cdb=b70d00",
                           "status=0x00 target=10 cdb=b71500", "status=0x00 target=10 cdb=b70d00",
                           "status=0x00 target=11 cdb=b71500", "status=0x00 target=11 cdb=b70d00",
@@ -394,30 +396,29 @@ TEST_F(AllInOneReportE2e, DefectListsADriveDoesNotGive)
         const char* what;
         nlohmann::json drive8;        // merged into drive 8's description
         Lines fault;                  // quillsim fault arguments, empty: none
-        int exitCode;
         std::string shown;            // drive 8's lines from its DDF State on
         Lines drive8Reads;            // drive 8's pass-throughs as the command log shows them (a frame
                                       // the firmware refuses: its status alone)
+        const char* logged;           // the debug log's line, "" none
     };
     const Row rows[] = {
-        {"the drive keeps no primary list", {{"rejectsPrimaryDefects", true}}, {}, 0,
-         busSas + "Primary Defect:    ---                      " + tail12,
-         {"status=0x2d target=8 cdb=b71500", "status=0x00 target=8 cdb=b70d00"}},
-        {"the drive keeps no grown list", {{"rejectsGrownDefects", true}}, {}, 0,
+        {"the drive keeps no primary list", {{"rejectsPrimaryDefects", true}}, {}, neither,
+         {"status=0x2d target=8 cdb=b71500"}, ""},
+        {"the drive keeps no grown list", {{"rejectsGrownDefects", true}}, {},
          busSas + "Primary Defect:    12                       Grown Defect:        ---\n" + rawSize,
-         {"status=0x00 target=8 cdb=b71500", "status=0x2d target=8 cdb=b70d00"}},
-        {"the drive keeps neither list", {{"rejectsPrimaryDefects", true}, {"rejectsGrownDefects", true}}, {}, 0,
-         busSas + "Primary Defect:    ---                      Grown Defect:        ---\n" + rawSize,
-         {"status=0x2d target=8 cdb=b71500", "status=0x2d target=8 cdb=b70d00"}},
-        {"the firmware refuses the primary list's frame", nullptr, {"status", "0xb7", "0x03", "--nth", "1"}, 0x03,
-         busSas + "Adapter #0: Failed to Perform get primary defect list Operation.\n\n" + rawSize,
-         {"status=0x03"}},
-        {"the firmware refuses the grown list's frame", nullptr, {"status", "0xb7", "0x0c", "--nth", "2"}, 0x0c,
-         busSas + "Adapter #0: Failed to Perform get grown defect list Operation.\n\n" + rawSize,
-         {"status=0x00 target=8 cdb=b71500", "status=0x0c"}},
-        {"the primary list's ioctl fails", nullptr, {"ioctl", "--opcode", "0xb7", "--nth", "1"}, 255,
-         busSas + "Adapter #0: Failed to Perform get primary defect list Operation.\n\n" + rawSize,
-         {"ioctl=-1 errno=5"}},
+         {"status=0x00 target=8 cdb=b71500", "status=0x2d target=8 cdb=b70d00"}, ""},
+        {"the drive keeps neither list", {{"rejectsPrimaryDefects", true}, {"rejectsGrownDefects", true}}, {}, neither,
+         {"status=0x2d target=8 cdb=b71500"}, ""},
+        {"the primary list refused 0x2d by a fault", nullptr, {"status", "0xb7", "0x2d", "--nth", "1"}, neither,
+         {"status=0x2d"}, ""},
+        {"the firmware refuses the primary list's frame", nullptr, {"status", "0xb7", "0x03", "--nth", "1"}, neither,
+         {"status=0x03"}, "Device Id 8: primary defect list not read, status 0x00000003; shown as not given\n"},
+        {"the firmware refuses the grown list's frame", nullptr, {"status", "0xb7", "0x0c", "--nth", "2"},
+         busSas + "Primary Defect:    12                       Grown Defect:        ---\n" + rawSize,
+         {"status=0x00 target=8 cdb=b71500", "status=0x0c"},
+         "Device Id 8: grown defect list not read, status 0x0000000c; shown as not given\n"},
+        {"the primary list's ioctl fails", nullptr, {"ioctl", "--opcode", "0xb7", "--nth", "1"}, neither,
+         {"ioctl=-1 errno=5"}, "Device Id 8: primary defect list not read, status 0x"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -431,19 +432,18 @@ TEST_F(AllInOneReportE2e, DefectListsADriveDoesNotGive)
             EXPECT_EQ(addSimFault(dir, row.fault), "");
         }
         RunResult r = run(dir, {"-AdpAlILog", "-a0"});
-        EXPECT_EQ(r.exitCode, row.exitCode);
+        EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.out.find(row.shown), std::string::npos) << r.out;
-        // The report goes on to its end.
+        // The report goes on to its end, and names no failure.
         EXPECT_NE(r.out.find("Online History"), std::string::npos);
-        if (row.exitCode == 0) {
-            EXPECT_EQ(r.out.find("Failed to"), std::string::npos);
-            EXPECT_EQ(r.out.substr(r.out.size() - exitLine("00").size()), exitLine("00"));
-        }
-        if (row.exitCode == 0x03) {
-            EXPECT_NE(r.out.find(INVALID_ARGUMENTS + exitLine("03")), std::string::npos);
-        }
-        if (row.exitCode == 0x0c) {
-            EXPECT_NE(r.out.find(NO_SUCH_DEVICE + exitLine("0c")), std::string::npos);
+        EXPECT_EQ(r.out.find("Failed to"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("not read"), std::string::npos) << "never on the console";
+        EXPECT_EQ(r.out.substr(r.out.size() - exitLine("00").size()), exitLine("00"));
+        const std::string log = r.files.count("VoDbg.log") ? r.files.at("VoDbg.log") : "";
+        if (*row.logged != '\0') {
+            EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("Device Id"), std::string::npos) << "the drive's own refusal is not logged:\n" << log;
         }
         // The other drives are asked as usual.
         Lines expected = row.drive8Reads;

@@ -132,3 +132,137 @@ TEST_F(DriveViewsE2e, VirtualDriveInformationWithoutVirtualDrives)
     EXPECT_EQ(r.out, BLANK_OUT + LD_HEADER + "Adapter 0: No Virtual Drive Configured.\n" + exitLine("00"));
     EXPECT_EQ(r.exitCode, 0);
 }
+
+namespace {
+
+// Drives that give every page a block shows: a SAS drive with an IBM-ESXS FRU/CRU text (slot 1),
+// a SATA drive with identify texts (slot 2), a drive with a log temperature (slot 3), a drive
+// behind a SAS-SATA bridge with its firmware page (slot 4).
+const char* const PAGES_HOST = R"({"format": 1, "controllers": [{"host": 2,
+    "enclosures": [{"deviceId": 252, "slots": 8}],
+    "drives": [
+        {"deviceId": 252, "enclosureId": 252, "slot": 0, "type": 13},
+        {"deviceId": 8, "enclosureId": 252, "slot": 1, "interface": "SAS", "vendor": "IBM-ESXS",
+         "product": "QD1000SAS", "fruText": "FRU0042"},
+        {"deviceId": 9, "enclosureId": 252, "slot": 2, "interface": "SATA", "vendor": "ATA", "product": "QD1000SATA",
+         "ataModel": "QUILLDSK QD1000SATA", "ataSerial": "S123", "ataFirmware": "F1"},
+        {"deviceId": 10, "enclosureId": 252, "slot": 3, "interface": "SAS", "logTemperature": 41},
+        {"deviceId": 11, "enclosureId": 252, "slot": 4, "interface": "SAS", "bridgeVendor": "BRIDGEVN",
+         "bridgeProduct": "BRPROD", "bridgeRevision": "R1", "bridgeFirmwareVersion": "FW0102",
+         "bridgeBootLoaderVersion": "BL03", "bridgeConfigVersion": "CF4"}]}]})";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+} // namespace
+
+// A page a drive gives only itself is display-only: whatever status its read ends with (the
+// drive's own error 0x2d, the firmware refusing the frame 0x03), the block is shown whole with
+// the page's marker in place of its line (no FRU/CRU line, the inquiry text of the drive's
+// record, "N/A", no bridge versions), and the command ends 0. A status other than the drive's
+// own refusal goes into the debug log, naming the drive and the page, never on the console.
+TEST_F(DriveViewsE2e, ADrivePageThatCannotBeReadCostsItsLine)
+{
+    struct Page {
+        const char* what;
+        const char* drive;       // -PhysDrv
+        const char* opcode;      // the page's read
+        const char* nth;         // its send
+        std::string shown;       // the healthy block's line of the page
+        std::string marker;      // what stands for it
+        const char* logged;      // the debug log's words for the page
+    };
+    const Page pages[] = {
+        {"FRU/CRU inquiry", "-PhysDrv[252:1]", "0x12", "1", "\nIBM FRU/CRU: FRU0042     ", "",
+         "Device Id 8: standard inquiry data not read, status 0x00000003"},
+        {"ATA identify", "-PhysDrv[252:2]", "0xa1", "1",
+         "Inquiry Data: S123                QUILLDSK QD1000SATA                     F1      \n",
+         "Inquiry Data: ATA     QD1000SATA      A001                    \n",
+         "Device Id 9: ATA identify data not read, status 0x00000003"},
+        {"temperature page", "-PhysDrv[252:3]", "0x4d", "1", "Drive Temperature :41C (105.80 F)\n",
+         "Drive Temperature : N/A\n", "Device Id 10: temperature log page not read, status 0x00000003"},
+        {"bridge page", "-PhysDrv[252:4]", "0x4d", "2",
+         "\nSasSataBridge FW Version: FW0102      \nSasSataBridge BTLDR Ver: BL03        \nSasSataBridge CFG Ver: CF4     ",
+         "", "Device Id 11: SAS-SATA bridge firmware log page not read, status 0x00000003"},
+    };
+    for (const Page& page : pages) {
+        const std::string healthyHost = makeSimHostFrom(PAGES_HOST);
+        cleanup.push_back(healthyHost.substr(0, healthyHost.rfind('/')));
+        const RunResult healthy = run(healthyHost, {"-pdInfo", page.drive, "-a0"});
+        ASSERT_EQ(healthy.exitCode, 0) << healthy.out;
+        ASSERT_NE(healthy.out.find(page.shown), std::string::npos) << page.what << ": the healthy block shows it\n"
+                                                                   << healthy.out;
+        for (const char* status : {"0x2d", "0x03"}) {
+            SCOPED_TRACE(std::string(page.what) + ", status " + status);
+            const std::string dir = makeSimHostFrom(PAGES_HOST);
+            cleanup.push_back(dir.substr(0, dir.rfind('/')));
+            EXPECT_EQ(addSimFault(dir, {"status", page.opcode, status, "--nth", page.nth}), "");
+            const RunResult r = run(dir, {"-pdInfo", page.drive, "-a0"});
+            EXPECT_EQ(r.exitCode, 0);
+            EXPECT_EQ(r.out, replaced(healthy.out, page.shown, page.marker));
+            const std::string log = r.files.count("VoDbg.log") ? r.files.at("VoDbg.log") : "";
+            if (std::string(status) == "0x2d")
+                EXPECT_EQ(log.find("Device Id"), std::string::npos) << "the drive's own refusal is not logged\n" << log;
+            else
+                EXPECT_NE(log.find(page.logged), std::string::npos) << log;
+            EXPECT_EQ(r.out.find("not read"), std::string::npos) << "never on the console";
+        }
+    }
+}
+
+// A controller that answers a page's read with another status than the device's own refusal
+// loses no drive and no block: the command shows what the healthy host shows (the drives of
+// these presets give none of the pages) and ends 0.
+TEST_F(DriveViewsE2e, APageFailureCostsNoDriveAndNoBlock)
+{
+    struct Case {
+        const char* what;
+        const char* preset;
+        std::vector<Lines> faults;
+        Lines args;
+    };
+    const Case cases[] = {
+        {"the first temperature page refused by the firmware: drive 8's block is whole", "one",
+         {{"status", "0x4d", "0x03", "--nth", "1"}}, {"-PDList", "-a0"}},
+        {"every inquiry refused by the firmware: every drive block of the configuration", "configs",
+         {{"status", "0x12", "0x03"}}, {"-CfgDsply", "-a0"}},
+        {"every pass-through refused by the firmware: every drive of every adapter", "configs",
+         {{"status", "0x12", "0x03"}, {"status", "0x4d", "0x03"}, {"status", "0xa1", "0x03"}}, {"-PDList", "-aALL"}},
+        {"every pass-through's ioctl fails", "one",
+         {{"ioctl", "--opcode", "0x12"}, {"ioctl", "--opcode", "0x4d"}, {"ioctl", "--opcode", "0xa1"}},
+         {"-PDList", "-a0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string healthyHost = makeSimHost(c.preset);
+        cleanup.push_back(healthyHost.substr(0, healthyHost.rfind('/')));
+        const RunResult healthy = run(healthyHost, c.args);
+        ASSERT_EQ(healthy.exitCode, 0);
+        const std::string dir = makeSimHost(c.preset);
+        cleanup.push_back(dir.substr(0, dir.rfind('/')));
+        for (const Lines& fault : c.faults)
+            EXPECT_EQ(addSimFault(dir, fault), "");
+        const RunResult r = run(dir, c.args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, healthy.out);
+        const Lines log = loggedFirmwareCommands(dir);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+            return l.find("status=0x03") != std::string::npos || l.find("ioctl=") != std::string::npos;
+        })) << "the fault fired";
+    }
+    // The issue's case: all four drives of preset one, drive 8's firmware state among them.
+    const std::string dir = makeSimHost("one");
+    cleanup.push_back(dir.substr(0, dir.rfind('/')));
+    EXPECT_EQ(addSimFault(dir, {"status", "0x4d", "0x03", "--nth", "1"}), "");
+    const RunResult r = run(dir, {"-PDList", "-a0"});
+    EXPECT_EQ(r.exitCode, 0);
+    size_t blocks = 0;
+    for (size_t at = r.out.find("Firmware state: "); at != std::string::npos; at = r.out.find("Firmware state: ", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 4u) << r.out;
+    EXPECT_NE(r.out.find("Device Id: 8\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Failed"), std::string::npos) << r.out;
+}

@@ -358,13 +358,17 @@ TEST_F(EnclosureE2e, IdentificationPartnerAndInquiry)
     // 0xC3: the zoning mode at 8 (a byte that is not printable shows as a blank).
     const std::string vpd01 = "0001000000414243" "4652553030343258" "00000000000000000000" "45534d303031";
     const std::string vpdC3 = "00c3000000000000" "5a014e31";
-    const std::string partnerAndInquiry = "    Partner Device Id             : 252\n\n"
-                                          "    Inquiry data                  :\n"
-                                          "        Vendor Identification     : IBM     \n"
-                                          "        Product Identification    : EXP2512         \n"
-                                          "        Product Revision Level    : 0200\n"
-                                          "        Vendor Specific           :                     \n"
-                                          "\n\n";
+    const std::string inquiry = "    Inquiry data                  :\n"
+                                "        Vendor Identification     : IBM     \n"
+                                "        Product Identification    : EXP2512         \n"
+                                "        Product Revision Level    : 0200\n"
+                                "        Vendor Specific           :                     \n"
+                                "\n\n";
+    const std::string partnerAndInquiry = "    Partner Device Id             : 252\n\n" + inquiry;
+    // The partner id's status is the identification read's: any of its reads failing leaves the
+    // id unavailable.
+    const std::string unidentified =
+        NA_IDENTIFICATION + "    Partner Device Id             : Unavailable\n\n" + inquiry + INFO_STATUS_253 + exitLine("00");
     const std::string identified = "    FRU Part Number               : FRU0042X\n"
                                    "    Enclosure Serial Number       : SER4711A\n"
                                    "    ESM Serial Number             : ESM001\n"
@@ -379,8 +383,9 @@ TEST_F(EnclosureE2e, IdentificationPartnerAndInquiry)
         d["vpd01"] = vpd01;
         d["vpdC3"] = vpdC3;
     };
-    // A model whose enclosure refuses one of those reads (a device error: it does not give the
-    // page) gives no identification: its four lines show "N/A", and nothing failed.
+    // A model whose enclosure does not give one of those reads (a device error, 0x2d: it does not
+    // have the page) gives no identification: its four lines show "N/A", the partner id
+    // "Unavailable", and nothing failed.
     const auto without = [&](const char* key) {
         return [&model, key](Json& c) {
             model(c);
@@ -391,29 +396,28 @@ TEST_F(EnclosureE2e, IdentificationPartnerAndInquiry)
                 d.erase(key);
         };
     };
-    // The inquiry (1st send), then the pages 0x01 (2nd) and 0xC3 (3rd): a failed read is named
-    // on a line of its own, no identification line stands for it, and the command ends with its
-    // status.
+    // The inquiry (1st send), then the pages 0x01 (2nd) and 0xC3 (3rd) are display-only: a read
+    // that fails, whatever its status (the firmware refusing the frame, a failed ioctl), leaves
+    // the enclosure as one without identification, the block goes on whole and the command ends 0.
     const std::string head = BLANK_OUT + infoCount(1) + block253Head("0", "2", "Port 4 - 7");
-    const std::string failed = "Adapter #0: Failed to Perform get Enclosure identification Operation.\n";
-    const std::string invalid = "\nFW error description: \n The requested command has invalid arguments.  \n";
     expectRuns({
-        {"the identification's inquiry fails, status 0x03", model, {"status", "0x12", "0x03"}, ENC_INFO, 3,
-         head + failed + invalid + exitLine("03"), {}},
+        {"the identification's inquiry fails, status 0x03", model, {"status", "0x12", "0x03"}, ENC_INFO, 0,
+         head + unidentified, INFO_READS_253},
+        {"the identification's inquiry fails, status 0x2d", model, {"status", "0x12", "0x2d"}, ENC_INFO, 0,
+         head + unidentified, INFO_READS_253},
         {"the identification's page 0x01 fails, status 0x0c", model, {"status", "0x12", "0x0c", "--from", "2"},
-         ENC_INFO, 12, head + failed + NO_DEVICE + exitLine("0c"), {}},
+         ENC_INFO, 0, head + unidentified, INFO_READS_253},
         {"the identification's page 0xC3 fails, status 0x03", model, {"status", "0x12", "0x03", "--from", "3"},
-         ENC_INFO, 3, head + failed + invalid + exitLine("03"), {}},
-        {"the identification's inquiry ioctl fails", model, {"ioctl", "--opcode", "0x12"}, ENC_INFO, 255,
-         head + failed + exitLine("ffff"), {}},
+         ENC_INFO, 0, head + unidentified, INFO_READS_253},
+        {"the identification's inquiry ioctl fails", model, {"ioctl", "--opcode", "0x12"}, ENC_INFO, 0,
+         head + unidentified, INFO_READS_253},
         {"the identification's page 0xC3 ioctl fails", model, {"ioctl", "--opcode", "0x12", "--from", "3"}, ENC_INFO,
-         255, head + failed + exitLine("ffff"), {}},
+         0, head + unidentified, INFO_READS_253},
         {"a model without page 0xC3: no identification, no failure", without("vpdC3"), {}, ENC_INFO, 0,
-         head + NA_IDENTIFICATION + partnerAndInquiry + INFO_STATUS_253 + exitLine("00"), INFO_READS_253},
-        {"a model without page 0x01", without("vpd01"), {}, ENC_INFO, 0,
-         head + NA_IDENTIFICATION + partnerAndInquiry + INFO_STATUS_253 + exitLine("00"), INFO_READS_253},
-        {"a model that refuses its inquiry", without("rejectsInquiry"), {}, ENC_INFO, 0,
-         head + NA_IDENTIFICATION + partnerAndInquiry + INFO_STATUS_253 + exitLine("00"), INFO_READS_253},
+         head + unidentified, INFO_READS_253},
+        {"a model without page 0x01", without("vpd01"), {}, ENC_INFO, 0, head + unidentified, INFO_READS_253},
+        {"a model that refuses its inquiry", without("rejectsInquiry"), {}, ENC_INFO, 0, head + unidentified,
+         INFO_READS_253},
         {"an enclosure model: its identification lines", model,
          {}, ENC_INFO, 0,
          BLANK_OUT + infoCount(1) + block253Head("0", "2", "Port 4 - 7") + identified + INFO_STATUS_253 +
@@ -660,3 +664,33 @@ TEST_F(EnclosureE2e, AnAdaptersFailedListStartsALineOfItsOwn)
 }
 
 }  // namespace
+
+// The enclosure model whose inquiry the firmware refuses (0x03): its identification lines show
+// "N/A", its partner id "Unavailable", the rest of its block follows and the command ends 0. The
+// status goes into the debug log with the enclosure's device id and the page, never on the
+// console; the enclosure's own refusal (0x2d) is not logged.
+TEST_F(EnclosureE2e, AFailedIdentificationReadIsLoggedNotShown)
+{
+    const std::string description = readFile(std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/enclosure-model-host.json");
+    for (const char* status : {"0x03", "0x2d"}) {
+        SCOPED_TRACE(status);
+        const std::string dir = makeSimHostFrom(description);
+        cleanup.push_back(dir.substr(0, dir.rfind('/')));
+        EXPECT_EQ(addSimFault(dir, {"status", "0x12", status}), "");
+        const RunResult r = run(dir, ENC_INFO);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_NE(r.out.find(NA_IDENTIFICATION + "    Partner Device Id             : Unavailable\n\n"
+                                                 "    Inquiry data                  :\n"
+                                                 "        Vendor Identification     : IBM     \n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_EQ(r.out.find("Failed"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("not read"), std::string::npos) << r.out;
+        const std::string log = r.files.count("VoDbg.log") ? r.files.at("VoDbg.log") : "";
+        const std::string logged = "Device Id 252: standard inquiry data not read, status 0x00000003; shown as not given\n";
+        if (std::string(status) == "0x03")
+            EXPECT_NE(log.find(logged), std::string::npos) << log;
+        else
+            EXPECT_EQ(log.find("Device Id"), std::string::npos) << log;
+    }
+}

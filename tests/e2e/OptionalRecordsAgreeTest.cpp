@@ -2,7 +2,8 @@
 // table (the read and the answer that says the record is absent), the simulated host's words for
 // a controller without them (`lacks`) or a device that refuses a page (a drive's key), and the
 // read sweep's answers, which let a run on that answer show what a controller without the record
-// shows. The three must name the same records with the same read and answer: a record the
+// shows (for a device's display-only page, on every fault of its read). The three must name the
+// same records with the same read and answer: a record the
 // product takes as absent that no host can lack is never tried end to end, and an absence the
 // host or the sweep knows and the product does not is a failure the product reports wrongly.
 #include <gtest/gtest.h>
@@ -46,10 +47,13 @@ const sim::LackableRecord* lackable(const std::string& name)
     return nullptr;
 }
 
+// The answer of the sweep for the row's read: its status, and every fault of the read where
+// every status of it is the record's absence.
 bool swept(const OptionalRecordRow& row)
 {
-    return std::any_of(SWEEP_ANSWERS.begin(), SWEEP_ANSWERS.end(), [&row](const SweepAnswer& a) {
-        return number(a.opcode) == sweptOpcode(row) && number(a.status) == row.absentStatus;
+    const AnswerFaults faults = row.absence == Absence::ANY_STATUS ? AnswerFaults::EVERY_FAULT : AnswerFaults::STATUS;
+    return std::any_of(SWEEP_ANSWERS.begin(), SWEEP_ANSWERS.end(), [&row, faults](const SweepAnswer& a) {
+        return number(a.opcode) == sweptOpcode(row) && number(a.status) == row.absentStatus && a.faults == faults;
     });
 }
 
@@ -107,6 +111,33 @@ TEST(OptionalRecordsAgree, EveryRecordOfTheTableHasASweepAnswer)
     for (const OptionalRecordRow& row : tableRows()) {
         SCOPED_TRACE(row.simName);
         EXPECT_TRUE(swept(row)) << "no sweep answer with the read and the answer that says it is absent";
+    }
+}
+
+// Every sweep answer that takes every fault of its read for an answer names a display-only record
+// of the table (a device page): anywhere else a failed read is a failure.
+TEST(OptionalRecordsAgree, EverySweepAnswerForEveryFaultIsADisplayOnlyRecord)
+{
+    const std::vector<OptionalRecordRow> rows = tableRows();
+    for (const SweepAnswer& answer : SWEEP_ANSWERS) {
+        if (answer.faults != AnswerFaults::EVERY_FAULT)
+            continue;
+        SCOPED_TRACE(std::string(answer.opcode) + " " + answer.status + " on " + answer.args);
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&answer](const OptionalRecordRow& row) {
+            return row.absence == Absence::ANY_STATUS && sweptOpcode(row) == number(answer.opcode) &&
+                   row.absentStatus == number(answer.status);
+        })) << "the sweep takes every failure of a read for an absence the product's table does not";
+    }
+}
+
+// The display-only records are the device pages, and only they: a controller's record has one
+// answer for its absence.
+TEST(OptionalRecordsAgree, TheDisplayOnlyRecordsAreTheDevicePages)
+{
+    for (const OptionalRecordRow& row : tableRows()) {
+        SCOPED_TRACE(row.simName);
+        EXPECT_EQ(row.absence == Absence::ANY_STATUS, row.kind == RecordRead::DEVICE_PAGE);
+        EXPECT_EQ(row.page != nullptr, row.kind == RecordRead::DEVICE_PAGE) << "the debug log names every page";
     }
 }
 

@@ -93,11 +93,14 @@ std::string faultEntry(const PlannedFault& f)
     return fault.dump();
 }
 
-// The answer the status `status` of `opcode` stands for on the line; null when it is none.
+// The answer the status `status` of `opcode` (null: a failed ioctl) stands for on the line; null
+// when it is none. An answer for every fault takes any status and the failed ioctl too.
 const SweepAnswer* isAnswer(const std::string& line, const std::string& opcode, const char* status)
 {
     for (const SweepAnswer& a : SWEEP_ANSWERS)
-        if (status && opcode == a.opcode && std::string(status) == a.status && std::regex_search(line, std::regex(a.args)))
+        if (opcode == a.opcode &&
+            (a.faults == AnswerFaults::EVERY_FAULT || (status && std::string(status) == a.status)) &&
+            std::regex_search(line, std::regex(a.args)))
             return &a;
     return nullptr;
 }

@@ -33,7 +33,9 @@
 //   The healthy run starts it anew.
 // A status that the code reads as an answer on the lines an entry names (SWEEP_ANSWERS) may
 // change the lines the answer names, and the run ends as the healthy run (or with the entry's
-// exit code): the controller said something else, and the run shows that. Every other line is
+// exit code): the controller said something else, and the run shows that. An entry for a
+// display-only page (AnswerFaults::EVERY_FAULT) holds for every fault kind of its read too: any
+// status and a failed ioctl are that page's absence. Every other line is
 // judged as above; a run that holds every rule of a failed read passes too (the same status may
 // be a failure at another step).
 // A run whose change's write failed must not show every line of the healthy run (or, when that
@@ -106,6 +108,13 @@ extern const std::vector<SweepFault> SWEEP_FAULTS;
 // An answer's run ends as the healthy run does.
 const int SAME_EXIT = -1;
 
+// Which failures of the read an answer stands for.
+enum class AnswerFaults {
+    STATUS,         // its status alone; the sweep's fault kinds stay failures
+    EVERY_FAULT,    // its status and every fault kind of the sweep (every status, a failed ioctl):
+                    // a display-only read, whose every failure is the record's absence
+};
+
 // A status the code gives a meaning to when one read returns it: the read is swept with that
 // status too, and the run may show the answer it stands for (it still sends no change the
 // healthy run does not send).
@@ -118,6 +127,7 @@ struct SweepAnswer {
     const char* touches;    // a regular expression of the lines the answer stands for ("%a": the adapter's number)
     const char* meaning;
     int exitCode = SAME_EXIT;   // the exit code the answer's run ends with; SAME_EXIT: the healthy run's
+    AnswerFaults faults = AnswerFaults::STATUS;
 };
 extern const std::vector<SweepAnswer> SWEEP_ANSWERS;
 

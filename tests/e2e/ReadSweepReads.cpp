@@ -122,17 +122,8 @@ const std::vector<ReadNames> READ_NAMES = {
       "Failed to Get Adapter Properties"}},       // wording: -AdpGetProp -DPMenable
     {"0x0a020000", "the drive performance monitoring data", {"Failed to Perform get DPM data Operation"}},
     {"0xf0010200", "the driver's PCI information", {"Failed to Perform get PCI information Operation"}},
-    {"0x00000012", "a device's inquiry (SCSI INQUIRY: an enclosure's identification, the standard data and VPD pages "
-                   "0x01 and 0xC3; a SAS drive's standard data, for its FRU/CRU text)",
-     {"Failed to Perform get Enclosure identification Operation", "Failed to Perform get drive inquiry data Operation"}},
     {"0x0000001c", "an enclosure's diagnostic page (SES RECEIVE DIAGNOSTIC)",
      {"Receive Diagnostic for page code \\d+ failed"}},
-    {"0x0000004d", "a drive's log page (LOG SENSE: the temperature page, a SAS-SATA bridge's firmware page)",
-     {"Failed to Perform get drive temperature log page Operation",
-      "Failed to Perform get SAS-SATA bridge firmware log page Operation"}},
-    {"0x000000a1", "a SATA drive's identify (ATA PASS-THROUGH)", {"Failed to Perform get ATA identify data Operation"}},
-    {"0x000000b7", "a drive's defect list (READ DEFECT DATA)",
-     {"Failed to Perform get primary defect list Operation", "Failed to Perform get grown defect list Operation"}},
 };
 
 // Lines that name no read, accepted whatever read failed. A consequence (alone: false) is the

@@ -108,12 +108,10 @@ int EncInfoCp::showIdentification(uint8_t adapterNumber, PhysicalDevice* device,
     uint8_t zoning[ZprVpdPageC3::ZONING_MODE_SIZE] = {};
     const int status = device->getEnclosureModelData(model, serial, field3, fru, esm, zoning);
     if (status != 0) {
-        // Read and failed: no line stands for the values it did not give. The enclosure's own
-        // record, which tells whether it is a model with identification data, is named as such.
+        // Only the enclosure's own record, a firmware read that tells whether the enclosure is a
+        // model with identification data, fails it: no line stands for what it did not give.
         startOwnLine();
-        if (*model == EnclosureModel::RECORD_FAILED)
-            return driveUnreadable(adapterNumber, device, status);
-        return enclosureIdentificationUnreadable(adapterNumber, status);
+        return driveUnreadable(adapterNumber, device, status);
     }
     if (*model == EnclosureModel::IDENTIFIED) {
         showField("    FRU Part Number               : ", fru, sizeof fru);
@@ -121,8 +119,8 @@ int EncInfoCp::showIdentification(uint8_t adapterNumber, PhysicalDevice* device,
         showField("    ESM Serial Number             : ", esm, sizeof esm);
         showField("    Enclosure Zoning Mode         : ", zoning, sizeof zoning);
     } else {
-        // Not a model with identification data, or one that does not give it (the enclosure
-        // refused one of its pages).
+        // Not a model with identification data, or one whose identification could not be read
+        // (any status of its inquiry or of its pages 0x01 and 0xC3).
         printMessage(MSG_TEXT, "    FRU Part Number               : N/A\n");
         printMessage(MSG_TEXT, "    Enclosure Serial Number       : N/A \n");
         printMessage(MSG_TEXT, "    ESM Serial Number             : N/A \n");
@@ -185,14 +183,17 @@ int EncInfoCp::showInformation(Walk& walk, const ZprEnclosureEntry& entry, uint3
     // no line stands for the identification it leaves unread.
     if (partnerStatus != 0 && partnerStatus != -1)
         return inquiryUnreadable(walk.adapterNumber, partnerStatus);
-    // A failed identification read ends the command on this adapter, as a failed inquiry does.
+    // The enclosure's own record failing ends the command on this adapter, as a failed inquiry
+    // does; its identification pages never do.
     EnclosureModel model = EnclosureModel::NOT_READ;
     const int identificationStatus = showIdentification(walk.adapterNumber, device, &model);
     if (identificationStatus != 0)
         return identificationStatus;
     // The partner's id comes with the slot count: shown when that read worked and the
-    // identification was read (a drive whose record was not loaded has it unavailable).
-    if (model != EnclosureModel::NOT_READ && partnerStatus == 0)
+    // identification was read whole (a model or not); "Unavailable" when any of its reads
+    // failed, or nothing was sent (a drive whose record was not loaded).
+    const bool identificationRead = model == EnclosureModel::IDENTIFIED || model == EnclosureModel::OTHER;
+    if (identificationRead && partnerStatus == 0)
         printMessage(MSG_ENCLOSURE_PARTNER_ID, static_cast<int>(partnerId));
     else
         printMessage(MSG_ENCLOSURE_PARTNER_TEXT, UNAVAILABLE);

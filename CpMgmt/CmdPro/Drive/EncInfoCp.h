@@ -58,8 +58,9 @@ private:
     // One enclosure of the list; nonzero ends the command with that status.
     static int showEnclosure(Walk& walk, const ZprEnclosureEntry& entry, uint32_t index);
     static int showInformation(Walk& walk, const ZprEnclosureEntry& entry, uint32_t index, PhysicalDevice* device);
-    // The identification lines and what the read found; the status of the identification
-    // read, named on a line of its own when it failed (no identification lines then).
+    // The identification lines and what the read found ("N/A" for a device whose identification
+    // could not be read); the status of the enclosure's own record when that failed, named on a
+    // line of its own (no identification lines then).
     static int showIdentification(uint8_t adapterNumber, PhysicalDevice* device, EnclosureModel* model);
     static int showInquiry(Walk& walk, uint16_t deviceId);
 };

@@ -54,10 +54,10 @@ public:
     // the report. A failed read of one drive's or one logical drive's own record is named and
     // kept as the report's result (noteFailure), and the section goes on with the next one.
     int printDevices(CpController* cpController);
-    // A drive's primary and grown defect counts: 0 (a list the drive refuses, a drive's word that it
-    // keeps none, shows "---"), or the status of the read that failed, named on its line in place
-    // of the counts.
-    [[nodiscard]] int printDefectCounts(CpController* cpController, uint8_t target);
+    // A drive's primary and grown defect counts. The lists are display-only pages of the drive:
+    // one that cannot be read, whatever its status, shows "---" and is no failure of the report;
+    // without the primary list the grown one is not asked for.
+    void printDefectCounts(CpController* cpController, uint8_t target);
     int printLogicalDrives(CpController* cpController);
     void printRedundantSpace(const uint8_t* ldInfo, size_t size, uint16_t sectorSize);
     int printLdDrives(CpController* cpController, uint8_t targetId);

@@ -23,8 +23,6 @@ const unsigned BYTES_PER_MB_SHIFT = 20;
 
 // The reads named when they fail.
 const char* const PD_LIST_READ_NAME = "get PD list";
-const char* const PRIMARY_DEFECTS_READ_NAME = "get primary defect list";
-const char* const GROWN_DEFECTS_READ_NAME = "get grown defect list";
 // The count of a list the drive does not keep.
 const char* const NOT_GIVEN = "---";
 
@@ -214,9 +212,7 @@ void AdpAlIInLogCp::printDiskRows(CpController* cpController, const uint8_t* inf
     printMessage(MSG_COLUMN_25, nameOf(drive.linkSpeed(), LINK_SPEEDS));
     printMessage(MSG_TEXT, "DDF State:           ");
     printMessage(MSG_TEXT, nameOf(drive.interfaceType(), INTERFACES));
-    // A count that cannot be read is named in place of the counts; the drive's other lines follow.
-    if (int status = printDefectCounts(cpController, static_cast<uint8_t>(drive.deviceId() & 0xFF)))
-        noteFailure(status);
+    printDefectCounts(cpController, static_cast<uint8_t>(drive.deviceId() & 0xFF));
     const uint16_t sectorSize = drive.logicalSectorSize();
     printSize("\nRaw size:          ", MSG_COLUMN_25, drive.rawSize(), sectorSize);
     printSize("Non-coerced size:    ", MSG_TEXT, drive.nonCoercedSize(), sectorSize);
@@ -229,47 +225,28 @@ void AdpAlIInLogCp::printDiskRows(CpController* cpController, const uint8_t* inf
     printDriveProgress(drive);
 }
 
-int AdpAlIInLogCp::printDefectCounts(CpController* cpController, uint8_t target)
+void AdpAlIInLogCp::printDefectCounts(CpController* cpController, uint8_t target)
 {
-    // Both lists are read before the line is printed: the line shows both counts or is replaced
-    // by the line naming the list that could not be read. A drive that keeps no such list
-    // refuses its read, and "---" stands for that list's count; a refusal of one list is no
-    // answer for the other, which is still asked for.
-    uint8_t primary[ZprDefectListHeader::SIZE] = {};
-    bool hasPrimary = false;
-    int status = optionalReadOutcome(OptionalRecord::PRIMARY_DEFECTS,
-                                     sendScsiPassThrough(cpController, target, DP_DIRECTION_READ,
-                                                         ZprDefectListHeader::CDB_PRIMARY,
-                                                         sizeof ZprDefectListHeader::CDB_PRIMARY, primary,
-                                                         sizeof primary),
-                                     &hasPrimary);
-    if (status != 0) {
-        printMessage(MSG_NEWLINE);
-        return readFailed(PRIMARY_DEFECTS_READ_NAME, status);
-    }
-    uint8_t grown[ZprDefectListHeader::SIZE] = {};
-    bool hasGrown = false;
-    status = optionalReadOutcome(OptionalRecord::GROWN_DEFECTS,
-                                 sendScsiPassThrough(cpController, target, DP_DIRECTION_READ,
-                                                     ZprDefectListHeader::CDB_GROWN,
-                                                     sizeof ZprDefectListHeader::CDB_GROWN, grown, sizeof grown),
-                                 &hasGrown);
-    if (status != 0) {
-        printMessage(MSG_NEWLINE);
-        return readFailed(GROWN_DEFECTS_READ_NAME, status);
-    }
+    // A list the drive does not give (it refuses the read, or the read fails otherwise) shows
+    // "---" for its count. Without the primary list the line is whole at once and nothing more is
+    // sent.
     char text[96];
-    if (hasPrimary)
-        snprintf(text, sizeof text, "\n%-19s%-25u", "Primary Defect:",
-                 ZprDefectListHeader::entryCount(primary, sizeof primary));
-    else
-        snprintf(text, sizeof text, "\n%-19s%-25s", "Primary Defect:", NOT_GIVEN);
+    uint8_t primary[ZprDefectListHeader::SIZE] = {};
+    if (!devicePageGiven(OptionalRecord::PRIMARY_DEFECTS, target,
+                         sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_PRIMARY,
+                                             sizeof ZprDefectListHeader::CDB_PRIMARY, primary, sizeof primary))) {
+        snprintf(text, sizeof text, "\n%-19s%-25s%-21s---", "Primary Defect:", NOT_GIVEN, "Grown Defect:");
+        printMessage(MSG_TEXT, text);
+        return;
+    }
+    snprintf(text, sizeof text, "\n%-19s%-25u", "Primary Defect:", ZprDefectListHeader::entryCount(primary, sizeof primary));
     printMessage(MSG_TEXT, text);
-    if (hasGrown)
-        snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:",
-                 ZprDefectListHeader::entryCount(grown, sizeof grown));
+    uint8_t grown[ZprDefectListHeader::SIZE] = {};
+    if (devicePageGiven(OptionalRecord::GROWN_DEFECTS, target,
+                        sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_GROWN,
+                                            sizeof ZprDefectListHeader::CDB_GROWN, grown, sizeof grown)))
+        snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:", ZprDefectListHeader::entryCount(grown, sizeof grown));
     else
         snprintf(text, sizeof text, "%-21s%s", "Grown Defect:", NOT_GIVEN);
     printMessage(MSG_TEXT, text);
-    return 0;
 }
