@@ -37,7 +37,8 @@
 // display-only page (AnswerFaults::EVERY_FAULT) holds for every fault kind of its read too: any
 // status and a failed ioctl are that page's absence. Every other line is
 // judged as above; a run that holds every rule of a failed read passes too (the same status may
-// be a failure at another step).
+// be a failure at another step), except under a display-only page's entry: no failure of that
+// read may cost more than its lines, so its run must hold the entry's rules.
 // A run whose change's write failed must not show every line of the healthy run (or, when that
 // shows none, end as it does), and must not end with 0: either is a failure reported as success,
 // unless the run made the change after all (sent it again, or the same work another way) or the

@@ -581,8 +581,10 @@ std::pair<std::string, std::string> judgeRun(const SweepRun& healthy, const Swee
         if (verdict.first.empty())
             continue;
         // A status the code reads as an answer at one step may be a failure at another (a later
-        // send of the same read): a run that holds every rule of a failed read is sound too.
-        if (fault.answer) {
+        // send of the same read): a run that holds every rule of a failed read is sound too. Not
+        // so for a display-only page: no failure of its read may stop the block or the command,
+        // so a run that names one as a failure breaks the rule however it ends.
+        if (fault.answer && fault.answer->faults != AnswerFaults::EVERY_FAULT) {
             JudgedFault failed = fault;
             failed.answer = nullptr;
             if (judgeRun(healthy, run, changes, failed).first.empty())
