@@ -253,7 +253,7 @@ TEST_F(DriveViewsE2e, APageFailureCostsNoDriveAndNoBlock)
             return l.find("status=0x03") != std::string::npos || l.find("ioctl=") != std::string::npos;
         })) << "the fault fired";
     }
-    // The case: all four drives of preset one, drive 8's firmware state among them.
+    // Preset one's first temperature page refused: all four drives, drive 8's firmware state among them.
     const std::string dir = makeSimHost("one");
     cleanup.push_back(dir.substr(0, dir.rfind('/')));
     EXPECT_EQ(addSimFault(dir, {"status", "0x4d", "0x03", "--nth", "1"}), "");
