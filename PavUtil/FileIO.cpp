@@ -1,5 +1,6 @@
 #include "PavUtil/FileIO.h"
 
+#include "PavUtil/FileSystemCalls.h"
 #include "PavUtil/Memory.h"
 
 #include <new>
@@ -7,8 +8,6 @@
 #include <string>
 
 namespace {
-
-FileStreamOpener streamOpener = nullptr;
 
 // The paths this process has opened through openRunOutput.
 std::set<std::string>& runOutputs()
@@ -23,12 +22,20 @@ FILE* streamOf(FileHandle* handle)
     return h == nullptr ? nullptr : h->getStream();
 }
 
-} // namespace
-
-void setFileStreamOpener(FileStreamOpener opener)
+// A handle over `stream`, or null (the stream closed) when none can be made.
+FileHandle* handleOver(FILE* stream)
 {
-    streamOpener = opener;
+    if (stream == nullptr)
+        return nullptr;
+    FileHandleLibStdC* handle = new (noThrowNew) FileHandleLibStdC(stream);
+    if (handle == nullptr) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return handle;
 }
+
+} // namespace
 
 FileIO* FileIO::instance()
 {
@@ -60,15 +67,27 @@ FileHandle* FileIOLibStdC::open(const char* path, const char* mode)
 {
     if (path == nullptr || mode == nullptr)
         return nullptr;
-    FILE* stream = streamOpener != nullptr ? streamOpener(path, mode) : std::fopen(path, mode);
-    if (stream == nullptr)
+    return handleOver(fileSystemCalls().fopen(path, mode));
+}
+
+FileHandle* FileIOLibStdC::openDescriptor(int fd, const char* mode)
+{
+    if (fd < 0)
         return nullptr;
-    FileHandleLibStdC* handle = new (noThrowNew) FileHandleLibStdC(stream);
-    if (handle == nullptr) {
-        std::fclose(stream);
+    FILE* stream = mode != nullptr ? fileSystemCalls().fdopen(fd, mode) : nullptr;
+    if (stream == nullptr) {
+        fileSystemCalls().close(fd);
         return nullptr;
     }
-    return handle;
+    return handleOver(stream);
+}
+
+int FileIOLibStdC::flush(FileHandle* handle)
+{
+    FILE* stream = streamOf(handle);
+    if (stream == nullptr)
+        return EOF;
+    return std::fflush(stream) != 0 || std::ferror(stream) != 0 ? EOF : 0;
 }
 
 int FileIOLibStdC::close(FileHandle* handle)
@@ -183,12 +202,12 @@ int FileIOLibStdC::eof(FileHandle* handle)
 
 int FileIOLibStdC::remove(const char* path)
 {
-    return path == nullptr ? -1 : std::remove(path);
+    return path == nullptr ? -1 : fileSystemCalls().remove(path);
 }
 
 int FileIOLibStdC::rename(const char* oldPath, const char* newPath)
 {
     if (oldPath == nullptr || newPath == nullptr)
         return -1;
-    return std::rename(oldPath, newPath);
+    return fileSystemCalls().rename(oldPath, newPath);
 }

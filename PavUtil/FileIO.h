@@ -31,8 +31,13 @@ public:
     static FileIO* instance();
 
     // New handle, or null when the file cannot be opened (mode as for fopen). Paths are given
-    // as on a real host; the installed stream opener maps them.
+    // as on a real host; the installed file-system calls (FileSystemCalls.h) map them.
     virtual FileHandle* open(const char* path, const char* mode) = 0;
+    // New handle over an open descriptor, which the handle then owns (mode as for fdopen); null
+    // when no stream can be made, the descriptor closed: it is the service's in either case.
+    virtual FileHandle* openDescriptor(int fd, const char* mode) = 0;
+    // Hands what the stream holds to the system; 0, or EOF when a write failed.
+    virtual int flush(FileHandle* handle) = 0;
     // Closes the stream and deletes the handle; 0 when every write, the final flush and the
     // close succeeded, else EOF (a writer learns here that its text did not all reach the file).
     virtual int close(FileHandle* handle) = 0;
@@ -83,12 +88,6 @@ FileHandle* openRunOutput(const char* path, bool binary);
 // one process. A real run is one process and never calls it.
 void forgetRunOutputs();
 
-// How FileIOLibStdC opens its streams: fopen, until the operating-system boundary (System/,
-// one layer up) installs its own opener whenever another boundary is installed, so that a file
-// path reaches the same host as every other platform call. Null restores fopen.
-typedef FILE* (*FileStreamOpener)(const char* path, const char* mode);
-void setFileStreamOpener(FileStreamOpener opener);
-
 class FileHandleLibStdC : public FileHandle {
 public:
     explicit FileHandleLibStdC(FILE* stream = nullptr) : stream(stream) {}
@@ -99,10 +98,13 @@ private:
     FILE* stream;
 };
 
-// The service over the C library's buffered streams.
+// The service over the C library's buffered streams, opened, removed and renamed through the
+// installed file-system calls.
 class FileIOLibStdC : public FileIO {
 public:
     FileHandle* open(const char* path, const char* mode) override;
+    FileHandle* openDescriptor(int fd, const char* mode) override;
+    int flush(FileHandle* handle) override;
     int close(FileHandle* handle) override;
     unsigned long long read(void* buffer, unsigned int size, unsigned int count,
                             FileHandle* handle) override;

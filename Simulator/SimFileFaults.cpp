@@ -73,11 +73,11 @@ const FileFault* findFileFault(const HostModel& host, const char* path)
     return nullptr;
 }
 
-FILE* openFaultyFile(const FileFault& fault, const std::string& file, const char* mode)
+namespace {
+
+// A stream over `real` that fails as `fault` says; `real` is closed when none can be made.
+FILE* faultyStream(const FileFault& fault, FILE* real, const char* mode)
 {
-    FILE* real = fopen(file.c_str(), mode);
-    if (real == nullptr)
-        return nullptr;
     FaultyFile* cookie = new (std::nothrow) FaultyFile{real, fault.fail, errnoOf(fault.error)};
     if (cookie == nullptr) {
         fclose(real);
@@ -90,6 +90,20 @@ FILE* openFaultyFile(const FileFault& fault, const std::string& file, const char
         delete cookie;
     }
     return stream;
+}
+
+} // namespace
+
+FILE* openFaultyFile(const FileFault& fault, const std::string& file, const char* mode)
+{
+    FILE* real = fopen(file.c_str(), mode);
+    return real == nullptr ? nullptr : faultyStream(fault, real, mode);
+}
+
+FILE* openFaultyDescriptor(const FileFault& fault, int fd, const char* mode)
+{
+    FILE* real = fdopen(fd, mode);
+    return real == nullptr ? nullptr : faultyStream(fault, real, mode);
 }
 
 } // namespace sim

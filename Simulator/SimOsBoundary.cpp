@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "Simulator/SimFaults.h"
@@ -282,6 +283,7 @@ int SimOsBoundary::close(int fd)
         SimTranscript(state_).closed(control->second);
     fds_.erase(fd);
     controlFds_.erase(fd);
+    faultyFds_.erase(fd);
     return ::close(fd);
 }
 
@@ -324,6 +326,27 @@ FILE* SimOsBoundary::fopen(const char* path, const char* mode)
     return ::fopen(hostPath(path).c_str(), mode);
 }
 
+FILE* SimOsBoundary::fdopen(int fd, const char* mode)
+{
+    auto fault = faultyFds_.find(fd);
+    if (fault == faultyFds_.end())
+        return ::fdopen(fd, mode);
+    FILE* stream = openFaultyDescriptor(fault->second, fd, mode);
+    if (stream != nullptr)
+        faultyFds_.erase(fault);
+    return stream;
+}
+
+int SimOsBoundary::createExclusive(const char* path, mode_t mode, const char* replaces)
+{
+    const int fd = OsBoundary::createExclusive(hostPath(path).c_str(), mode, replaces);
+    faultyFds_.erase(fd);
+    const FileFault* fault = fd >= 0 && state_.ensureLoaded() == 0 ? findFileFault(state_.model(), replaces) : nullptr;
+    if (fault != nullptr)
+        faultyFds_[fd] = *fault;
+    return fd;
+}
+
 int SimOsBoundary::mknod(const char* path, mode_t mode, dev_t dev)
 {
     std::string m = hostPath(path);
@@ -361,6 +384,23 @@ int SimOsBoundary::unlink(const char* path) { return ::unlink(hostPath(path).c_s
 ssize_t SimOsBoundary::readlink(const char* path, char* buf, size_t size)
 {
     return ::readlink(hostPath(path).c_str(), buf, size);
+}
+
+int SimOsBoundary::remove(const char* path) { return ::remove(hostPath(path).c_str()); }
+
+int SimOsBoundary::rename(const char* oldPath, const char* newPath)
+{
+    return ::rename(hostPath(oldPath).c_str(), hostPath(newPath).c_str());
+}
+
+ssize_t SimOsBoundary::listxattr(const char* path, char* list, size_t size)
+{
+    return ::listxattr(hostPath(path).c_str(), list, size);
+}
+
+ssize_t SimOsBoundary::getxattr(const char* path, const char* name, void* value, size_t size)
+{
+    return ::getxattr(hostPath(path).c_str(), name, value, size);
 }
 
 DIR* SimOsBoundary::opendir(const char* path) { return ::opendir(hostPath(path).c_str()); }

@@ -11,6 +11,8 @@
 // opens and closes of the disks and of the kernel's SCSI control files, and the program's own
 // sleeps, go to the host's transcript. The report's "cat FILE | grep PATTERN > OUT" pipelines
 // run on the host's files, and its temporary file "/..rdlog.tmp.tmp" lies in the host directory.
+// The program's own files go through here too (opens, status queries, links, removes, renames,
+// a saved configuration's replacement file): the description's file faults reach them.
 #ifndef SIMOSBOUNDARY_H
 #define SIMOSBOUNDARY_H
 
@@ -45,6 +47,7 @@ public:
     ssize_t read(int fd, void* buf, size_t count) override;
     ssize_t write(int fd, const void* buf, size_t count) override;
     FILE* fopen(const char* path, const char* mode) override;
+    FILE* fdopen(int fd, const char* mode) override;
 
     int mknod(const char* path, mode_t mode, dev_t dev) override;
     int stat(const char* path, struct stat* st) override;
@@ -52,6 +55,12 @@ public:
     int access(const char* path, int mode) override;
     int unlink(const char* path) override;
     ssize_t readlink(const char* path, char* buf, size_t size) override;
+    int remove(const char* path) override;
+    int rename(const char* oldPath, const char* newPath) override;
+    // The file faults of `replaces` reach the stream later made over the new descriptor.
+    int createExclusive(const char* path, mode_t mode, const char* replaces) override;
+    ssize_t listxattr(const char* path, char* list, size_t size) override;
+    ssize_t getxattr(const char* path, const char* name, void* value, size_t size) override;
 
     DIR* opendir(const char* path) override;
     int scandir(const char* path, struct dirent*** namelist,
@@ -98,6 +107,7 @@ private:
     SimDisk disk_;
     std::map<int, Descriptor> fds_;
     std::map<int, std::string> controlFds_;
+    std::map<int, FileFault> faultyFds_;   // replacement files whose name has a file fault
     std::string libraryPattern_;
 };
 

@@ -4,7 +4,8 @@
 // /proc, /sys, /dev, uname, the shell and sleeps, the search path of the integrated-RAID
 // library) goes through this one interface. The default implementation is the C library,
 // unchanged; a test host may install another one at start-up. Nothing else in the program
-// knows which implementation is in use.
+// knows which implementation is in use. The file calls it shares with the file-access service
+// (opens, status queries, links, removes, renames) are those of FileSystemCalls, its base.
 #ifndef OSBOUNDARY_H
 #define OSBOUNDARY_H
 
@@ -15,7 +16,9 @@
 #include <sys/types.h>
 #include <sys/utsname.h>
 
-class OsBoundary {
+#include "PavUtil/FileSystemCalls.h"
+
+class OsBoundary : public FileSystemCalls {
 public:
     virtual ~OsBoundary() {}
 
@@ -25,18 +28,12 @@ public:
     virtual const char* mapPath(const char* path, char* buf, size_t bufSize);
 
     virtual int open(const char* path, int flags, mode_t mode = 0);
-    virtual int close(int fd);
     virtual int ioctl(int fd, unsigned long request, void* arg);
     virtual ssize_t read(int fd, void* buf, size_t count);
     virtual ssize_t write(int fd, const void* buf, size_t count);
-    virtual FILE* fopen(const char* path, const char* mode);
 
     virtual int mknod(const char* path, mode_t mode, dev_t dev);
-    virtual int stat(const char* path, struct stat* st);
-    virtual int lstat(const char* path, struct stat* st);
-    virtual int access(const char* path, int mode);
     virtual int unlink(const char* path);
-    virtual ssize_t readlink(const char* path, char* buf, size_t size);
 
     virtual DIR* opendir(const char* path);
     virtual struct dirent* readdir(DIR* dir);

@@ -26,12 +26,31 @@ ssize_t promptRead(void*, char*, size_t)
 
 class ForbiddingBoundary : public OsBoundary {
 public:
+    FILE* (*inputOpener)(const char* path, const char* mode) = nullptr;
+
     int open(const char* path, int, mode_t) override { forbidden("open", path); }
     int close(int) override { forbidden("close", ""); }
     int ioctl(int, unsigned long, void*) override { forbidden("ioctl", ""); }
     ssize_t read(int, void*, size_t) override { forbidden("read", ""); }
     ssize_t write(int, const void*, size_t) override { forbidden("write", ""); }
-    FILE* fopen(const char* path, const char*) override { forbidden("fopen", path); }
+    FILE* fopen(const char* path, const char* mode) override
+    {
+        if (inputOpener == nullptr)
+            forbidden("fopen", path);
+        return inputOpener(path, mode);
+    }
+    FILE* fdopen(int, const char*) override { forbidden("fdopen", ""); }
+    int remove(const char* path) override { forbidden("remove", path); }
+    int rename(const char* path, const char*) override { forbidden("rename", path); }
+    int createExclusive(const char* path, mode_t, const char*) override { forbidden("createExclusive", path); }
+    int fstat(int, struct stat*) override { forbidden("fstat", ""); }
+    int fchown(int, uid_t, gid_t) override { forbidden("fchown", ""); }
+    int fchmod(int, mode_t) override { forbidden("fchmod", ""); }
+    int fsync(int) override { forbidden("fsync", ""); }
+    ssize_t listxattr(const char* path, char*, size_t) override { forbidden("listxattr", path); }
+    ssize_t getxattr(const char* path, const char*, void*, size_t) override { forbidden("getxattr", path); }
+    ssize_t flistxattr(int, char*, size_t) override { forbidden("flistxattr", ""); }
+    int fsetxattr(int, const char*, const void*, size_t) override { forbidden("fsetxattr", ""); }
     int mknod(const char* path, mode_t, dev_t) override { forbidden("mknod", path); }
     int stat(const char* path, struct stat*) override { forbidden("stat", path); }
     int lstat(const char* path, struct stat*) override { forbidden("lstat", path); }
@@ -79,10 +98,18 @@ void resetConsole()
     setDebugLogMode(LOGMODE_OFF);
 }
 
+namespace {
+ForbiddingBoundary forbiddingBoundary;
+}
+
 void forbidPlatformCalls()
 {
-    static ForbiddingBoundary boundary;
-    setOsBoundary(&boundary);
+    setOsBoundary(&forbiddingBoundary);
+}
+
+void allowInputFile(FILE* (*opener)(const char* path, const char* mode))
+{
+    forbiddingBoundary.inputOpener = opener;
 }
 
 bool inputText(const unsigned char* data, size_t size, std::string& text)

@@ -4,6 +4,7 @@
 #define FUZZ_FUZZSUPPORT_H
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // Once per process: standard output (the scanner's echo) and the console printer go to
@@ -18,6 +19,10 @@ void resetConsole();
 // Installs a boundary on which every platform call (a driver node, /proc, /sys, a file,
 // the shell) aborts the run with the call's name: the code under test must reach none.
 void forbidPlatformCalls();
+
+// Lets the boundary's fopen through to `opener`, which hands out the input as the one file the
+// code under test may open (it aborts on any other).
+void allowInputFile(FILE* (*opener)(const char* path, const char* mode));
 
 // The input as text up to its first NUL; false when it holds a NUL (a command line, or a
 // file line, cannot).

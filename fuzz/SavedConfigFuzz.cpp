@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     resetConsole();
     fileBytes.assign(data, data + size);
-    setFileStreamOpener(openInput);
+    allowInputFile(openInput);
     SavedConfigFile file;
     const bool accepted = file.read(FILE_NAME) == 0;
     const uint32_t configSize = file.configSize();

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     resetConsole();
     fileBytes.assign(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size);
-    setFileStreamOpener(openInput);
+    allowInputFile(openInput);
     UnloggedFirmware firmware;
     answerRecords(firmware);
     scripted::TestController controller(&firmware);

@@ -4,11 +4,11 @@
 
 #include "PavUtil/FileIO.h"
 #include "PavUtil/Memory.h"
+#include "PavUtil/WholeFileWriter.h"
 #include "RaidManager/Zpr/SavedConfigHeader.h"
 
 namespace {
 
-const char TEMP_SUFFIX[] = ".tmp";
 const uint16_t MAX_COUNT = 0xFFFF;
 
 // Writes the three parts of the file as one item each: true when all were written.
@@ -119,24 +119,9 @@ int SavedConfigFile::write(const char* fileName, const ZprConfigBuffer& config, 
     SavedConfigHeader header(LeView(head, sizeof head));
     if (!header.build(size, SavedConfigHeader::checksumOf(config.view(), size)))
         return -1;
-    const size_t nameLength = strlen(fileName);
-    char* tempName = new (noThrowNew) char[nameLength + sizeof TEMP_SUFFIX];
-    if (tempName == nullptr)
+    WholeFileWriter target;
+    FileHandle* file = target.open(fileName);
+    if (file == nullptr || !writeParts(io, file, head, config, size, properties))
         return -1;
-    memcpy(tempName, fileName, nameLength);
-    memcpy(tempName + nameLength, TEMP_SUFFIX, sizeof TEMP_SUFFIX);
-    // A leftover of an earlier run goes first; the exclusive open then never follows a link
-    // put in its place.
-    io->remove(tempName);
-    FileHandle* file = io->open(tempName, "wbx");
-    bool saved = false;
-    if (file != nullptr) {
-        const bool written = writeParts(io, file, head, config, size, properties);
-        const bool closed = io->close(file) == 0;
-        saved = written && closed && io->rename(tempName, fileName) == 0;
-        if (!saved)
-            io->remove(tempName);
-    }
-    delete[] tempName;
-    return saved ? 0 : -1;
+    return target.finish();
 }

@@ -39,12 +39,13 @@ public:
     uint32_t configSize() const { return size; }
     uint8_t* properties() { return props; }
 
-    // Writes the file: a header made for the buffer, the buffer, the properties record. The
-    // bytes go to a temporary file beside the target ("<name>.tmp"), which replaces the target
-    // only when every write and the close succeeded, and is removed otherwise: a failed save
-    // leaves an earlier file of that name as it was. The buffer's first total-size bytes are
-    // written; -1 when that field is not exactly what the buffer's records take or they are not
-    // all at hand (nothing is written then), or when a file step fails.
+    // Writes the file: a header made for the buffer, the buffer, the properties record, to where
+    // the name points, as "wb" writes it. Where a rename changes nothing but the content
+    // (WholeFileWriter), the bytes go to a fresh file beside it that takes the name only once
+    // written whole, so that a failed save leaves an earlier save whole; elsewhere they are
+    // written in place, and a failed write leaves what was written. The buffer's first
+    // total-size bytes are written; -1 when that field is not exactly what the buffer's records
+    // take or they are not all at hand (nothing is written then), or when a file step fails.
     [[nodiscard]] static int write(const char* fileName, const ZprConfigBuffer& config, const uint8_t* properties);
 
     // True when `size` bytes of buffer can be walked and sent back as a configuration: the

@@ -39,14 +39,27 @@ protected:
     FileIO* io = nullptr;
 };
 
-// Counts the files opened through the boundary, as a simulated host would map them.
+// Counts the files opened, removed and renamed through the boundary, as a simulated host would
+// map them.
 class CountingBoundary : public OsBoundary {
 public:
     int opens = 0;
+    int removes = 0;
+    int renames = 0;
     FILE* fopen(const char* p, const char* mode) override
     {
         ++opens;
         return OsBoundary::fopen(p, mode);
+    }
+    int remove(const char* p) override
+    {
+        ++removes;
+        return OsBoundary::remove(p);
+    }
+    int rename(const char* from, const char* to) override
+    {
+        ++renames;
+        return OsBoundary::rename(from, to);
     }
 };
 
@@ -163,13 +176,17 @@ TEST_F(FileIOTest, FailedStreamResultsAreReturned)
     EXPECT_NE(io->close(nullptr), 0);
 }
 
-TEST_F(FileIOTest, FilesAreOpenedThroughTheOperatingSystemBoundary)
+TEST_F(FileIOTest, FilesAreOpenedRenamedAndRemovedThroughTheOperatingSystemBoundary)
 {
     CountingBoundary boundary;
     setOsBoundary(&boundary);
     writeFile("through", "x");
+    EXPECT_EQ(io->rename(path("through").c_str(), path("moved").c_str()), 0);
+    EXPECT_EQ(io->remove(path("moved").c_str()), 0);
     setOsBoundary(nullptr);
     EXPECT_EQ(boundary.opens, 1);
+    EXPECT_EQ(boundary.renames, 1);
+    EXPECT_EQ(boundary.removes, 1);
 }
 
 // The output a run writes for several adapters: its first open of a path starts the file (an

@@ -3,6 +3,7 @@
 // refuses before it sends anything, and what a restore sends and leaves on the controller.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,20 @@ void writeBytes(const std::string& path, const std::string& bytes)
     ASSERT_NE(f, nullptr) << path;
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
+}
+
+// The entries of `dir` whose names start with `prefix`: a fresh file of a save left behind.
+std::vector<std::string> entriesStartingWith(const std::string& dir, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    DIR* d = opendir(dir.c_str());
+    if (d == nullptr)
+        return found;
+    while (const struct dirent* e = readdir(d))
+        if (std::string(e->d_name).rfind(prefix, 0) == 0)
+            found.push_back(e->d_name);
+    closedir(d);
+    return found;
 }
 
 sim::Controller& model(sim::HostModel& m) { return m.controllers.at(0); }
@@ -185,7 +200,7 @@ TEST(SavedConfig, SaveWritesHeaderBufferAndProperties)
     EXPECT_EQ(le(bytes, SPARE, 2), 10u);
     EXPECT_EQ(le(bytes, PROPERTIES, 2), 1u);
     EXPECT_EQ(le(bytes, PROPERTIES + 8, 1), 30u) << "the rebuild rate";
-    EXPECT_FALSE(exists(file + ".tmp"));
+    EXPECT_EQ(entriesStartingWith(host.dir(), ".saved.cfg."), std::vector<std::string>()) << "no fresh file left";
     EXPECT_EQ(host.count(CFG_ADD) + host.count(SET_PROPERTIES), 0u) << "a save changes nothing";
 }
 
@@ -201,10 +216,6 @@ TEST(SavedConfig, AFailedSaveKeepsThePreviousFile)
     };
     const std::vector<Case> cases = {
         {"a directory that does not exist", [](const std::string&) {}, "missing/saved.cfg", 0, -1, false},
-        {"the temporary name is taken by a directory",
-         [](const std::string& dir) { ::mkdir((dir + "/saved.cfg.tmp").c_str(), 0700);
-                                      writeBytes(dir + "/saved.cfg.tmp/x", "x"); },
-         "saved.cfg", 0, -1, true},
         {"the target cannot be replaced",
          [](const std::string& dir) { ::mkdir((dir + "/dir.cfg").c_str(), 0700); writeBytes(dir + "/dir.cfg/x", "x"); },
          "dir.cfg", 0, -1, false},
@@ -228,24 +239,53 @@ TEST(SavedConfig, AFailedSaveKeepsThePreviousFile)
         } else {
             EXPECT_FALSE(exists(target));
         }
-        if (c.target != "saved.cfg" || c.faultOpcode != 0) {
-            EXPECT_FALSE(exists(target + ".tmp")) << "the temporary file is removed";
-        }
+        const std::string base = c.target.substr(c.target.rfind('/') + 1);
+        EXPECT_EQ(entriesStartingWith(host.dir(), "." + base + "."), std::vector<std::string>()) << "no fresh file left";
     }
 }
 
-TEST(SavedConfig, ALeftoverTemporaryNameIsReplacedWithoutFollowingALink)
+// Names beside the target are the user's, whatever they look like: a save writes its fresh file
+// under a name of its own and never removes, replaces or writes through what it finds there.
+TEST(SavedConfig, NamesBesideTheTargetStayTheUsers)
 {
-    simhost::SimHostFixture host("one");
-    const std::string file = host.dir() + "/saved.cfg";
-    writeBytes(host.dir() + "/victim", "victim");
-    ASSERT_EQ(::symlink((host.dir() + "/victim").c_str(), (file + ".tmp").c_str()), 0);
-    writeBytes(file, "previous");
-    Manager m;
-    ASSERT_EQ(m.manager->saveConfig(file.c_str()), 0);
-    EXPECT_EQ(testsupport::readText(host.dir() + "/victim"), "victim");
-    EXPECT_EQ(testsupport::readText(file).size(), 728u) << "a buffer of 576 bytes";
-    EXPECT_FALSE(exists(file + ".tmp"));
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& dir)> prepare;
+        std::function<void(const std::string& dir)> check;
+    };
+    const std::vector<Case> cases = {
+        {"a folder named like the target's temporary file",
+         [](const std::string& dir) {
+             ::mkdir((dir + "/saved.cfg.tmp").c_str(), 0700);
+             writeBytes(dir + "/saved.cfg.tmp/x", "x");
+         },
+         [](const std::string& dir) { EXPECT_EQ(testsupport::readText(dir + "/saved.cfg.tmp/x"), "x"); }},
+        {"a link named like it, to another file",
+         [](const std::string& dir) {
+             writeBytes(dir + "/victim", "victim");
+             ASSERT_EQ(::symlink("victim", (dir + "/saved.cfg.tmp").c_str()), 0);
+         },
+         [](const std::string& dir) {
+             struct stat st;
+             ASSERT_EQ(::lstat((dir + "/saved.cfg.tmp").c_str(), &st), 0);
+             EXPECT_TRUE(S_ISLNK(st.st_mode));
+             EXPECT_EQ(testsupport::readText(dir + "/victim"), "victim");
+         }},
+        {"a file named like it", [](const std::string& dir) { writeBytes(dir + "/saved.cfg.tmp", "mine"); },
+         [](const std::string& dir) { EXPECT_EQ(testsupport::readText(dir + "/saved.cfg.tmp"), "mine"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        simhost::SimHostFixture host("one");
+        const std::string file = host.dir() + "/saved.cfg";
+        c.prepare(host.dir());
+        writeBytes(file, "previous");
+        Manager m;
+        ASSERT_EQ(m.manager->saveConfig(file.c_str()), 0);
+        EXPECT_EQ(testsupport::readText(file).size(), 728u) << "a buffer of 576 bytes";
+        c.check(host.dir());
+        EXPECT_EQ(entriesStartingWith(host.dir(), ".saved.cfg."), std::vector<std::string>()) << "no fresh file left";
+    }
 }
 
 TEST(SavedConfig, TheChecksumLeavesTrailingBytesOut)

@@ -86,7 +86,7 @@ TEST_F(ConfigSaveRestoreE2e, SaveThenRestoreOnAClearedController)
     EXPECT_EQ(save.exitCode, 0);
     ASSERT_EQ(save.files["saved.cfg"].size(), 728u) << "88 + a buffer of 576 + 64";
     EXPECT_EQ(save.files["saved.cfg"].substr(0, 30), std::string("1.00.00\0ORVANESASCONFIGSTRUCT\0", 30));
-    EXPECT_EQ(save.files.count("saved.cfg.tmp"), 0u);
+    EXPECT_EQ(save.files.size(), 2u) << "the save and the console log, nothing beside them";
     EXPECT_EQ(withoutModelReads(loggedFirmwareCommands(dir)), before() + Lines{sent(2, GET_PROPERTIES)});
 
     EXPECT_EQ(runIn(dir, folder, {"-CfgClr", "-a0"}).exitCode, 0);
@@ -115,18 +115,19 @@ TEST_F(ConfigSaveRestoreE2e, AFailedSaveLeavesAnEarlierFileAlone)
         const char* what;
         Lines faults;
         Lines args;
-        bool blockTemporaryName;          // a folder stands where the temporary file would go
         int exitCode;
         std::string out;
         Lines own;                        // the commands after the processor's refresh
     };
     const std::vector<Row> rows = {
-        {"a folder that does not exist", {}, {"-CfgSave", "-f", "no/such/dir/saved.cfg", "-a0"}, false, 1,
+        {"a folder that does not exist", {}, {"-CfgSave", "-f", "no/such/dir/saved.cfg", "-a0"}, 1,
          BLANK_OUT + SAVE_FAILED + exitLine("01"), {sent(2, GET_PROPERTIES)}},
-        {"the temporary file cannot be made", {}, {"-CfgSave", "-f", "saved.cfg", "-a0"}, true, 1,
+        {"the disk is full", {"file", "saved.cfg", "write", "no-space"}, {"-CfgSave", "-f", "saved.cfg", "-a0"}, 1,
+         BLANK_OUT + SAVE_FAILED + exitLine("01"), {sent(2, GET_PROPERTIES)}},
+        {"the disk fails the close", {"file", "saved.cfg", "close", "io"}, {"-CfgSave", "-f", "saved.cfg", "-a0"}, 1,
          BLANK_OUT + SAVE_FAILED + exitLine("01"), {sent(2, GET_PROPERTIES)}},
         {"the properties cannot be read", {"status", GET_PROPERTIES, "0x2d"}, {"-CfgSave", "-f", "saved.cfg", "-a0"},
-         false, 0x2d, BLANK_OUT + SAVE_FAILED + DEVICE_BUSY + exitLine("2d"), {sent(2, GET_PROPERTIES, "0x2d")}},
+         0x2d, BLANK_OUT + SAVE_FAILED + DEVICE_BUSY + exitLine("2d"), {sent(2, GET_PROPERTIES, "0x2d")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -136,15 +137,14 @@ TEST_F(ConfigSaveRestoreE2e, AFailedSaveLeavesAnEarlierFileAlone)
         const std::string dir = host(made);
         const std::string folder = work();
         std::ofstream(folder + "/saved.cfg") << "earlier file\n";
-        if (row.blockTemporaryName) {
-            ::mkdir((folder + "/saved.cfg.tmp").c_str(), 0700);
-            std::ofstream(folder + "/saved.cfg.tmp/x") << "x";
-        }
         RunResult r = runIn(dir, folder, row.args);
         EXPECT_EQ(r.out, row.out);
         EXPECT_EQ(r.exitCode, row.exitCode);
         EXPECT_EQ(r.files["saved.cfg"], "earlier file\n");
-        EXPECT_EQ(r.files.count("saved.cfg.tmp"), 0u);
+        std::vector<std::string> left;
+        for (const auto& file : r.files)
+            left.push_back(file.first);
+        EXPECT_EQ(left, (std::vector<std::string>{"QuillSAS.log", "saved.cfg"})) << "no file left beside it";
         EXPECT_EQ(withoutModelReads(loggedFirmwareCommands(dir)), before() + row.own);
     }
 }

@@ -100,18 +100,21 @@ TEST_F(FailedWritesE2e, EveryWriterFailsTheCommand)
     }
 }
 
-// The saved configuration goes to a temporary file beside the target, which replaces the target
-// only once it was written and closed whole: a failure leaves no saved file behind.
+// A new saved configuration goes to a fresh file, renamed to its name only once it was written
+// and closed whole: the name's own file fault fails that fresh file, whatever it is called, and
+// a failure leaves no file behind, under the name or another.
 TEST_F(FailedWritesE2e, SavedConfigurationIsNotReportedSaved)
 {
     for (const Lines& failure : {Lines{"write", "no-space"}, Lines{"close", "io"}}) {
         SCOPED_TRACE(failure[0]);
-        const std::string dir = host(nullptr, {Lines{"file", "saved.cfg.tmp"} + failure});
+        const std::string dir = host(nullptr, {Lines{"file", "saved.cfg"} + failure});
         RunResult r = run(dir, {"-CfgSave", "-f", "saved.cfg", "-a0"});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_EQ(r.out.find("Config data is saved to the file."), std::string::npos) << r.out;
-        EXPECT_EQ(r.files.count("saved.cfg"), 0u);
-        EXPECT_EQ(r.files.count("saved.cfg.tmp"), 0u);
+        std::vector<std::string> left;
+        for (const auto& file : r.files)
+            left.push_back(file.first);
+        EXPECT_EQ(left, std::vector<std::string>{"QuillSAS.log"});
     }
 }
 
