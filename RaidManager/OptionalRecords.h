@@ -13,10 +13,13 @@
 // identification as "N/A", a line left out or taken from the drive's own record), and nothing
 // else depends on it. For them any status of the read is the page's absence, whoever gave it: the
 // device ending the command with an error (0x2d, `absentStatus`: the device does not give the
-// page), the firmware refusing the frame, or an ioctl that failed. Which status a controller
-// answers for a page its devices lack is its own; the block, the walk and the report go on
-// whatever it is, and the status never reaches the exit code. A status other than the device's
-// own refusal goes into the debug log, naming the device and the page (devicePageGiven).
+// page), the firmware refusing the frame, or an ioctl that failed (0xFFFF: the transport's -1
+// cut to 16 bits by the data provider, of which the bridge page's reader keeps the low 8 bits,
+// 0xFF; -1 itself is a read that was never sent, for want of a controller or a data provider). Which status a controller answers for a page its
+// devices lack is its own; the block, the walk and the report go on whatever it is, and the
+// status never reaches the exit code. A status other than the device's own refusal goes into the
+// debug log, naming the device by its whole 16-bit device id (never the 8-bit target the
+// pass-through is addressed to) and the page (devicePageGiven).
 //
 // A record belongs here only where what the command shows or does without it is said: the
 // words for its read's failure name the absence ("not supported", "a controller without", the
@@ -71,8 +74,8 @@ enum class RecordRead : uint8_t {
 // Which answers of its read say that the record is absent.
 enum class Absence : uint8_t {
     BY_ANSWER,      // `absentStatus` alone; any other status is the read's failure
-    ANY_STATUS,     // display-only: every status and a failed ioctl (`absentStatus` is the device's own
-                    // refusal, the one that is not logged)
+    ANY_STATUS,     // display-only: every status, a failed ioctl's 0xFFFF among them (`absentStatus` is
+                    // the device's own refusal, the one that is not logged)
 };
 
 struct OptionalRecordRow {
@@ -102,10 +105,12 @@ bool isRecordAbsent(OptionalRecord record, int status);
 // any other status is returned as it is, with `*present` left alone. `present` may be null.
 [[nodiscard]] int optionalReadOutcome(OptionalRecord record, int status, bool* present);
 
-// Whether the device `deviceId` gave the display-only page `record` (Absence::ANY_STATUS), whose
-// read ended with `status`: true for 0. Any other status is the page's absence (the last-error
-// word is cleared, so that it never becomes the exit code); one other than the device's own
-// refusal is written to the debug log, with the device and the page, and never to the console.
+// Whether the device `deviceId` (its whole device id) gave the display-only page `record`
+// (Absence::ANY_STATUS), whose read ended with `status`: true for 0. Any other status is the
+// page's absence (the last-error word is cleared, so that it never becomes the exit code); one
+// other than the device's own refusal is written to the debug log, with the device, the page and
+// the status in eight hex digits (a failed ioctl's as 0x0000ffff, the bridge page's 0x000000ff),
+// and never to the console.
 [[nodiscard]] bool devicePageGiven(OptionalRecord record, uint16_t deviceId, int status);
 
 #endif

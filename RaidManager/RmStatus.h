@@ -1,9 +1,9 @@
 // The answers the RAID model gives of its own. They are never the status of a query: a query
-// returns the status of its reads (0; a firmware status; -1 when the ioctl failed or nothing
-// came back) and gives its answer through an out-value, so a firmware status that happens to
-// equal one of these values (3, 11, 12 and 26 are firmware statuses too) cannot be taken for
-// an answer. The enums are scoped for that reason: an answer neither compares with nor
-// converts to a plain int.
+// returns the status of its reads (0; a firmware status; 0xFFFF when the ioctl failed, the
+// transport's -1 cut to 16 bits; -1 when nothing was sent) and gives its answer through an
+// out-value, so a firmware status that happens to equal one of these values (3, 11, 12 and 26
+// are firmware statuses too) cannot be taken for an answer. The enums are scoped for that
+// reason: an answer neither compares with nor converts to a plain int.
 //
 // The configuration commands end with several answers as their exit codes, so each value is
 // also an exit code: never renumber one. One name per value and meaning; two meanings may

@@ -8,8 +8,9 @@
 
 class CpController;
 
-// The firmware or transport status; -1 after message 0x36016 when the controller's data
-// provider is not there, or without a controller.
+// The firmware status; 0xFFFF when the ioctl failed (the transport's -1, cut to 16 bits by the
+// data provider); -1 after message 0x36016 when the controller's data provider is not there, or
+// without a controller.
 int sendScsiPassThrough(CpController* cpController, uint8_t target, uint8_t direction, const uint8_t* cdb,
                         uint8_t cdbLength, void* data, uint32_t length);
 

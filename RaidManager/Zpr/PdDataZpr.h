@@ -110,7 +110,8 @@ public:
     // characters into `text` (room for 68); the identify read's status.
     [[nodiscard]] int getAtaIdentifyText(char* text, uint8_t* length);
     // The temperature log page (32 bytes; byte 9 the temperature) and a bridge's firmware
-    // page (158 bytes) of device `deviceId`; the read's status (the bridge page's low 8 bits).
+    // page (158 bytes) of device `deviceId`; the read's status (0xFFFF when its ioctl failed),
+    // of the bridge page its low 8 bits (0xFF then).
     [[nodiscard]] int readTemperaturePage(uint8_t* page);
     [[nodiscard]] int readBridgeFirmwarePage(uint8_t* page, uint16_t deviceId);
 
@@ -196,7 +197,9 @@ private:
     // there); null when the drive is in no enclosure or the list has no such one. The status of
     // the drive's information, of the drive list or of the enclosure's information.
     [[nodiscard]] int findEnclosure(PhysicalDevice** enclosure, PdBlockRead& read);
-    // One pass-through read from device `deviceId` (sense data into `sense` when given).
+    // One pass-through read from device `deviceId` (sense data into `sense` when given): the
+    // firmware status; 0xFFFF when the ioctl failed (the transport's -1, cut to 16 bits); -1
+    // without a controller.
     [[nodiscard]] int readFromDevice(uint16_t deviceId, const uint8_t* cdb, uint8_t cdbLength, void* data, uint32_t length,
                        uint8_t* sense = nullptr);
 

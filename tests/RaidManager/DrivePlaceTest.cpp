@@ -455,6 +455,22 @@ TEST(DrivePassThrough, LogPages)
     EXPECT_EQ(p.data->readBridgeFirmwarePage(page, 77), 0x0c);
 }
 
+// A log page whose ioctl fails: the temperature page gives the status every pass-through reader
+// gets for it, the transport's -1 cut to 16 bits; the bridge page gives its low 8 bits.
+TEST(DrivePassThrough, LogPageIoctlFails)
+{
+    Place p([](sim::Controller& c) {
+        standard(c);
+        c.drives[0].logTemperature = 41;
+        c.drives[0].bridgeFirmwareVersion = "FW 1.2.3";
+    });
+    p.host.change(simhost::withFault(R"({"type": "ioctl", "opcode": "0x4d"})"));
+    uint8_t page[158];
+    memset(page, 0, sizeof page);
+    EXPECT_EQ(p.data->readTemperaturePage(page), 0xFFFF);
+    EXPECT_EQ(p.data->readBridgeFirmwarePage(page, DRIVE), 0xFF);
+}
+
 TEST(DriveTexts, Trimming)
 {
     struct Case {

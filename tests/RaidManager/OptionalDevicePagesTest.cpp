@@ -1,7 +1,8 @@
 // The pages a drive or an enclosure may not give: each row names the pass-through that reads it
 // (its command block's operation code and the page it asks for). They are display-only: any
 // status of the read is the page's absence (the device's own error 0x2d, the firmware refusing
-// the frame, a failed ioctl, a status left by a failed transport), and never the run's status.
+// the frame, a failed ioctl, which the readers get as 0xFFFF, a read never sent, -1), and never
+// the run's status.
 #include <gtest/gtest.h>
 
 #include "LogsTestUtil.h"
@@ -48,7 +49,7 @@ TEST(OptionalDevicePages, AnyStatusIsTheAbsence)
     logstest::TempDir dir;
     logstest::InDirectory in(dir.path());   // the debug log lands here
     ASSERT_TRUE(in.entered());
-    const int statuses[] = {0x2D, 0x02, 0x03, 0x0B, 0x0C, 0x1A, 0xFF, 0xFFFF, -1};
+    const int statuses[] = {0x2D, 0x02, 0x03, 0x0B, 0x0C, 0x1A, 0xFF, 0xFFFF /* a failed ioctl */, -1};
     for (const PageRow& page : PAGES) {
         SCOPED_TRACE(page.simName);
         EXPECT_EQ(optionalRecordRow(page.record).absence, Absence::ANY_STATUS);
@@ -78,23 +79,42 @@ TEST(OptionalDevicePages, AControllerRecordKeepsItsOneAnswer)
     EXPECT_TRUE(isRecordAbsent(OptionalRecord::OEM_DATA, 0x02));
 }
 
-// A status other than the device's own refusal goes into the debug log, naming the device and the
-// page; the refusal itself does not.
+// A status other than the device's own refusal goes into the debug log, naming the device by its
+// whole id and the page, the status in eight hex digits; the refusal itself does not.
 TEST(OptionalDevicePages, TheDebugLogNamesTheDeviceAndThePage)
 {
-    logstest::TempDir dir;
-    logstest::InDirectory in(dir.path());
-    ASSERT_TRUE(in.entered());
-    EXPECT_FALSE(devicePageGiven(OptionalRecord::TEMPERATURE_PAGE, 9, 0x2D));
-    EXPECT_FALSE(logstest::fileExists("VoDbg.log")) << "the device's own refusal is not logged";
-    EXPECT_FALSE(devicePageGiven(OptionalRecord::TEMPERATURE_PAGE, 9, 0x03));
-    EXPECT_FALSE(devicePageGiven(OptionalRecord::ENCLOSURE_IDENTIFICATION, 252, -1));
-    const std::string log = logstest::readFile("VoDbg.log");
-    EXPECT_NE(log.find("Device Id 9: temperature log page not read, status 0x00000003; shown as not given\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("Device Id 252: VPD page 0xC3 not read, status 0xffffffff; shown as not given\n"),
-              std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("0x0000002d"), std::string::npos) << log;
+    struct Case {
+        const char* what;
+        OptionalRecord record;
+        uint16_t deviceId;
+        int status;
+        const char* logged;   // "": nothing
+    };
+    const Case cases[] = {
+        {"the device's own refusal", OptionalRecord::TEMPERATURE_PAGE, 9, 0x2D, ""},
+        {"the firmware refuses the frame", OptionalRecord::TEMPERATURE_PAGE, 9, 0x03,
+         "Device Id 9: temperature log page not read, status 0x00000003; shown as not given\n"},
+        {"a failed ioctl", OptionalRecord::ENCLOSURE_IDENTIFICATION, 252, 0xFFFF,
+         "Device Id 252: VPD page 0xC3 not read, status 0x0000ffff; shown as not given\n"},
+        {"a device id above 255", OptionalRecord::PRIMARY_DEFECTS, 300, 0x0C,
+         "Device Id 300: primary defect list not read, status 0x0000000c; shown as not given\n"},
+        {"the highest device id", OptionalRecord::GROWN_DEFECTS, 0xFFFE, 0xFFFF,
+         "Device Id 65534: grown defect list not read, status 0x0000ffff; shown as not given\n"},
+        {"a read never sent", OptionalRecord::STANDARD_INQUIRY, 8, -1,
+         "Device Id 8: standard inquiry data not read, status 0xffffffff; shown as not given\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logstest::TempDir dir;
+        logstest::InDirectory in(dir.path());
+        ASSERT_TRUE(in.entered());
+        EXPECT_FALSE(devicePageGiven(c.record, c.deviceId, c.status));
+        if (*c.logged == '\0') {
+            EXPECT_FALSE(logstest::fileExists("VoDbg.log")) << "the device's own refusal is not logged";
+            continue;
+        }
+        const std::string log = logstest::readFile("VoDbg.log");
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("Device Id"), log.rfind("Device Id")) << "one line:\n" << log;
+    }
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -376,57 +377,71 @@ TEST_F(AllInOneReportE2e, ReadsThatFailAreNamed)
     }
 }
 
-// Drive 8's defect lists (12 primary, 3 grown defects). The lists are display-only: whatever
-// status a list's read ends with (the drive keeping no such list refuses it with a device error,
-// 0x2d; the firmware refuses the frame; the ioctl fails), "---" stands for its count and the
-// report goes on and ends 0. Without the primary list both counts show "---" and the grown list
-// is not asked for. A status other than the drive's own refusal goes into the debug log, naming
-// the drive and the list, never on the console.
+// Drive 8's defect lists (12 primary, 3 grown defects), and those of a drive whose device id is
+// above 255 (drive 20 given the id 276, 0x114: its pass-throughs go to target 20, the id's low 8
+// bits). The lists are display-only: whatever status a list's read ends with (the drive keeping no
+// such list refuses it with a device error, 0x2d; the firmware refuses the frame; the ioctl fails,
+// which the reader gets as 0xFFFF), "---" stands for its count and the report goes on and ends 0.
+// Without the primary list both counts show "---" and the grown list is not asked for. A status
+// other than the drive's own refusal goes into the debug log, naming the drive by its whole device
+// id and the list, never on the console.
 TEST_F(AllInOneReportE2e, DefectListsADriveDoesNotGive)
 {
     const std::string busSas = "DDF State:           SAS\n";
     const std::string rawSize = "Raw size:          953869 MB";
-    const std::string tail12 = "Grown Defect:        3                        \n" + rawSize;
     const std::string neither = busSas + "Primary Defect:    ---                      Grown Defect:        ---\n" + rawSize;
-    const Lines others = {"status=0x00 target=9 cdb=b71500",  "status=0x00 target=9 cdb=b70d00",
-                          "status=0x00 target=10 cdb=b71500", "status=0x00 target=10 cdb=b70d00",
-                          "status=0x00 target=11 cdb=b71500", "status=0x00 target=11 cdb=b70d00",
-                          "status=0x00 target=20 cdb=b71500", "status=0x00 target=20 cdb=b70d00"};
+    // Each drive's pass-throughs on a healthy host, in the report's order.
+    const std::vector<std::pair<int, Lines>> healthy = {
+        {8, {"status=0x00 target=8 cdb=b71500", "status=0x00 target=8 cdb=b70d00"}},
+        {9, {"status=0x00 target=9 cdb=b71500", "status=0x00 target=9 cdb=b70d00"}},
+        {10, {"status=0x00 target=10 cdb=b71500", "status=0x00 target=10 cdb=b70d00"}},
+        {11, {"status=0x00 target=11 cdb=b71500", "status=0x00 target=11 cdb=b70d00"}},
+        {20, {"status=0x00 target=20 cdb=b71500", "status=0x00 target=20 cdb=b70d00"}}};
     struct Row {
         const char* what;
-        nlohmann::json drive8;        // merged into drive 8's description
+        int drive;                    // the drive of the row: its device id in the checked-in host
+        nlohmann::json edit;          // merged into its description
         Lines fault;                  // quillsim fault arguments, empty: none
-        std::string shown;            // drive 8's lines from its DDF State on
-        Lines drive8Reads;            // drive 8's pass-throughs as the command log shows them (a frame
-                                      // the firmware refuses: its status alone)
+        std::string shown;            // its lines from its DDF State on
+        Lines driveReads;             // its pass-throughs as the command log shows them (a frame the
+                                      // firmware refuses or an ioctl that fails: that alone)
         const char* logged;           // the debug log's line, "" none
     };
+    const nlohmann::json id276 = {{"deviceId", 276}};
     const Row rows[] = {
-        {"the drive keeps no primary list", {{"rejectsPrimaryDefects", true}}, {}, neither,
+        {"the drive keeps no primary list", 8, {{"rejectsPrimaryDefects", true}}, {}, neither,
          {"status=0x2d target=8 cdb=b71500"}, ""},
-        {"the drive keeps no grown list", {{"rejectsGrownDefects", true}}, {},
+        {"the drive keeps no grown list", 8, {{"rejectsGrownDefects", true}}, {},
          busSas + "Primary Defect:    12                       Grown Defect:        ---\n" + rawSize,
          {"status=0x00 target=8 cdb=b71500", "status=0x2d target=8 cdb=b70d00"}, ""},
-        {"the drive keeps neither list", {{"rejectsPrimaryDefects", true}, {"rejectsGrownDefects", true}}, {}, neither,
-         {"status=0x2d target=8 cdb=b71500"}, ""},
-        {"the primary list refused 0x2d by a fault", nullptr, {"status", "0xb7", "0x2d", "--nth", "1"}, neither,
+        {"the drive keeps neither list", 8, {{"rejectsPrimaryDefects", true}, {"rejectsGrownDefects", true}}, {},
+         neither, {"status=0x2d target=8 cdb=b71500"}, ""},
+        {"the primary list refused 0x2d by a fault", 8, nullptr, {"status", "0xb7", "0x2d", "--nth", "1"}, neither,
          {"status=0x2d"}, ""},
-        {"the firmware refuses the primary list's frame", nullptr, {"status", "0xb7", "0x03", "--nth", "1"}, neither,
-         {"status=0x03"}, "Device Id 8: primary defect list not read, status 0x00000003; shown as not given\n"},
-        {"the firmware refuses the grown list's frame", nullptr, {"status", "0xb7", "0x0c", "--nth", "2"},
+        {"the firmware refuses the primary list's frame", 8, nullptr, {"status", "0xb7", "0x03", "--nth", "1"},
+         neither, {"status=0x03"},
+         "Device Id 8: primary defect list not read, status 0x00000003; shown as not given\n"},
+        {"the firmware refuses the grown list's frame", 8, nullptr, {"status", "0xb7", "0x0c", "--nth", "2"},
          busSas + "Primary Defect:    12                       Grown Defect:        ---\n" + rawSize,
          {"status=0x00 target=8 cdb=b71500", "status=0x0c"},
          "Device Id 8: grown defect list not read, status 0x0000000c; shown as not given\n"},
-        {"the primary list's ioctl fails", nullptr, {"ioctl", "--opcode", "0xb7", "--nth", "1"}, neither,
-         {"ioctl=-1 errno=5"}, "Device Id 8: primary defect list not read, status 0x"},
+        {"the primary list's ioctl fails", 8, nullptr, {"ioctl", "--opcode", "0xb7", "--nth", "1"}, neither,
+         {"ioctl=-1 errno=5"}, "Device Id 8: primary defect list not read, status 0x0000ffff; shown as not given\n"},
+        {"drive 276: the firmware refuses its primary list's frame", 20, id276,
+         {"status", "0xb7", "0x03", "--nth", "9"}, neither, {"status=0x03"},
+         "Device Id 276: primary defect list not read, status 0x00000003; shown as not given\n"},
+        {"drive 276: its grown list's ioctl fails", 20, id276, {"ioctl", "--opcode", "0xb7", "--nth", "10"},
+         busSas + "Primary Defect:    0                        Grown Defect:        ---\n" + rawSize,
+         {"status=0x00 target=20 cdb=b71500", "ioctl=-1 errno=5"},
+         "Device Id 276: grown defect list not read, status 0x0000ffff; shown as not given\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         nlohmann::json state = nlohmann::json::parse(readFile(dataFile("allinone-host.json")));
         nlohmann::json pds = state["controllers"][0]["drives"];
         for (nlohmann::json& pd : pds)
-            if (pd["deviceId"] == 8 && !row.drive8.is_null())
-                pd.merge_patch(row.drive8);
+            if (pd["deviceId"] == row.drive && !row.edit.is_null())
+                pd.merge_patch(row.edit);
         const std::string dir = reportHost(nullptr, {{"drives", pds}});
         if (!row.fault.empty()) {
             EXPECT_EQ(addSimFault(dir, row.fault), "");
@@ -442,12 +457,16 @@ TEST_F(AllInOneReportE2e, DefectListsADriveDoesNotGive)
         const std::string log = r.files.count("VoDbg.log") ? r.files.at("VoDbg.log") : "";
         if (*row.logged != '\0') {
             EXPECT_NE(log.find(row.logged), std::string::npos) << log;
+            EXPECT_EQ(log.find("Device Id"), log.rfind("Device Id")) << "one line:\n" << log;
         } else {
             EXPECT_EQ(log.find("Device Id"), std::string::npos) << "the drive's own refusal is not logged:\n" << log;
         }
-        // The other drives are asked as usual.
-        Lines expected = row.drive8Reads;
-        expected.insert(expected.end(), others.begin(), others.end());
+        // The other drives are asked as usual, at the same targets.
+        Lines expected;
+        for (const auto& drive : healthy) {
+            const Lines& reads = drive.first == row.drive ? row.driveReads : drive.second;
+            expected.insert(expected.end(), reads.begin(), reads.end());
+        }
         EXPECT_EQ(passThroughs(dir), expected);
     }
 }

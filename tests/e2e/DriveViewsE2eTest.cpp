@@ -160,10 +160,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 } // namespace
 
 // A page a drive gives only itself is display-only: whatever status its read ends with (the
-// drive's own error 0x2d, the firmware refusing the frame 0x03), the block is shown whole with
-// the page's marker in place of its line (no FRU/CRU line, the inquiry text of the drive's
-// record, "N/A", no bridge versions), and the command ends 0. A status other than the drive's
-// own refusal goes into the debug log, naming the drive and the page, never on the console.
+// drive's own error 0x2d, the firmware refusing the frame 0x03, a failed ioctl, which the readers
+// get as 0xFFFF and the bridge page's reader as its low 8 bits, 0xFF), the block is shown whole with the page's marker in place of its line
+// (no FRU/CRU line, the inquiry text of the drive's record, "N/A", no bridge versions), and the
+// command ends 0. A status other than the drive's own refusal goes into the debug log, naming the
+// drive, the page and the status, never on the console.
 TEST_F(DriveViewsE2e, ADrivePageThatCannotBeReadCostsItsLine)
 {
     struct Page {
@@ -173,20 +174,30 @@ TEST_F(DriveViewsE2e, ADrivePageThatCannotBeReadCostsItsLine)
         const char* nth;         // its send
         std::string shown;       // the healthy block's line of the page
         std::string marker;      // what stands for it
-        const char* logged;      // the debug log's words for the page
+        const char* logged;      // the debug log's line for the page, up to its status
+        const char* ioctlFailed; // the status it logs for a failed ioctl
     };
     const Page pages[] = {
         {"FRU/CRU inquiry", "-PhysDrv[252:1]", "0x12", "1", "\nIBM FRU/CRU: FRU0042     ", "",
-         "Device Id 8: standard inquiry data not read, status 0x00000003"},
+         "Device Id 8: standard inquiry data not read, status ", "0x0000ffff"},
         {"ATA identify", "-PhysDrv[252:2]", "0xa1", "1",
          "Inquiry Data: S123                QUILLDSK QD1000SATA                     F1      \n",
          "Inquiry Data: ATA     QD1000SATA      A001                    \n",
-         "Device Id 9: ATA identify data not read, status 0x00000003"},
+         "Device Id 9: ATA identify data not read, status ", "0x0000ffff"},
         {"temperature page", "-PhysDrv[252:3]", "0x4d", "1", "Drive Temperature :41C (105.80 F)\n",
-         "Drive Temperature : N/A\n", "Device Id 10: temperature log page not read, status 0x00000003"},
+         "Drive Temperature : N/A\n", "Device Id 10: temperature log page not read, status ", "0x0000ffff"},
         {"bridge page", "-PhysDrv[252:4]", "0x4d", "2",
          "\nSasSataBridge FW Version: FW0102      \nSasSataBridge BTLDR Ver: BL03        \nSasSataBridge CFG Ver: CF4     ",
-         "", "Device Id 11: SAS-SATA bridge firmware log page not read, status 0x00000003"},
+         "", "Device Id 11: SAS-SATA bridge firmware log page not read, status ", "0x000000ff"},
+    };
+    struct Failure {
+        const char* status;      // the status the firmware ends the read with; null: the ioctl fails
+        const char* logged;      // the end of the debug log's line; "": nothing logged
+    };
+    const Failure failures[] = {
+        {"0x2d", ""},
+        {"0x03", "0x00000003; shown as not given\n"},
+        {nullptr, "; shown as not given\n"},
     };
     for (const Page& page : pages) {
         const std::string healthyHost = makeSimHostFrom(PAGES_HOST);
@@ -195,19 +206,23 @@ TEST_F(DriveViewsE2e, ADrivePageThatCannotBeReadCostsItsLine)
         ASSERT_EQ(healthy.exitCode, 0) << healthy.out;
         ASSERT_NE(healthy.out.find(page.shown), std::string::npos) << page.what << ": the healthy block shows it\n"
                                                                    << healthy.out;
-        for (const char* status : {"0x2d", "0x03"}) {
-            SCOPED_TRACE(std::string(page.what) + ", status " + status);
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(std::string(page.what) + ", " + (failure.status ? failure.status : "a failed ioctl"));
             const std::string dir = makeSimHostFrom(PAGES_HOST);
             cleanup.push_back(dir.substr(0, dir.rfind('/')));
-            EXPECT_EQ(addSimFault(dir, {"status", page.opcode, status, "--nth", page.nth}), "");
+            const Lines fault = failure.status ? Lines{"status", page.opcode, failure.status, "--nth", page.nth}
+                                               : Lines{"ioctl", "--opcode", page.opcode, "--nth", page.nth};
+            EXPECT_EQ(addSimFault(dir, fault), "");
             const RunResult r = run(dir, {"-pdInfo", page.drive, "-a0"});
             EXPECT_EQ(r.exitCode, 0);
             EXPECT_EQ(r.out, replaced(healthy.out, page.shown, page.marker));
             const std::string log = r.files.count("VoDbg.log") ? r.files.at("VoDbg.log") : "";
-            if (std::string(status) == "0x2d")
+            if (*failure.logged == '\0')
                 EXPECT_EQ(log.find("Device Id"), std::string::npos) << "the drive's own refusal is not logged\n" << log;
             else
-                EXPECT_NE(log.find(page.logged), std::string::npos) << log;
+                EXPECT_NE(log.find(std::string(page.logged) + (failure.status ? "" : page.ioctlFailed) + failure.logged),
+                          std::string::npos)
+                    << log;
             EXPECT_EQ(r.out.find("not read"), std::string::npos) << "never on the console";
         }
     }

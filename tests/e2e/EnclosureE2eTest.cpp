@@ -665,18 +665,30 @@ TEST_F(EnclosureE2e, AnAdaptersFailedListStartsALineOfItsOwn)
 
 }  // namespace
 
-// The enclosure model whose inquiry the firmware refuses (0x03): its identification lines show
-// "N/A", its partner id "Unavailable", the rest of its block follows and the command ends 0. The
-// status goes into the debug log with the enclosure's device id and the page, never on the
-// console; the enclosure's own refusal (0x2d) is not logged.
+// The enclosure model whose inquiry the firmware refuses (0x03) or whose inquiry's ioctl fails
+// (which the reader gets as 0xFFFF): its identification lines show "N/A", its partner id
+// "Unavailable", the rest of its block follows and the command ends 0. The status goes into the
+// debug log with the enclosure's device id and the page, never on the console; the enclosure's
+// own refusal (0x2d) is not logged.
 TEST_F(EnclosureE2e, AFailedIdentificationReadIsLoggedNotShown)
 {
     const std::string description = readFile(std::string(QUILL_SOURCE_DIR) + "/tests/e2e/data/enclosure-model-host.json");
-    for (const char* status : {"0x03", "0x2d"}) {
-        SCOPED_TRACE(status);
+    struct Row {
+        Lines fault;
+        const char* logged;   // the debug log's line, "" none
+    };
+    const Row rows[] = {
+        {{"status", "0x12", "0x03"},
+         "Device Id 252: standard inquiry data not read, status 0x00000003; shown as not given\n"},
+        {{"status", "0x12", "0x2d"}, ""},
+        {{"ioctl", "--opcode", "0x12"},
+         "Device Id 252: standard inquiry data not read, status 0x0000ffff; shown as not given\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fault.front() + " " + row.fault.back());
         const std::string dir = makeSimHostFrom(description);
         cleanup.push_back(dir.substr(0, dir.rfind('/')));
-        EXPECT_EQ(addSimFault(dir, {"status", "0x12", status}), "");
+        EXPECT_EQ(addSimFault(dir, row.fault), "");
         const RunResult r = run(dir, ENC_INFO);
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.out.find(NA_IDENTIFICATION + "    Partner Device Id             : Unavailable\n\n"
@@ -687,9 +699,8 @@ TEST_F(EnclosureE2e, AFailedIdentificationReadIsLoggedNotShown)
         EXPECT_EQ(r.out.find("Failed"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("not read"), std::string::npos) << r.out;
         const std::string log = r.files.count("VoDbg.log") ? r.files.at("VoDbg.log") : "";
-        const std::string logged = "Device Id 252: standard inquiry data not read, status 0x00000003; shown as not given\n";
-        if (std::string(status) == "0x03")
-            EXPECT_NE(log.find(logged), std::string::npos) << log;
+        if (*row.logged != '\0')
+            EXPECT_NE(log.find(row.logged), std::string::npos) << log;
         else
             EXPECT_EQ(log.find("Device Id"), std::string::npos) << log;
     }

@@ -56,8 +56,9 @@ public:
     int printDevices(CpController* cpController);
     // A drive's primary and grown defect counts. The lists are display-only pages of the drive:
     // one that cannot be read, whatever its status, shows "---" and is no failure of the report;
-    // without the primary list the grown one is not asked for.
-    void printDefectCounts(CpController* cpController, uint8_t target);
+    // without the primary list the grown one is not asked for. `deviceId` is the drive's whole
+    // device id: the lists are asked of its low 8 bits, the debug log names the whole id.
+    void printDefectCounts(CpController* cpController, uint16_t deviceId);
     int printLogicalDrives(CpController* cpController);
     void printRedundantSpace(const uint8_t* ldInfo, size_t size, uint16_t sectorSize);
     int printLdDrives(CpController* cpController, uint8_t targetId);

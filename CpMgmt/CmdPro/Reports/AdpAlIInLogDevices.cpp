@@ -212,7 +212,7 @@ void AdpAlIInLogCp::printDiskRows(CpController* cpController, const uint8_t* inf
     printMessage(MSG_COLUMN_25, nameOf(drive.linkSpeed(), LINK_SPEEDS));
     printMessage(MSG_TEXT, "DDF State:           ");
     printMessage(MSG_TEXT, nameOf(drive.interfaceType(), INTERFACES));
-    printDefectCounts(cpController, static_cast<uint8_t>(drive.deviceId() & 0xFF));
+    printDefectCounts(cpController, drive.deviceId());
     const uint16_t sectorSize = drive.logicalSectorSize();
     printSize("\nRaw size:          ", MSG_COLUMN_25, drive.rawSize(), sectorSize);
     printSize("Non-coerced size:    ", MSG_TEXT, drive.nonCoercedSize(), sectorSize);
@@ -225,14 +225,16 @@ void AdpAlIInLogCp::printDiskRows(CpController* cpController, const uint8_t* inf
     printDriveProgress(drive);
 }
 
-void AdpAlIInLogCp::printDefectCounts(CpController* cpController, uint8_t target)
+void AdpAlIInLogCp::printDefectCounts(CpController* cpController, uint16_t deviceId)
 {
     // A list the drive does not give (it refuses the read, or the read fails otherwise) shows
     // "---" for its count. Without the primary list the line is whole at once and nothing more is
-    // sent.
+    // sent. The pass-through addresses the drive by the low 8 bits of its id; the debug log names
+    // it by the whole id, as every other reader of a device page does.
+    const uint8_t target = static_cast<uint8_t>(deviceId & 0xFF);
     char text[96];
     uint8_t primary[ZprDefectListHeader::SIZE] = {};
-    if (!devicePageGiven(OptionalRecord::PRIMARY_DEFECTS, target,
+    if (!devicePageGiven(OptionalRecord::PRIMARY_DEFECTS, deviceId,
                          sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_PRIMARY,
                                              sizeof ZprDefectListHeader::CDB_PRIMARY, primary, sizeof primary))) {
         snprintf(text, sizeof text, "\n%-19s%-25s%-21s---", "Primary Defect:", NOT_GIVEN, "Grown Defect:");
@@ -242,7 +244,7 @@ void AdpAlIInLogCp::printDefectCounts(CpController* cpController, uint8_t target
     snprintf(text, sizeof text, "\n%-19s%-25u", "Primary Defect:", ZprDefectListHeader::entryCount(primary, sizeof primary));
     printMessage(MSG_TEXT, text);
     uint8_t grown[ZprDefectListHeader::SIZE] = {};
-    if (devicePageGiven(OptionalRecord::GROWN_DEFECTS, target,
+    if (devicePageGiven(OptionalRecord::GROWN_DEFECTS, deviceId,
                         sendScsiPassThrough(cpController, target, DP_DIRECTION_READ, ZprDefectListHeader::CDB_GROWN,
                                             sizeof ZprDefectListHeader::CDB_GROWN, grown, sizeof grown)))
         snprintf(text, sizeof text, "%-21s%-25u", "Grown Defect:", ZprDefectListHeader::entryCount(grown, sizeof grown));

@@ -340,8 +340,11 @@ void ShowSummaryCp::printBattery()
 int ShowSummaryCp::printSummary(CpController* cpController, ShowSummaryPo* request)
 {
     adapterNumber = request->getAdapterNumber();
-    // The file is started before the model is taken: a run that cannot reach its controller
-    // leaves it empty, never with an earlier run's report.
+    // The file is opened before the model is taken. A controller that fails its check (the
+    // dispatcher's, before this processor runs) never gets here and opens nothing: a run in which
+    // no controller gets here leaves an earlier file as it was. One that gets here and then cannot
+    // take the model (CpModelSteps) leaves the file as the open left it: empty when this open
+    // started it, never with an earlier run's report.
     if (openReport(request) != 0)
         return -1;
     CpModelSteps model(cpController, adapterNumber, CP_NEEDS_MODEL_ADAPTER);
