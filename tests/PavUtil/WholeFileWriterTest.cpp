@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -274,4 +275,29 @@ TEST_F(WholeFileWriterTest, AnAbandonedWriteLeavesNoFreshFile)
         ASSERT_NE(writer.open(path("saved.cfg").c_str()), nullptr);
     }
     EXPECT_EQ(read(path("saved.cfg")), "") << "truncated by the open in place";
+}
+
+// A name that leads through /proc (as /dev/stdout does) to a file some process holds open, or to
+// a pipe, is written through the name and never replaced: the holder goes on with what it holds.
+TEST_F(WholeFileWriterTest, AWindowOnAnOpenFileIsWrittenInPlace)
+{
+    put(path("held.cfg"), "earlier");
+    const int held = ::open(path("held.cfg").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    const ino_t before = inode(path("held.cfg"));
+    EXPECT_EQ(save("/proc/self/fd/" + std::to_string(held), "new save"), 0);
+    ::close(held);
+    EXPECT_EQ(inode(path("held.cfg")), before);
+    EXPECT_EQ(read(path("held.cfg")), "new save");
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    EXPECT_EQ(save("/proc/self/fd/" + std::to_string(ends[1]), "through"), 0);
+    char got[16] = {};
+    EXPECT_EQ(::read(ends[0], got, sizeof got), 7);
+    EXPECT_EQ(std::string(got), "through");
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_TRUE(calls.created.empty()) << "no fresh file beside either";
+    EXPECT_EQ(entries(), std::set<std::string>{"held.cfg"});
 }
