@@ -379,6 +379,7 @@ int SimOsBoundary::lstat(const char* path, struct stat* st)
 }
 
 int SimOsBoundary::access(const char* path, int mode) { return ::access(hostPath(path).c_str(), mode); }
+int SimOsBoundary::statfs(const char* path, struct statfs* st) { return ::statfs(hostPath(path).c_str(), st); }
 int SimOsBoundary::unlink(const char* path) { return ::unlink(hostPath(path).c_str()); }
 
 ssize_t SimOsBoundary::readlink(const char* path, char* buf, size_t size)

@@ -53,6 +53,7 @@ public:
     int stat(const char* path, struct stat* st) override;
     int lstat(const char* path, struct stat* st) override;
     int access(const char* path, int mode) override;
+    int statfs(const char* path, struct statfs* st) override;
     int unlink(const char* path) override;
     ssize_t readlink(const char* path, char* buf, size_t size) override;
     int remove(const char* path) override;

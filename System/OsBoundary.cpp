@@ -11,8 +11,6 @@
 
 const char* OsBoundary::mapPath(const char* path, char*, size_t) { return path; }
 
-int OsBoundary::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-int OsBoundary::ioctl(int fd, unsigned long request, void* arg) { return ::ioctl(fd, request, arg); }
 ssize_t OsBoundary::read(int fd, void* buf, size_t count) { return ::read(fd, buf, count); }
 ssize_t OsBoundary::write(int fd, const void* buf, size_t count) { return ::write(fd, buf, count); }
 

@@ -5,7 +5,7 @@
 // library) goes through this one interface. The default implementation is the C library,
 // unchanged; a test host may install another one at start-up. Nothing else in the program
 // knows which implementation is in use. The file calls it shares with the file-access service
-// (opens, status queries, links, removes, renames) are those of FileSystemCalls, its base.
+// (opens, ioctls, status queries, links, removes, renames) are those of FileSystemCalls, its base.
 #ifndef OSBOUNDARY_H
 #define OSBOUNDARY_H
 
@@ -27,8 +27,6 @@ public:
     // every other operation below maps its path arguments itself.
     virtual const char* mapPath(const char* path, char* buf, size_t bufSize);
 
-    virtual int open(const char* path, int flags, mode_t mode = 0);
-    virtual int ioctl(int fd, unsigned long request, void* arg);
     virtual ssize_t read(int fd, void* buf, size_t count);
     virtual ssize_t write(int fd, const void* buf, size_t count);
 

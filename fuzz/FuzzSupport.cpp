@@ -30,6 +30,8 @@ public:
 
     int open(const char* path, int, mode_t) override { forbidden("open", path); }
     int close(int) override { forbidden("close", ""); }
+    int dup(int) override { forbidden("dup", ""); }
+    ssize_t pread(int, void*, size_t, off_t) override { forbidden("pread", ""); }
     int ioctl(int, unsigned long, void*) override { forbidden("ioctl", ""); }
     ssize_t read(int, void*, size_t) override { forbidden("read", ""); }
     ssize_t write(int, const void*, size_t) override { forbidden("write", ""); }
@@ -47,6 +49,7 @@ public:
     int fchown(int, uid_t, gid_t) override { forbidden("fchown", ""); }
     int fchmod(int, mode_t) override { forbidden("fchmod", ""); }
     int fsync(int) override { forbidden("fsync", ""); }
+    int quotactl(int, int, int, void*) override { forbidden("quotactl", ""); }
     ssize_t listxattr(const char* path, char*, size_t) override { forbidden("listxattr", path); }
     ssize_t getxattr(const char* path, const char*, void*, size_t) override { forbidden("getxattr", path); }
     ssize_t flistxattr(int, char*, size_t) override { forbidden("flistxattr", ""); }
@@ -55,6 +58,7 @@ public:
     int stat(const char* path, struct stat*) override { forbidden("stat", path); }
     int lstat(const char* path, struct stat*) override { forbidden("lstat", path); }
     int access(const char* path, int) override { forbidden("access", path); }
+    int statfs(const char* path, struct statfs*) override { forbidden("statfs", path); }
     int unlink(const char* path) override { forbidden("unlink", path); }
     ssize_t readlink(const char* path, char*, size_t) override { forbidden("readlink", path); }
     DIR* opendir(const char* path) override { forbidden("opendir", path); }

@@ -13,7 +13,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/fs.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -263,6 +265,18 @@ private:
     bool had_ = false;
     std::string saved_;
 };
+
+// The inode flags (chattr) of a file or folder, -1 when they cannot be read.
+inline int inodeFlags(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0)
+        flags = -1;
+    if (fd >= 0)
+        ::close(fd);
+    return flags;
+}
 
 } // namespace testsupport
 

@@ -4,6 +4,7 @@
 // it leads to, the whole folder (nothing added, nothing removed, no fresh file left over), the
 // mode, owner and links where the row is about them, the console and the exit code.
 #include "FirmwareCaseE2e.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,14 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iostream>
+#include <linux/fs.h>
 #include <memory>
 #include <string>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -43,13 +48,21 @@ const std::string EARLIER = "an earlier save\n" + std::string(1000, '.');
 const uid_t NOBODY = 65534;
 const char* const SETPRIV = "/usr/bin/setpriv";
 
-// Where a row's layout puts things: the work folder, the name given to -f, and who runs the
-// program (the owner of "the user's own" files).
+// What a layout did that must be undone before its folder can go, whether the row passed or
+// not: the mounts it made, and the inode flags (chattr) it set, by path.
+struct Undo {
+    Lines mounts;
+    std::vector<std::pair<std::string, int>> flags;
+};
+
+// Where a row's layout puts things: the work folder, the name given to -f, who runs the
+// program (the owner of "the user's own" files), and what is to be undone after the row.
 struct Place {
     std::string work;
     std::string name;
     uid_t uid;
     gid_t gid;
+    Undo* undo;
 
     std::string at(const std::string& relative) const { return work + "/" + relative; }
 };
@@ -68,13 +81,15 @@ enum class Inode { ANY, SAME, NEW };
 // it has none, else nobody) for whom the permissions of the files apply.
 enum class Runner { SELF, UNPRIVILEGED };
 
-// Of what NAME leads to, where a row is about it; -1 is not looked at.
+// Of what NAME leads to, where a row is about it; -1 is not looked at. `flags` are inode flags
+// (chattr) it must still have.
 struct Meta {
     int mode;
     long uid;
     long gid;
     int links;
     Inode inode;
+    int flags = 0;
 };
 const Meta ANY_META = {-1, -1, -1, -1, Inode::ANY};
 
@@ -201,6 +216,33 @@ void linkTo(const char* text, const std::string& path)
     ASSERT_EQ(::symlink(text, path.c_str()), 0) << path << ": " << strerror(errno);
 }
 
+// Sets inode flags (chattr) on a file or folder, to be cleared after the row: "" when set, else
+// why the file system or the user refuses.
+std::string addFlags(const Place& p, const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int now = 0;
+    const bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0 &&
+                     (now |= flags, ::ioctl(fd, FS_IOC_SETFLAGS, &now) == 0);
+    const std::string why = set ? "" : std::string("setting inode flags is refused (") + strerror(errno) + ")";
+    if (fd >= 0)
+        ::close(fd);
+    if (set)
+        p.undo->flags.emplace_back(path, flags);
+    return why;
+}
+
+// Mounts at `path` for the row, to be unmounted after it: "" when mounted, else why the
+// machine refuses.
+std::string mountAt(const Place& p, const std::string& source, const std::string& path, const char* type,
+                    unsigned long how, const char* options)
+{
+    if (::mount(source.c_str(), path.c_str(), type, how, options) != 0)
+        return "mounting " + source + " is refused (" + strerror(errno) + ")";
+    p.undo->mounts.push_back(path);
+    return "";
+}
+
 // Gives a file to another user: "" when done, else why it cannot be (only root may, and the
 // test's own user is no other).
 std::string giveAway(const std::string& path, uid_t uid, gid_t gid)
@@ -301,6 +343,7 @@ class ConfigSaveTargetsE2e : public FirmwareCaseE2e {
 protected:
     void TearDown() override
     {
+        undoRow();
         // A folder a row took the owner's write from is given it back, or it could not go.
         for (const std::string& dir : cleanup) {
             std::error_code ignored;
@@ -309,6 +352,25 @@ protected:
                                              std::filesystem::perm_options::add, ignored);
         }
         FirmwareCaseE2e::TearDown();
+    }
+
+    // Clears the flags the last row's layout set and takes down its mounts (a folder that only
+    // takes additions, or a mount, would keep the work folder from going).
+    void undoRow()
+    {
+        for (const auto& [path, flags] : undo.flags) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            int now = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &now) == 0) {
+                now &= ~flags;
+                EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &now), 0) << path << ": " << strerror(errno);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        for (auto at = undo.mounts.rbegin(); at != undo.mounts.rend(); ++at)
+            EXPECT_EQ(::umount2(at->c_str(), MNT_DETACH), 0) << *at << ": " << strerror(errno);
+        undo = Undo();
     }
 
     // Sets the program, and the arguments before the command line, that run it as `runner`:
@@ -354,7 +416,7 @@ protected:
         if (!row.fault.empty())
             made.faults = {row.fault};
         const std::string hostDir = host(made);
-        const Place place{makeTempDir("quilltargets"), row.name, uid, gid};
+        const Place place{makeTempDir("quilltargets"), row.name, uid, gid, &undo};
         cleanup.push_back(place.work);
         if (dropped) {
             EXPECT_EQ(::chmod(hostDir.substr(0, hostDir.rfind('/')).c_str(), 0755), 0);
@@ -403,7 +465,8 @@ protected:
     static void expectMeta(const std::string& named, const Meta& meta, const struct stat* before)
     {
         struct stat after;
-        if (meta.mode < 0 && meta.uid < 0 && meta.gid < 0 && meta.links < 0 && meta.inode == Inode::ANY)
+        if (meta.mode < 0 && meta.uid < 0 && meta.gid < 0 && meta.links < 0 && meta.inode == Inode::ANY &&
+            meta.flags == 0)
             return;
         ASSERT_EQ(::stat(named.c_str(), &after), 0) << strerror(errno);
         if (meta.mode >= 0) {
@@ -423,7 +486,14 @@ protected:
             const bool same = before->st_dev == after.st_dev && before->st_ino == after.st_ino;
             EXPECT_EQ(same, meta.inode == Inode::SAME) << (same ? "written in place" : "replaced by another file");
         }
+        if (meta.flags != 0) {
+            const int flags = testsupport::inodeFlags(named);
+            EXPECT_GE(flags, 0) << "its inode flags cannot be read";
+            EXPECT_EQ(flags & meta.flags, meta.flags) << std::hex << flags;
+        }
     }
+
+    Undo undo;
 };
 
 // The earlier save, in a folder of its own, that the links below lead to.
@@ -438,6 +508,12 @@ void earlierBackup(const Place& p, mode_t mode)
 TEST_F(ConfigSaveTargetsE2e, TheNameIsWrittenWhereItPoints)
 {
     const std::string longName = std::string(248, 'n') + ".cfg";
+    const std::string nearlyLongest = std::string(246, 'n') + ".cfg";
+    // Where the kernel guards files in sticky folders open to all (fs.protected_regular), even
+    // root's opens of another user's file there are refused; a kernel without the setting has
+    // no such guard.
+    const std::string guard = readFile("/proc/sys/fs/protected_regular");
+    const bool othersGuarded = !guard.empty() && guard[0] != '0';
     const std::vector<Row> rows = {
         {"a relative link to an earlier save in another folder: the save replaces that file, the link stays",
          [](const Place& p) {
@@ -525,13 +601,55 @@ TEST_F(ConfigSaveTargetsE2e, TheNameIsWrittenWhereItPoints)
          },
          "saved.cfg", {}, Runner::SELF, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE,
          {"saved-link.cfg: save", "saved.cfg: save"}, {0600, 65534, 65534, 2, Inode::SAME}},
-        {"another user's 0640 file with one link is replaced, its owner, group and mode kept",
+        {"another user's 0640 file with one link is written in place, still theirs, its group and mode kept",
          [](const Place& p) {
              put(p.at(p.name), EARLIER, 0640);
              return giveAway(p.at(p.name), 65534, 65534);
          },
          "saved.cfg", {}, Runner::SELF, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE, {"saved.cfg: save"},
-         {0640, 65534, 65534, 1, Inode::NEW}},
+         {0640, 65534, 65534, 1, Inode::SAME}},
+        {"as root, another user's file in a sticky folder open to all is written in place, where the "
+         "kernel lets such an open through, and else refused and kept",
+         [](const Place& p) {
+             folder(p.at("shared"));
+             EXPECT_EQ(::chmod(p.at("shared").c_str(), 01777), 0) << strerror(errno);
+             put(p.at(p.name), EARLIER, 0644);
+             return giveAway(p.at(p.name), 65534, 65534);
+         },
+         "shared/saved.cfg", {}, Runner::SELF, 022, othersGuarded ? 1 : 0, othersGuarded ? FAILED_OUT : SAVED_OUT,
+         Kind::REGULAR, othersGuarded ? Bytes::EARLIER : Bytes::SAVE,
+         {"shared/", othersGuarded ? "shared/saved.cfg: earlier" : "shared/saved.cfg: save"},
+         {0644, 65534, 65534, 1, Inode::SAME}},
+        {"a file with the no-dump flag is written in place and keeps the flag",
+         [](const Place& p) {
+             put(p.at(p.name), EARLIER, 0644);
+             return addFlags(p, p.at(p.name), FS_NODUMP_FL);
+         },
+         "saved.cfg", {}, Runner::SELF, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE, {"saved.cfg: save"},
+         {0644, -1, -1, 1, Inode::SAME, FS_NODUMP_FL}},
+        {"a file bound onto the name (a bind mount) is written through the mount",
+         [](const Place& p) {
+             earlierBackup(p, 0600);
+             put(p.at(p.name), "", 0644);
+             return mountAt(p, p.at("backups/2026-12-01.cfg"), p.at(p.name), nullptr, MS_BIND, nullptr);
+         },
+         "saved.cfg", {}, Runner::SELF, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE,
+         {"backups/", "backups/2026-12-01.cfg: save", "saved.cfg: save"}, {0600, -1, -1, 1, Inode::SAME}},
+        {"an earlier save in a folder that only takes additions is written in place",
+         [](const Place& p) {
+             folder(p.at("saves"));
+             put(p.at(p.name), EARLIER, 0644);
+             return addFlags(p, p.at("saves"), FS_APPEND_FL);
+         },
+         "saves/saved.cfg", {}, Runner::SELF, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE,
+         {"saves/", "saves/saved.cfg: save"}, {0644, -1, -1, 1, Inode::SAME}},
+        {"a new name in a folder that only takes additions is made",
+         [](const Place& p) {
+             folder(p.at("saves"));
+             return addFlags(p, p.at("saves"), FS_APPEND_FL);
+         },
+         "saves/saved.cfg", {}, Runner::SELF, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE,
+         {"saves/", "saves/saved.cfg: save"}, {0644, -1, -1, 1, Inode::ANY}},
         {"a read-only file in the user's own folder is refused and kept",
          [](const Place& p) {
              put(p.at(p.name), EARLIER, 0444);
@@ -548,13 +666,20 @@ TEST_F(ConfigSaveTargetsE2e, TheNameIsWrittenWhereItPoints)
          },
          "saved.cfg", {}, Runner::UNPRIVILEGED, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE, {"saved.cfg: save"},
          {0666, -1, -1, 1, Inode::SAME}},
-        {"a name of 252 characters, with no room for a fresh name beside it, is written in place",
+        {"a name of 252 characters is replaced through a fresh file of a shorter name",
          [](const Place& p) {
              put(p.at(p.name), EARLIER, 0644);
              return std::string();
          },
          longName, {}, Runner::SELF, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE, {longName + ": save"},
-         {0644, -1, -1, 1, Inode::SAME}},
+         {0644, -1, -1, 1, Inode::NEW}},
+        {"a full disk under a name of 250 characters keeps the earlier save",
+         [](const Place& p) {
+             put(p.at(p.name), EARLIER, 0644);
+             return std::string();
+         },
+         nearlyLongest, {"file", nearlyLongest, "write", "no-space"}, Runner::SELF, 022, 1, FAILED_OUT, Kind::REGULAR,
+         Bytes::EARLIER, {nearlyLongest + ": earlier"}, {0644, -1, -1, 1, Inode::SAME}},
         {"a full disk keeps the earlier save",
          [](const Place& p) {
              put(p.at(p.name), EARLIER, 0644);
@@ -569,6 +694,22 @@ TEST_F(ConfigSaveTargetsE2e, TheNameIsWrittenWhereItPoints)
          },
          "saved.cfg", {"file", "saved.cfg", "close", "io"}, Runner::SELF, 022, 1, FAILED_OUT, Kind::REGULAR,
          Bytes::EARLIER, {"saved.cfg: earlier"}, {0644, -1, -1, 1, Inode::SAME}},
+        {"an earlier save on a disk with blocks to spare but no free inode is written in place, whole",
+         [](const Place& p) {
+             folder(p.at("small"));
+             const std::string why =
+                 mountAt(p, "tmpfs", p.at("small"), "tmpfs", 0, "size=1m,nr_inodes=2,mode=0755");
+             if (!why.empty())
+                 return why;
+             put(p.at(p.name), EARLIER, 0644);
+             struct statfs fs = {};
+             EXPECT_EQ(::statfs(p.at("small").c_str(), &fs), 0) << strerror(errno);
+             EXPECT_EQ(fs.f_ffree, 0u) << "the small disk still has an inode free";
+             EXPECT_GT(fs.f_bavail, 0u) << "the small disk has no block free";
+             return std::string();
+         },
+         "small/saved.cfg", {}, Runner::SELF, 022, 0, SAVED_OUT, Kind::REGULAR, Bytes::SAVE,
+         {"small/", "small/saved.cfg: save"}, {0644, -1, -1, 1, Inode::SAME}},
         {"a new file under umask 022 is 0644", nullptr, "saved.cfg", {}, Runner::SELF, 022, 0, SAVED_OUT,
          Kind::REGULAR, Bytes::SAVE, {"saved.cfg: save"}, {0644, -1, -1, 1, Inode::ANY}},
         {"a new file under umask 077 is 0600", nullptr, "saved.cfg", {}, Runner::SELF, 077, 0, SAVED_OUT,
@@ -577,6 +718,7 @@ TEST_F(ConfigSaveTargetsE2e, TheNameIsWrittenWhereItPoints)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string why = runRow(row);
+        undoRow();
         if (!why.empty())
             std::cout << "[  SKIPPED ] row \"" << row.what << "\": " << why << std::endl;
         if (HasFatalFailure())
