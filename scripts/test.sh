@@ -53,7 +53,8 @@ run_tests() {
 
 # The GCC build leaves out debugging information, which cost a third of its compile time and
 # serves no check. Both builds compile the tests' own sources without optimisation (a fifth less
-# time; the code under test keeps the build's) and with a precompiled header of the libraries
+# time; the code under test keeps the build's; the read sweep's own sources, which judge tens of
+# thousands of runs, are optimised where it runs) and with a precompiled header of the libraries
 # every test source reads (QUILL_TEST_PCH).
 stage "GCC: build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILL_WERROR=ON \
