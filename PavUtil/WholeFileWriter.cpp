@@ -294,8 +294,7 @@ WholeFileWriter::Plan WholeFileWriter::planFor(const char* name) const
     // What the links led to must be what the name opens, and a rename must keep all of it: only
     // the user's own file with no other name is replaced, never given to anyone.
     if (found && (!exists || !S_ISREG(plan.old.st_mode) || plan.old.st_dev != named.st_dev ||
-                  plan.old.st_ino != named.st_ino || plan.old.st_nlink != 1 || plan.old.st_uid != geteuid() ||
-                  fs.access(plan.target.c_str(), W_OK) != 0))
+                  plan.old.st_ino != named.st_ino || plan.old.st_nlink != 1 || plan.old.st_uid != geteuid()))
         return plan;
     const std::string folder = folderOf(plan.target);
     struct statfs where;
@@ -306,7 +305,10 @@ WholeFileWriter::Plan WholeFileWriter::planFor(const char* name) const
         plan.kind = Kind::NEW_FILE;
         return plan;
     }
-    const int file = fs.open(plan.target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Opened for writing as "wb" will open it, but not truncated: a file the user may not write,
+    // or that the system holds (a running program, a flag), is written in place, so that the
+    // open there fails as it would.
+    const int file = fs.open(plan.target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0)
         return plan;
     struct stat opened;

@@ -18,11 +18,14 @@
 #include <iterator>
 #include <linux/fs.h>
 #include <set>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/quota.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
@@ -758,4 +761,36 @@ TEST_F(WholeFileWriterTest, AFreshNameFitsTheFileSystem)
         EXPECT_EQ(entries(), std::set<std::string>{base});
         ::unlink(name.c_str());
     }
+}
+
+// A program file that is running cannot be opened for writing (the kernel answers "text file
+// busy"): the save is refused as "wb" is refused, and the program is never replaced under it.
+TEST_F(WholeFileWriterTest, ARunningProgramIsRefusedNotReplaced)
+{
+    const std::string program = path("sleeper");
+    std::filesystem::copy_file("/bin/sleep", program);
+    ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
+    char name[] = "sleeper";
+    char seconds[] = "30";
+    char* argv[] = {name, seconds, nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    const int probe = ::open(program.c_str(), O_WRONLY | O_CLOEXEC);
+    const int probeError = errno;
+    if (probe >= 0)
+        ::close(probe);
+    const ino_t before = inode(program);
+    const std::string bytes = read(program);
+    bool opened = true;
+    const int result = probe < 0 && probeError == ETXTBSY ? save(program, "new save", &opened) : 0;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    if (probe >= 0 || probeError != ETXTBSY)
+        GTEST_SKIP() << "this kernel lets a running program be opened for writing";
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(inode(program), before);
+    EXPECT_EQ(read(program), bytes);
+    EXPECT_TRUE(calls.created.empty()) << "no fresh file beside it";
+    EXPECT_EQ(entries(), std::set<std::string>{"sleeper"});
 }
