@@ -72,6 +72,12 @@ std::string freshSuffix()
     return suffix;
 }
 
+// A folder opened to ask its file system about it (flags, quotas) or to flush its entries.
+int openFolder(const std::string& folder)
+{
+    return fileSystemCalls().open(pathOf(folder), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+}
+
 // A folder on /proc or /sys, or one whose file system cannot be told: its entries are windows
 // on the kernel and on files that processes hold open (/proc/self/fd/N leads to whatever the
 // descriptor holds, whatever the link's text says), never files of their own to replace.
@@ -145,7 +151,7 @@ bool projectOf(int fd, unsigned& project, bool* inherited = nullptr)
 bool takesRenames(const std::string& folder)
 {
     FileSystemCalls& fs = fileSystemCalls();
-    const int dir = fs.open(pathOf(folder), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    const int dir = openFolder(folder);
     if (dir < 0)
         return false;
     int flags = 0;
@@ -169,7 +175,7 @@ bool blocksSpent(const struct if_dqblk& quota)
 bool blockQuotaSpent(const std::string& folder)
 {
     FileSystemCalls& fs = fileSystemCalls();
-    const int dir = fs.open(pathOf(folder), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    const int dir = openFolder(folder);
     if (dir < 0)
         return true;
     struct stat st;
@@ -247,7 +253,7 @@ ssize_t listOfDescriptor(const void* fd, char* into, size_t size)
 int flushFolder(const std::string& folder)
 {
     FileSystemCalls& fs = fileSystemCalls();
-    const int dir = fs.open(pathOf(folder), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    const int dir = openFolder(folder);
     if (dir < 0)
         return 0;
     const int flushed = fs.fsync(dir) == 0 || errno == EINVAL ? 0 : -1;
