@@ -39,9 +39,9 @@ public:
     virtual int rename(const char* oldPath, const char* newPath);
 
     // Creates `path`, which must not exist (never through a link put in its place), for
-    // reading and writing, with `mode` less the umask: its descriptor, or -1 with errno. `replaces` is
-    // the name the new file is made for, as the caller was given it: the file is renamed over
-    // it once written whole.
+    // reading and writing, with `mode` less the umask: its descriptor, or -1 with errno.
+    // `replaces` is the name the new file is made for, as the caller was given it: the file is
+    // renamed over it once written whole.
     virtual int createExclusive(const char* path, mode_t mode, const char* replaces);
 
     virtual int fstat(int fd, struct stat* st);

@@ -11,9 +11,10 @@
 //     (a window on a file some process holds open: /dev/stdout, /dev/fd/N) is never followed
 //     past, whatever its text;
 //   - an existing file is replaced only when it is the user's own regular file with one link,
-//     which the user may open for writing (no running program), whose inode flags and project are those a fresh file gets, in a
-//     folder that is neither append-only nor immutable, and the fresh file took its group, mode
-//     and extended attributes exactly; a new file gets 0666 less the umask, as "wb" gives it;
+//     which the user may open for writing (no running program), whose inode flags and project
+//     are those a fresh file gets, in a folder that is neither append-only nor immutable, and
+//     the fresh file took its group, mode and extended attributes exactly; a new file gets 0666
+//     less the umask, as "wb" gives it;
 //   - anything else (a device, a pipe, another user's file, a file with other links or flags, a
 //     folder the user cannot write, ...) is written in place with "wb", and the open fails
 //     where "wb" fails, so the kernel decides as it would for that open. A rename the system
